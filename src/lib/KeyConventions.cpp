@@ -170,6 +170,11 @@ private:
             ke->accept();
             return true;
         }
+        // In a window beside the main window, one of the main window's menus.
+        if (ConventionsApply(w) && OpenOwnersMenu(w, ke)) {
+            ke->accept();
+            return true;
+        }
         // An Alt key that neither the form's controls nor the menu bar took (a disabled Save's
         // Alt+S) types nothing into the box with the focus.
         if (!MnemonicOf(ke).isEmpty() && ConventionsApply(w) && !ke->text().isEmpty()) {

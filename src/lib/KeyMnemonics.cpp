@@ -1,5 +1,11 @@
 #include "lib/KeyMnemonics.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -177,6 +183,30 @@ void CycleMnemonics(const QList<Mnemonic>& found, QWidget* focus)
     }
     if (QWidget* target = FocusTarget(next); target && target->focusPolicy() != Qt::NoFocus)
         target->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool OpenOwnersMenu(QWidget* receiver, const QKeyEvent* ke)
+{
+    const QKeySequence key = MnemonicOf(ke);
+    if (key.isEmpty() || !receiver || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    QWidget* top = receiver->window();
+    QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+    auto* main = qobject_cast<QMainWindow*>(owner);
+    if (!main || top->isModal())
+        return false;
+    auto* bar = main->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible())
+        return false;
+    const auto actions = bar->actions();
+    for (QAction* a : actions) {
+        if (!a->isVisible() || !a->isEnabled() || !a->menu() || QKeySequence::mnemonic(a->text()) != key)
+            continue;
+        main->activateWindow();
+        bar->setActiveAction(a);   // its menu drops open, as Alt+letter opens it in the main window
+        return true;
+    }
+    return false;
 }
 
 } // namespace lib::keys

@@ -27,5 +27,10 @@ QWidget* FirstFocusIn(QWidget* box);
 QWidget* FocusTarget(const Mnemonic& m);
 void ActOnMnemonic(const Mnemonic& m);
 void CycleMnemonics(const QList<Mnemonic>& found, QWidget* focus);
+// A window of its own that the main window owns and that is not modal (a report's list window
+// shown beside the main window): an Alt key none of its controls takes opens the main
+// window's menu of that letter, as it does from the windows inside the main window. False when
+// the window is no such window or the menu bar has no menu of the letter.
+bool OpenOwnersMenu(QWidget* receiver, const QKeyEvent* ke);
 
 } // namespace lib::keys

@@ -80,8 +80,8 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
     }
-    // Where a report file went shows in the status line.
-    report::SetFileNotice([bar](const QString& text) { bar->showMessage(text); });
+    // Where a report file went shows in a box: the status line's panels leave no room for it.
+    report::SetFileNotice(report::FileBoxNotice());
     TimerRpt->setObjectName(QStringLiteral("TimerRpt"));
     // Ctrl+F4 closes the active window inside the main window, as its title bar's close does.
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);

@@ -6,6 +6,7 @@
 
 #include "app/Forms.h"
 #include "lib/KeyConventions.h"
+#include "reports/vat/VatWindows.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/ShellTest.h"
 #include "today_year_fixture.h"
@@ -152,4 +153,49 @@ TEST_F(MnemonicWalk, EveryWindowKeepsTheAltKeysItSharesWithTheMenuBar)
     }
     EXPECT_GT(windows, 40) << "the registered windows are reached";
     EXPECT_GT(shared, 20) << "letters the windows share with the menu bar are walked";
+}
+
+// A list window the program shows beside the main window (the VAT report's list) opens the main
+// window's menus by their Alt keys while its list has the focus, as the windows inside it do;
+// letters its own controls have are left to them.
+TEST_F(MnemonicWalk, AListWindowBesideTheMainWindowOpensItsMenus)
+{
+    QMenuBar* bar = main->menuBar();
+    QPointer<QWidget> criteria = shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("rptTaxReportNew")));
+    QCoreApplication::processEvents();
+    auto* vat = qobject_cast<vat::rptTaxReportNew*>(criteria.data());
+    ASSERT_NE(vat, nullptr);
+    vat->optScreen->setChecked(true);
+    QPointer<QWidget> list = vat->cmdOk_Click();
+    QCoreApplication::processEvents();
+    auto* window = qobject_cast<vat::VatListWindow*>(list.data());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->window(), main->window()) << "the list stands beside the main window";
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->lvwsales->setFocus();
+    const QSet<int> own = FormLetters(window);
+    int tried = 0;
+    for (QAction* menu : bar->actions()) {
+        const int letter = LetterOf(menu->text());
+        if (!menu->isVisible() || !menu->isEnabled() || letter == 0 || own.contains(letter))
+            continue;
+        SCOPED_TRACE(menu->text().toStdString());
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        window->lvwsales->setFocus();
+        QTest::keyClick(window->lvwsales, Qt::Key(letter), Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->activeAction(), menu);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        bar->setActiveAction(nullptr);
+        ++tried;
+    }
+    EXPECT_GE(tried, 4);
+    if (list)
+        list->close();
+    shell::FormRegistry::global().Unload(QStringLiteral("rptTaxReportNew"));
 }

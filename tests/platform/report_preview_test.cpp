@@ -59,10 +59,15 @@ TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
     dialogs.saveTo = dir_.filePath(QStringLiteral("saved.pdf"));
     auto* save = preview->findChild<QAction*>(QStringLiteral("actSavePdf"));
     ASSERT_NE(save, nullptr);
+    QStringList notices;
+    const FileNotice kept = SetFileNotice([&notices](const QString& text) { notices << text; });
     save->trigger();
+    SetFileNotice(kept);
     EXPECT_EQ(dialogs.fileAsked, 1);
     EXPECT_EQ(dialogs.suggestedName, QStringLiteral("Item List.pdf"));
     EXPECT_EQ(testsupport::PdfText(dialogs.saveTo).count(QLatin1Char('\f')), pages);
+    // The file saved is named with its full path.
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Report written to ") + dialogs.saveTo});
     dialogs.saveTo.clear();
     EXPECT_FALSE(preview->SaveAsPdf()) << "cancelled";
 

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportTemplate.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,13 @@ QString LastFileNotice()
 FileNotice SetFileNotice(FileNotice notice)
 {
     return std::exchange(Notice(), std::move(notice));
+}
+
+FileNotice FileBoxNotice()
+{
+    return [](const QString& text) {
+        ui::MsgBox(text, ui::vbInformation, QString::fromLatin1(kFileNoticeTitle));
+    };
 }
 
 QString SaveDialogStart(const QString& suggestedName)

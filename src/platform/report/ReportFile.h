@@ -30,13 +30,19 @@ ReportFile ResolveReportFile(const QString& fileName);
 void MakeReportFolder(const ReportFile& file);
 
 // Says where a report file went, "Report written to <full path>": the main window shows it in
-// its status line (SetFileNotice), and the last one is kept for whoever asks.
+// an information box (SetFileNotice(FileBoxNotice())), and the last one is kept for whoever
+// asks. Every output to a file calls it once the file is whole (a report's text or PDF, a
+// book's or a statement's text page, a workbook, the preview's "Save as PDF"); a window that
+// names its file in a box of its own calls it not.
 void AnnounceReportFile(const QString& path);
 QString FileNoticeText(const QString& path);
 QString LastFileNotice();
 // Installs what shows a notice and returns what it replaces (empty: the notice is only kept).
 using FileNotice = std::function<void(const QString& text)>;
 FileNotice SetFileNotice(FileNotice notice);
+// The notice the main window shows: an information box ("Information message") with the text.
+FileNotice FileBoxNotice();
+inline constexpr const char* kFileNoticeTitle = "Information message";
 
 // Where a file dialog for a report starts: a suggested name without a folder (or none) in the
 // reports output folder, which is made; an absolute one as it is.

@@ -35,6 +35,41 @@ bool hasPlaceholder(const QString& text)
 
 using Col = FitColumn;
 
+// A text line of a group's footer in lines that each stand whole in that width: drawn in the
+// font, and in the text export at one character per kMmPerTextChar of paper. Broken between
+// words, inside a word only when the word alone is wider.
+QStringList WrapFooterLine(const QString& text, double width, const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    const int chars = std::max(1, int(std::floor(width / (kMmPerTextChar * kUnitsPerMm) + 0.01)));
+    const auto fits = [&](const QString& t) { return t.size() <= chars && fm.horizontalAdvance(t) <= width * 0.97; };
+    if (fits(text))
+        return {text};
+    QStringList lines;
+    QString line;
+    const QString indent = text.left(text.size() - QString(text).remove(QRegularExpression(QStringLiteral("^ +"))).size());
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? (lines.isEmpty() ? indent : QString()) + word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        while (!fits(line) && line.size() > 1) {
+            qsizetype n = line.size() - 1;
+            while (n > 1 && !fits(line.left(n)))
+                --n;
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 } // namespace
 
 // The layout's own types (named: a cursor of the header holds a Builder).
@@ -508,12 +543,18 @@ private:
             const QString text = Substitute(line.text, look);
             if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
                 continue;
-            const double h = lineHeight(LayoutFont(line.style, false, tpl_.page.fontSize));
-            ensureRoom(h);
-            Item it = band(ItemKind::GroupFooter, h, line.style);
-            const QRectF r(it.rect.left() + indent, it.rect.top(), it.rect.width() - indent - kCellPadMm * kUnitsPerMm, h);
-            it.cells << Cell{r, text, line.align == Align::Auto ? Align::Left : line.align};
-            add(it);
+            const QFont font = LayoutFont(line.style, false, tpl_.page.fontSize);
+            const double h = lineHeight(font);
+            // A long line (a narration) goes on over the lines under it, at word breaks, so
+            // that each stands whole in its place on paper and in the text export.
+            const double width = layout_.body.width() - indent - kCellPadMm * kUnitsPerMm;
+            for (const QString& piece : WrapFooterLine(text, width, font)) {
+                ensureRoom(h);
+                Item it = band(ItemKind::GroupFooter, h, line.style);
+                const QRectF r(it.rect.left() + indent, it.rect.top(), it.rect.width() - indent - kCellPadMm * kUnitsPerMm, h);
+                it.cells << Cell{r, piece, line.align == Align::Auto ? Align::Left : line.align};
+                add(it);
+            }
             any = true;
             hasBody_ = true;
         }

@@ -428,6 +428,7 @@ bool ReportPreview::SaveAsPdf()
     try {
         MakeReportFolder(file);
         report_.WritePdf(file.path);
+        AnnounceReportFile(file.path);
         return true;
     } catch (const ReportError& e) {
         ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Save as PDF"));

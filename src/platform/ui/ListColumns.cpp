@@ -70,13 +70,22 @@ void KeepListColumnsFitted(QTreeWidget* list, int sampleRows)
         QTimer::singleShot(0, list, [list, pending, sampleRows] {
             *pending = false;
             FitListColumns(list, sampleRows);
+            WidenToColumns(ListForm(list), list);
         });
     };
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fitSoon);
     QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, fitSoon);
 }
 
-void WidenToColumns(QWidget* form, QTreeWidget* list)
+QWidget* ListForm(QWidget* list)
+{
+    QWidget* form = list;
+    while (form && form->parentWidget() && !form->isWindow() && !qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        form = form->parentWidget();
+    return form;
+}
+
+void WidenToColumns(QWidget* form, QTreeView* list)
 {
     if (!form || !list)
         return;

@@ -2,6 +2,7 @@
 // Lists of report windows open with every shown column wide enough for its caption and its
 // cells: no date, amount or caption shows cut ("05/04/20...") at the window's opening size.
 
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -13,11 +14,16 @@ namespace ui {
 void FitListColumns(QTreeWidget* list, int sampleRows = 2000);
 
 // Fits the list's columns as above whenever rows are added or their texts change: once for
-// a whole fill, at the next turn of the event loop (before a dialog the list is in is shown).
+// a whole fill, at the next turn of the event loop (before a dialog the list is in is shown);
+// then widens the list's form to them (WidenToColumns), so the list opens with every column in
+// view as far as the form's room allows.
 void KeepListColumnsFitted(QTreeWidget* list, int sampleRows = 2000);
 
 // Widens the form (its MDI sub-window when it has one; never narrower than it was) so that the
 // list shows every shown column without scrolling, as far as the form's room allows.
-void WidenToColumns(QWidget* form, QTreeWidget* list);
+void WidenToColumns(QWidget* form, QTreeView* list);
+
+// The form a list stands in: the window of its own, or the form in an MDI sub-window.
+QWidget* ListForm(QWidget* list);
 
 } // namespace ui

@@ -489,6 +489,7 @@ void FitBookView(QTreeView* view)
         if (view->columnWidth(c) < need)
             view->setColumnWidth(c, need);
     }
+    ui::WidenToColumns(ui::ListForm(view), view);
 }
 
 bool PrintBookInMode(QTreeView* view, BookListModel* model, const QRadioButton* text, const QRadioButton* graphics)

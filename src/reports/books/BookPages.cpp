@@ -9,7 +9,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace books {
 
@@ -194,25 +197,50 @@ QStringList CashTextLines(const std::vector<BookRow>& rows, const PageTitle& t, 
 
 namespace {
 
-// The x of the last column of the drawn pages, which takes 15 characters.
-constexpr int kLastColumnX = 9400;
+// A column of the drawn pages: its heading and its cells stand in one place, aligned alike.
+struct DrawnColumn {
+    QString caption;
+    bool right = false;    // amounts: right-aligned, heading and cells alike
+    int wrapAt = 0;        // a text wider than this many average characters goes on over lines
+};
 
-// A page drawn on the printer, positions in twips from the page's printable corner; a page
-// narrower than its last column is drawn scaled down to its width.
+// A page drawn on the printer. The columns take the width of their heading and their widest
+// cell (a wrapping column at most its wrapAt), one gap between them; a page narrower than its
+// columns is drawn scaled down to its width, so the last column stands whole on it.
 class Drawn {
 public:
     explicit Drawn(QPrinter& printer) : printer_(printer) {}
-    bool Begin()
+
+    // Begins the page with the columns and the texts of their cells, by column, to measure.
+    bool Begin(const std::vector<DrawnColumn>& columns, const std::vector<QStringList>& cells)
     {
         if (!painter_.begin(&printer_))
             return false;
+        columns_ = columns;
         Size(10);
         const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
-        height_ = ToTwips(page.height());
-        const double right =
-            kLastColumnX + ToTwips(QFontMetricsF(painter_.font(), &printer_).horizontalAdvance(QString(16, QLatin1Char('9'))));
-        if (right > ToTwips(page.width())) {
-            const double scale = ToTwips(page.width()) / right;
+        QFont bold = painter_.font();
+        bold.setBold(true);
+        const QFontMetricsF fm(painter_.font(), &printer_);
+        const QFontMetricsF fmBold(bold, &printer_);
+        gap_ = fm.horizontalAdvance(QStringLiteral("   "));
+        left_ = fm.horizontalAdvance(QStringLiteral("  "));
+        double x = left_;
+        x_.clear();
+        width_.clear();
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            double w = fmBold.horizontalAdvance(columns_[i].caption);
+            const double wrap = columns_[i].wrapAt > 0 ? fm.averageCharWidth() * columns_[i].wrapAt : 0;
+            for (const QString& c : i < cells.size() ? cells[i] : QStringList())
+                w = std::max(w, wrap > 0 ? std::min(wrap, fm.horizontalAdvance(c)) : fm.horizontalAdvance(c));
+            x_.push_back(x);
+            width_.push_back(w);
+            x += w + gap_;
+        }
+        right_ = x - gap_ + left_;
+        height_ = page.height();
+        if (right_ > page.width()) {
+            const double scale = page.width() / right_;
             painter_.scale(scale, scale);
             height_ /= scale;
         }
@@ -232,40 +260,127 @@ public:
         f.setBold(on);
         painter_.setFont(f);
     }
-    double LineHeight() const { return ToTwips(QFontMetricsF(painter_.font(), &printer_).height()); }
-    // Prints at x on the current line.
-    void At(int x, const QString& text)
+    double LineHeight() const { return QFontMetricsF(painter_.font(), &printer_).height(); }
+    double Right() const { return right_; }
+    double ColumnLeft(int c) const { return x_[std::size_t(c)]; }
+    double ColumnRight(int c) const { return x_[std::size_t(c)] + width_[std::size_t(c)]; }
+
+    // Prints a text in the place from x to right on the current line, aligned there.
+    void In(double x, double right, const QString& text, bool alignRight = false, bool centre = false)
     {
-        const double dpi = printer_.resolution();
-        painter_.drawText(QPointF(x * dpi / 1440.0, (y_ * dpi / 1440.0) + QFontMetricsF(painter_.font(), &printer_).ascent()),
+        const QRectF r(x, y_, std::max(0.0, right - x), LineHeight());
+        painter_.drawText(r, int((centre ? Qt::AlignHCenter : alignRight ? Qt::AlignRight : Qt::AlignLeft) |
+                                 Qt::AlignVCenter | Qt::TextSingleLine),
                           text);
     }
+    // The lines a text takes in that width, broken at blanks (a word wider than it at its
+    // characters).
+    QStringList Wrapped(const QString& text, double width) const
+    {
+        const QFontMetricsF fm(painter_.font(), &printer_);
+        QStringList lines;
+        QString line;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(joined) <= width) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = word;
+            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
+                int n = int(line.size()) - 1;
+                while (n > 1 && fm.horizontalAdvance(line.left(n)) > width)
+                    --n;
+                lines << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        if (!line.isEmpty() || lines.isEmpty())
+            lines << line;
+        return lines;
+    }
+    // A row of cells, one a column (missing ones blank); a wrapping column's text goes on
+    // over the lines under it. The line is done after it.
+    void Row(const QStringList& cells)
+    {
+        std::vector<QStringList> parts(columns_.size());
+        std::size_t lines = 1;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const QString text = i < std::size_t(cells.size()) ? cells[int(i)] : QString();
+            parts[i] = columns_[i].wrapAt > 0 ? Wrapped(text, width_[i]) : QStringList{text};
+            lines = std::max<std::size_t>(lines, std::size_t(parts[i].size()));
+        }
+        for (std::size_t l = 0; l < lines; ++l) {
+            for (std::size_t i = 0; i < columns_.size(); ++i)
+                if (l < std::size_t(parts[i].size()))
+                    In(x_[i], x_[i] + width_[i], parts[i][int(l)], columns_[i].right);
+            Next();
+        }
+    }
+    // The column headings between two rules; from here on every new page starts with them.
+    void Headings()
+    {
+        QStringList captions;
+        for (const DrawnColumn& c : columns_)
+            captions << c.caption;
+        heading_ = true;
+        const QFont font = painter_.font();
+        Size(10);
+        Rule();
+        Bold(true);
+        Row(captions);
+        Bold(false);
+        Rule();
+        painter_.setFont(font);
+        heading_ = false;
+        headed_ = true;
+    }
+    // A text from x to the page's right edge, over as many lines as it needs.
+    void Paragraph(double x, const QString& text)
+    {
+        for (const QString& part : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
+            for (const QString& line : Wrapped(part, right_ - x))
+                Line(line, x);
+    }
+    // A rule across the columns.
+    void Rule()
+    {
+        const double y = y_ + LineHeight() / 2;
+        painter_.drawLine(QLineF(left_, y, right_ - left_, y));
+        Next();
+    }
+
     // The line is done: the next starts under it, on a new page when this one is full.
-    void Next(const std::function<void()>& heading = {})
+    void Next()
     {
         y_ += LineHeight();
         if (y_ + LineHeight() >= height_) {
             printer_.newPage();
             y_ = 0;
-            if (heading)
-                heading();
+            if (headed_ && !heading_)
+                Headings();
         }
     }
-    void Line(const QString& text, int x = 0)
+    void Line(const QString& text, double x = 0)
     {
-        At(x, text);
+        In(x, right_, text);
         Next();
     }
-    void NewPage()
+    void Centred(const QString& text)
     {
-        printer_.newPage();
-        y_ = 0;
+        In(0, right_, text, false, true);
+        Next();
     }
 
 private:
-    double ToTwips(double device) const { return device * 1440.0 / printer_.resolution(); }
     QPrinter& printer_;
     QPainter painter_;
+    std::vector<DrawnColumn> columns_;
+    std::vector<double> x_, width_;
+    double gap_ = 0, left_ = 0, right_ = 0;
+    bool headed_ = false, heading_ = false;
     double y_ = 0;
     double height_ = 0;
 };
@@ -273,33 +388,46 @@ private:
 void DrawnHeading(Drawn& d, const PageTitle& t, bool pageOf)
 {
     const lib::AppState& s = App::state();
-    d.Line(QString());
+    d.Next();
     d.Bold(true);
     d.Size(12);
-    d.Line(Col(120, s.strCompName, 2));
+    d.Centred(s.strCompName);
     d.Bold(false);
     d.Size(10);
-    d.Line(Col(140, lib::CompanyStreetLine(), 2));
-    d.Line(Col(140, lib::CompanyPlaceLine(), 2));
-    d.Line(QString());
+    d.Centred(lib::CompanyStreetLine());
+    d.Centred(lib::CompanyPlaceLine());
+    d.Next();
     d.Line(t.title);
-    d.Line(QStringLiteral("       From:") + t.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To:") +
-           t.to.toString(QStringLiteral("dd/MM/yyyy")) + lib::GetSpaces(80) + QStringLiteral("Page 1") +
-           (pageOf ? QStringLiteral(" Of 1") : QString()));
+    d.In(0, d.Right(), QStringLiteral("       From:") + t.from.toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral("  To:") + t.to.toString(QStringLiteral("dd/MM/yyyy")));
+    d.In(0, d.Right(), QStringLiteral("Page 1") + (pageOf ? QStringLiteral(" Of 1") : QString()), true);
+    d.Next();
 }
 
-void DrawnTotals(Drawn& d, const Totals& t, const char* withLabel)
+// The totals under the rows: each label from the particulars' column on, its amounts in the
+// debit and credit columns.
+// The texts of the totals lines in the columns they stand in (the labels in the particulars'),
+// for the columns' widths.
+void AddTotalsCells(std::vector<QStringList>& measured, const Totals& t, const char* withLabel)
 {
-    const auto line = [&d](const QString& label, double dr, double cr) {
-        d.At(2800, label.size() > 15 ? label : Col(15, label, 1));
-        d.At(6800, Col(15, Plain(dr), 1));
-        d.At(8100, Col(15, Plain(cr), 1));
+    const QString none;
+    for (const auto& [label, dr, cr] : {std::tuple{QStringLiteral("Page Total without opening balance :"), t.drWo, t.crWo},
+                                        std::tuple{QString::fromLatin1(withLabel), t.dr, t.cr}})
+        measured.push_back({none, none, none, label, none, Plain(dr), Plain(cr)});
+}
+
+void DrawnTotals(Drawn& d, const Totals& t, const char* withLabel, int particulars, int dr, int cr)
+{
+    const auto line = [&](const QString& label, double drAmt, double crAmt) {
+        d.In(d.ColumnLeft(particulars), d.ColumnLeft(dr), label);
+        d.In(d.ColumnLeft(dr), d.ColumnRight(dr), Plain(drAmt), true);
+        d.In(d.ColumnLeft(cr), d.ColumnRight(cr), Plain(crAmt), true);
         d.Next();
     };
-    d.Line(Rule("-", 150));
+    d.Rule();
     line(QStringLiteral("Page Total without opening balance :"), t.drWo, t.crWo);
     line(QString::fromLatin1(withLabel), t.dr, t.cr);
-    d.Line(Rule("-", 150));
+    d.Rule();
     d.Bold(true);
     line(QStringLiteral("Periodic Total :"), t.drWo, t.crWo);
     line(QStringLiteral("Grand Total :"), t.dr, t.cr);
@@ -311,49 +439,60 @@ QString DrawnDate(const BookRow& r)
     return r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
-void DrawnNarration(Drawn& d, const BookRow& r, bool oneLine)
+// The narration and the cheque of a row under its particulars, over as many lines as they need.
+void DrawnNarration(Drawn& d, const BookRow& r, double x, bool oneLine)
 {
     d.Size(8);
     if (!r.narration.isEmpty())
-        d.Line(oneLine ? printing::QnRemSpc(r.narration) : r.narration, oneLine ? 3500 : 2800);
+        d.Paragraph(x, oneLine ? printing::QnRemSpc(r.narration) : r.narration);
     if (!r.chNo.isEmpty())
-        d.Line(r.chBank + QStringLiteral("  Ch.No. ") + r.chNo, oneLine ? 3500 : 2800);
+        d.Paragraph(x, r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
     d.Size(10);
+}
+
+// The cells of a book's rows by column, and the texts its totals put in the amount columns, for
+// the columns' widths.
+std::vector<QStringList> ColumnCells(const std::vector<QStringList>& rows, std::size_t columns)
+{
+    std::vector<QStringList> cells(columns);
+    for (const QStringList& r : rows)
+        for (std::size_t i = 0; i < columns && i < std::size_t(r.size()); ++i)
+            cells[i] << r[int(i)];
+    return cells;
 }
 
 } // namespace
 
 bool DrawBankPages(QPrinter& printer, const std::vector<BookRow>& rows, const PageTitle& t, int startPage)
 {
+    enum { Date, DocNo, DocType, Particulars, Inner, Dr, Cr, Bal, Count };
+    const std::vector<DrawnColumn> columns = {
+        {QStringLiteral("Date")},        {QStringLiteral("DocNo")},          {QStringLiteral("DocType")},
+        {QStringLiteral("Particulars"), false, 40}, {QStringLiteral("InnerCol"), true},
+        {QStringLiteral("Dr Amt"), true}, {QStringLiteral("Cr Amt"), true}, {QStringLiteral("Bal Amt"), true}};
+    std::vector<QStringList> cells;
+    Totals totals;
+    for (const BookRow& r : rows) {
+        cells.push_back({DrawnDate(r), r.docNo, r.docType, r.particulars, r.innerCol == 0 ? QString() : Plain(r.innerCol),
+                         r.drAmt == 0 ? QString() : Plain(r.drAmt), r.crAmt == 0 ? QString() : Plain(r.crAmt),
+                         r.balAmt == 0 ? QString()
+                                       : Plain(std::fabs(r.balAmt)) +
+                                             (r.balAmt < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"))});
+        totals.Add(r);
+    }
+    std::vector<QStringList> measured = cells;
+    AddTotalsCells(measured, totals, "PAge total with opening balance :");
     Drawn d(printer);
-    if (!d.Begin())
+    if (!d.Begin(columns, ColumnCells(measured, Count)))
         return false;
     if (!rows.empty() && startPage <= 1) {
         DrawnHeading(d, t, true);
-        d.Line(Rule("-", 150));
-        d.Bold(true);
-        d.Line(lib::GetSpaces(7) + Col(10, QStringLiteral("Date"), 0) + Col(6, QStringLiteral("DocNo "), 0) +
-               Col(9, QStringLiteral("DocType "), 0) + Col(40, QStringLiteral("Particulars"), 0) +
-               Col(15, QStringLiteral("InnerCol"), 1) + Col(15, QStringLiteral("Dr Amt"), 1) +
-               Col(15, QStringLiteral("Cr Amt"), 1) + Col(15, QStringLiteral("Bal Amt"), 1));
-        d.Bold(false);
-        d.Line(Rule("-", 150));
-        Totals totals;
-        for (const BookRow& r : rows) {
-            d.At(400, Col(10, DrawnDate(r), 0));
-            d.At(1300, Col(6, QStringLiteral(" ") + r.docNo, 0));
-            d.At(1800, Col(6, QStringLiteral(" ") + r.docType, 0));
-            d.At(2800, Col(40, r.particulars, 0));
-            d.At(5500, Col(15, r.innerCol == 0 ? QString() : Plain(r.innerCol), 1));
-            d.At(6800, Col(15, r.drAmt == 0 ? QString() : Plain(r.drAmt), 1));
-            d.At(8100, Col(15, r.crAmt == 0 ? QString() : Plain(r.crAmt), 1));
-            if (r.balAmt != 0)
-                d.At(kLastColumnX, Col(15, Plain(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr")), 1));
-            d.Next();
-            DrawnNarration(d, r, false);
-            totals.Add(r);
+        d.Headings();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            d.Row(cells[i]);
+            DrawnNarration(d, rows[i], d.ColumnLeft(Particulars), false);
         }
-        DrawnTotals(d, totals, "PAge total with opening balance :");
+        DrawnTotals(d, totals, "PAge total with opening balance :", Particulars, Dr, Cr);
     }
     d.End();
     return true;
@@ -361,55 +500,61 @@ bool DrawBankPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
 
 bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const PageTitle& t, bool daily, int startPage)
 {
+    enum { Date, DocNo, DocType, Particulars, Inner, Dr, Cr, Count };
+    const std::vector<DrawnColumn> columns = {
+        {QStringLiteral("Date")},        {QStringLiteral("DocNo")},         {QStringLiteral("DocType")},
+        {QStringLiteral("Particulars"), false, 40}, {QStringLiteral("InnerCol"), true},
+        {QStringLiteral("Dr Amt"), true}, {QStringLiteral("Cr Amt"), true}};
+    // The rows with the balances carried at each break and at the end, as they are drawn.
+    struct Line {
+        QStringList cells;
+        const BookRow* row = nullptr;   // a book row: its narration follows
+        bool rule = false;              // a short rule before the brought-forward balance
+    };
+    std::vector<Line> lines;
+    Totals totals;
+    PeriodBreaks breaks(daily);
+    const auto balances = [&lines](double carried, bool brought) {
+        const CarriedTexts c = Carried(carried, QStringLiteral(" "), QStringLiteral(" "), false);
+        lines.push_back({{QString(), QString(), QString(), QStringLiteral("Closing Balance C/F"), QString(), c.closeDr, c.closeCr}});
+        if (!brought)
+            return;
+        lines.push_back({{}, nullptr, true});
+        lines.push_back({{QString(), QString(), QString(), QStringLiteral("Closing Balance B/F"), QString(), c.openDr, c.openCr}});
+    };
+    for (const BookRow& r : rows) {
+        if (breaks.BreakBefore(r))
+            balances(breaks.Carried(), true);
+        QString inner;
+        if (r.innerCol != 0)
+            inner = Plain(std::fabs(r.innerCol)) + (r.innerCol < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
+        lines.push_back({{DrawnDate(r), r.docNo, r.docType, r.particulars, inner, r.drAmt == 0 ? QString() : Plain(r.drAmt),
+                          r.crAmt == 0 ? QString() : Plain(r.crAmt)},
+                         &r});
+        totals.Add(r);
+        breaks.Took(r);
+    }
+    balances(breaks.Carried(), false);
+    std::vector<QStringList> measured;
+    for (const Line& l : lines)
+        measured.push_back(l.cells);
+    AddTotalsCells(measured, totals, "Page total with opening balance :");
     Drawn d(printer);
-    if (!d.Begin())
+    if (!d.Begin(columns, ColumnCells(measured, Count)))
         return false;
     if (!rows.empty() && startPage <= 1) {
         DrawnHeading(d, t, false);
-        d.Line(Rule("-", 150));
-        d.Bold(true);
-        d.Line(lib::GetSpaces(7) + Col(10, QStringLiteral("Date"), 0) + Col(12, QStringLiteral(" DocNo "), 0) +
-               Col(11, QStringLiteral("DocType "), 1) + Col(50, QStringLiteral("Particulars"), 0) +
-               Col(15, QStringLiteral("InnerCol"), 1) + Col(15, QStringLiteral("Dr Amt"), 1) +
-               Col(15, QStringLiteral("Cr Amt"), 1));
-        d.Bold(false);
-        d.Line(Rule("-", 150));
-        Totals totals;
-        PeriodBreaks breaks(daily);
-        const auto balances = [&d](double carried, bool brought) {
-            const CarriedTexts c = Carried(carried, QStringLiteral(" "), QStringLiteral(" "), false);
-            d.At(3500, Col(40, QStringLiteral("Closing Balance C/F"), 0));
-            d.At(8000, Col(15, c.closeDr, 1));
-            d.At(kLastColumnX, Col(15, c.closeCr, 1));
-            d.Next();
-            if (!brought)
-                return;
-            d.Line(Rule("-", 95), 3500);
-            d.At(3500, Col(40, QStringLiteral("Closing Balance B/F"), 0));
-            d.At(8000, Col(15, c.openDr, 1));
-            d.At(kLastColumnX, Col(15, c.openCr, 1));
-            d.Next();
-        };
-        for (const BookRow& r : rows) {
-            if (breaks.BreakBefore(r))
-                balances(breaks.Carried(), true);
-            d.At(400, Col(10, DrawnDate(r), 0));
-            d.At(1300, Col(9, QStringLiteral(" ") + r.docNo, 0));
-            d.At(2700, Col(6, QStringLiteral(" ") + r.docType, 0));
-            d.At(3500, Col(40, r.particulars, 0));
-            QString inner;
-            if (r.innerCol != 0)
-                inner = Plain(std::fabs(r.innerCol)) + (r.innerCol < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
-            d.At(6600, Col(15, inner, 1));
-            d.At(8000, Col(15, r.drAmt == 0 ? QString() : Plain(r.drAmt), 1));
-            d.At(kLastColumnX, Col(15, r.crAmt == 0 ? QString() : Plain(r.crAmt), 1));
-            d.Next();
-            DrawnNarration(d, r, true);
-            totals.Add(r);
-            breaks.Took(r);
+        d.Headings();
+        for (const Line& l : lines) {
+            if (l.rule) {
+                d.Rule();
+                continue;
+            }
+            d.Row(l.cells);
+            if (l.row)
+                DrawnNarration(d, *l.row, d.ColumnLeft(Particulars), true);
         }
-        balances(breaks.Carried(), false);
-        DrawnTotals(d, totals, "Page total with opening balance :");
+        DrawnTotals(d, totals, "Page total with opening balance :", Particulars, Dr, Cr);
     }
     d.End();
     return true;

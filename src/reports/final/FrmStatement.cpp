@@ -145,35 +145,28 @@ QTreeWidgetItem* FrmStatement::Block(const QString& c0, const QString& c1, const
 void FrmStatement::FillPNL(const std::vector<PLRow>& rows)
 {
     const QString blank = QStringLiteral(" ");
-    SideTotals totals;
-    // A result's line on the side where it closes the totals, or on the other one.
-    const auto result = [&](const QString& caption, double d, bool closing) {
-        const bool left = (d >= 0) == closing;
-        QTreeWidgetItem* item = left ? Block(caption, Figure(std::fabs(d)), blank, blank)
-                                     : Block(blank, blank, caption, Figure(std::fabs(d)));
-        Paint(item, left ? std::initializer_list<int>{kPart1, kVal1} : std::initializer_list<int>{kPart2, kVal2},
-              d >= 0 ? Qt::blue : Qt::red);
-    };
-    int section = rows.empty() ? 0 : rows.front().sec;
-    for (const PLRow& r : rows) {
-        if (r.sec != section) {
-            section = r.sec;
-            const double d = totals.Result();
-            const QString caption = d >= 0 ? QStringLiteral("Gross Profit") : QStringLiteral("Gross Loss");
-            result(caption, d, true);
-            Paint(Block(blank, Figure(totals.Closing()), blank, Figure(totals.Closing())), {kVal1, kVal2}, Qt::magenta);
-            Block(blank, blank, blank, blank);
-            result(caption, d, false);
-            totals.CarryResult();
+    for (const PLShownLine& l : PNLShownLines(rows)) {
+        const PLRow& r = l.row;
+        switch (l.kind) {
+        case PLShownLine::Kind::Row:
+            Line(r, r.left.Blank() ? blank : lib::FmtDrCr(r.left.val), r.right.Blank() ? blank : CrOrDr(r.right.val));
+            break;
+        case PLShownLine::Kind::Result: {
+            const bool left = !r.left.Blank();
+            QTreeWidgetItem* item = left ? Block(r.left.part, Figure(r.left.val), blank, blank)
+                                         : Block(blank, blank, r.right.part, Figure(r.right.val));
+            Paint(item, left ? std::initializer_list<int>{kPart1, kVal1} : std::initializer_list<int>{kPart2, kVal2},
+                  l.profit ? Qt::blue : Qt::red);
+            break;
         }
-        totals.Add(r);
-        Line(r, r.left.Blank() ? blank : lib::FmtDrCr(r.left.val), r.right.Blank() ? blank : CrOrDr(r.right.val));
+        case PLShownLine::Kind::Totals:
+            Paint(Block(blank, Figure(r.left.val), blank, Figure(r.right.val)), {kVal1, kVal2}, Qt::magenta);
+            break;
+        case PLShownLine::Kind::Blank:
+            Block(blank, blank, blank, blank);
+            break;
+        }
     }
-    const double n = totals.Result();
-    result(n >= 0 ? QStringLiteral("Net Profit") : QStringLiteral("Net Loss"), n, true);
-    Paint(Block(blank, Figure(n >= 0 ? totals.left + n : totals.left), blank,
-                Figure(n >= 0 ? totals.right : totals.right - n)),
-          {kVal1, kVal2}, Qt::magenta);
 }
 
 void FrmStatement::FillBS(const std::vector<PLRow>& rows)

@@ -217,10 +217,10 @@ void StatementWindow::ShowList(const char* form, const QString& heading)
         list->FillList(runKey_, heading + (cboCost ? cboCost->currentText() : QString()));
 }
 
-report::Request StatementWindow::TemplateRequest(const QString& name, const QString& onDate) const
+report::Request StatementWindow::TemplateRequest(const QString& name, const QString& onDate, std::int64_t key) const
 {
     report::Request rq = FinalRequest(name, onDate);
-    rq.filter.Where(QStringLiteral("PLStdId"), report::Op::Equal, runKey_);
+    rq.filter.Where(QStringLiteral("PLStdId"), report::Op::Equal, key != 0 ? key : runKey_);
     return rq;
 }
 
@@ -295,13 +295,23 @@ QStringList RptPNL::TextPage(const std::vector<PLRow>& rows, const PLPageSetup& 
     return PrintPNLText(rows, page);
 }
 
+RptPNL::~RptPNL()
+{
+    if (printKey_ == 0 || !App::state().cnDataWork.IsOpen())
+        return;
+    if (auto err = lib::Attempt([&] { DeletePLRun(App::state().cnDataWork, printKey_); }))
+        lib::ShowNamedInfoBox(QStringLiteral("Unloading"), *err);
+}
+
 std::optional<report::Request> RptPNL::ReportRequest()
 {
     lib::SetCrWindow(ReportControl());
-    return TemplateRequest(QStringLiteral("RptPNL"), QStringLiteral("From ") +
-                                                         DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                                                         QStringLiteral("  To ") +
-                                                         DTPToDt->date().toString(QStringLiteral("dd/MM/yyyy")));
+    db::Connection& work = App::state().cnDataWork;
+    printKey_ = WritePLRun(work, printKey_, PNLPrintedRows(ReadPLRun(work, runKey_)), {});
+    return TemplateRequest(QStringLiteral("RptPNL"),
+                           QStringLiteral("From ") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                               QStringLiteral("  To ") + DTPToDt->date().toString(QStringLiteral("dd/MM/yyyy")),
+                           printKey_);
 }
 
 // ---- the balance sheet ----

@@ -70,8 +70,9 @@ protected:
     // The steps of a build shown in picMsg, each message below the previous one, and the
     // progress bar run over each step's accounts. The messages start afresh.
     StepProgress ShowSteps();
-    // The request of the window's template with the company heading and the date text.
-    report::Request TemplateRequest(const QString& name, const QString& onDate) const;
+    // The request of the window's template with the company heading and the date text, of
+    // the run under that key (0: the window's run).
+    report::Request TemplateRequest(const QString& name, const QString& onDate, std::int64_t key = 0) const;
 
 private:
     bool balanceSheet_;
@@ -91,6 +92,14 @@ protected:
     QString TextFileName() const override { return QStringLiteral("PNL.txt"); }
     QStringList TextPage(const std::vector<PLRow>& rows, const PLPageSetup& page) const override;
     std::optional<report::Request> ReportRequest() override;
+
+public:
+    ~RptPNL() override;
+
+private:
+    // The run the template prints: the window's run with the result and totals lines the list
+    // shows (PNLPrintedRows), written anew for each print.
+    std::int64_t printKey_ = 0;
 };
 
 class RptBS : public StatementWindow {

@@ -431,13 +431,74 @@ std::int64_t WritePLRun(db::Connection& dataWork, std::int64_t oldKey, const std
             for (const PLRow& r : rows)
                 dataWork.Execute(QStringLiteral("Insert into PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, "
                                                 "Part2, val2, GrpId2, ActId2, Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                "?, ?, '')"),
+                                                "?, ?, ?)"),
                                  {key, r.srNo, r.sec, r.left.part, r.left.val, r.left.grpId, r.left.actId, r.right.part,
-                                  r.right.val, r.right.grpId, r.right.actId});
+                                  r.right.val, r.right.grpId, r.right.actId, r.ext});
             for (const PLDiff& d : diffs)
                 dataWork.Execute(QStringLiteral("Insert into PLStdDiff (PLStdId, Sec, PreDiff) values (?, ?, ?)"),
                                  {key, d.sec, d.preDiff});
         });
+}
+
+std::vector<PLShownLine> PNLShownLines(const std::vector<PLRow>& rows)
+{
+    std::vector<PLShownLine> out;
+    SideTotals totals;
+    const auto line = [&out](PLShownLine::Kind kind, const QString& left, double leftVal, const QString& right,
+                             double rightVal, int sec) {
+        PLShownLine l;
+        l.kind = kind;
+        l.row.sec = sec;
+        l.row.left.part = left;
+        l.row.left.val = leftVal;
+        l.row.right.part = right;
+        l.row.right.val = rightVal;
+        out.push_back(l);
+        return &out.back();
+    };
+    const QString blank = QStringLiteral(" ");
+    // A result's line on the side where it closes the totals, or on the other one.
+    const auto result = [&](const QString& caption, double d, bool closing, int sec) {
+        const bool left = (d >= 0) == closing;
+        PLShownLine* l = left ? line(PLShownLine::Kind::Result, caption, std::fabs(d), blank, 0, sec)
+                              : line(PLShownLine::Kind::Result, blank, 0, caption, std::fabs(d), sec);
+        l->profit = d >= 0;
+    };
+    int section = rows.empty() ? 0 : rows.front().sec;
+    for (const PLRow& r : rows) {
+        if (r.sec != section) {
+            const double d = totals.Result();
+            const QString caption = d >= 0 ? QStringLiteral("Gross Profit") : QStringLiteral("Gross Loss");
+            result(caption, d, true, section);
+            line(PLShownLine::Kind::Totals, blank, totals.Closing(), blank, totals.Closing(), section);
+            line(PLShownLine::Kind::Blank, blank, 0, blank, 0, section);
+            result(caption, d, false, r.sec);
+            totals.CarryResult();
+            section = r.sec;
+        }
+        totals.Add(r);
+        PLShownLine l;
+        l.row = r;
+        out.push_back(l);
+    }
+    const double n = totals.Result();
+    result(n >= 0 ? QStringLiteral("Net Profit") : QStringLiteral("Net Loss"), n, true, section);
+    line(PLShownLine::Kind::Totals, blank, n >= 0 ? totals.left + n : totals.left, blank,
+         n >= 0 ? totals.right : totals.right - n, section);
+    return out;
+}
+
+std::vector<PLRow> PNLPrintedRows(const std::vector<PLRow>& rows)
+{
+    std::vector<PLRow> out;
+    for (const PLShownLine& l : PNLShownLines(rows)) {
+        PLRow r = l.row;
+        r.srNo = std::int32_t(out.size() + 1);
+        if (l.kind == PLShownLine::Kind::Result || l.kind == PLShownLine::Kind::Totals)
+            r.ext = QStringLiteral("T");
+        out.push_back(r);
+    }
+    return out;
 }
 
 void DeletePLRun(db::Connection& dataWork, std::int64_t key)

@@ -42,6 +42,7 @@ struct PLRow {
     std::int32_t srNo = 0;
     int sec = 1;
     PLSide left, right;
+    QString ext;   // "T": a result or totals line, whose amounts show under blank captions
 };
 
 // The running totals of the counted amounts of a statement's two sides, as its pages and its
@@ -68,6 +69,22 @@ struct SideTotals {
         right = d >= 0 ? d : 0;
     }
 };
+
+// A line of the profit and loss account as it is shown and printed.
+struct PLShownLine {
+    enum class Kind { Row, Result, Totals, Blank };
+    Kind kind = Kind::Row;
+    PLRow row;          // Row: the run's row; Result and Totals: their caption and amounts
+    bool profit = true; // Result: a profit (else a loss)
+};
+// The run's rows with, at each section's end, the gross result on the side it closes, the
+// totals both sides close with, a blank line and the result brought down on the other side;
+// at the end the net result and the closing totals: every line the profit and loss account
+// shows, in order.
+std::vector<PLShownLine> PNLShownLines(const std::vector<PLRow>& rows);
+// The same lines as rows of a run that prints them, numbered in order, each result and totals
+// line marked "T".
+std::vector<PLRow> PNLPrintedRows(const std::vector<PLRow>& rows);
 
 // The previous section's counted right total minus its counted left total, by section.
 struct PLDiff {

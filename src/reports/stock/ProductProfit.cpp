@@ -1,4 +1,5 @@
 #include "reports/stock/ProductProfit.h"
+#include "platform/ui/ListColumns.h"
 
 #include "lib/AppState.h"
 #include "lib/DocIds.h"
@@ -567,20 +568,8 @@ void LVWPrdPrft::FillLvwPrdPrft(std::int64_t key, const QDate& from, const QDate
     lvwLedger->addTopLevelItems(items);
     // Dates and amounts show whole: a column narrower than its widest cell widens, and the
     // window with it, so "Profit" stays in sight without scrolling.
-    int shown = 0;
-    for (int c = 0; c < 10; ++c) {
-        if (lvwLedger->isColumnHidden(c) || lvwLedger->columnWidth(c) == 0)
-            continue;
-        const int need = std::max(static_cast<QAbstractItemView*>(lvwLedger)->sizeHintForColumn(c),
-                                  lvwLedger->header()->sectionSizeHint(c));
-        lvwLedger->setColumnWidth(c, std::max(lvwLedger->columnWidth(c), need));
-        shown += lvwLedger->columnWidth(c);
-    }
-    const QMargins m = layout()->contentsMargins();
-    const int want = shown + 2 * lvwLedger->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() +
-                     m.right();
-    if (want > width())
-        resize(want, height());
+    ui::FitListColumns(lvwLedger);
+    ui::WidenToColumns(this, lvwLedger);
 }
 
 RptPrdWsePrft::RptPrdWsePrft(QWidget* parent)
