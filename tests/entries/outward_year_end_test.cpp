@@ -345,6 +345,33 @@ TEST_P(OutwardRace, TheUnitsOnTheDocumentsDateTakenMeanwhileRefuseTheSave)
     Race(true);
 }
 
+// The same race against the program's own saves: a sale or a counter bill of another computer
+// takes the batch's last units between the document's check and its save.
+TEST_P(OutwardRace, ASaleOrACounterBillSavedMeanwhileRefusesTheSave)
+{
+    const bool raised = GetParam() == Outward::ShortageRaised;
+    for (const Outward other : {Outward::Sale, Outward::Counter}) {
+        SCOPED_TRACE(NameOf(other));
+        bool ran = false;
+        const Attempt first = Issue(GetParam(), raised ? 2 : 3, [&] {
+            ran = true;
+            const Attempt taken = Issue(other, YearEnd());
+            EXPECT_TRUE(taken.saved) << taken.box.toStdString();
+        });
+        EXPECT_TRUE(ran) << first.box.toStdString();
+        EXPECT_FALSE(first.saved);
+        EXPECT_TRUE(first.box.contains(QStringLiteral("more than balance quantity"))) << first.box.toStdString();
+        EXPECT_DOUBLE_EQ(YearEnd(), 0);
+        EXPECT_GE(BalanceOn(DateOf(GetParam())), 0);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        if (HasFailure())
+            return;
+        // The batch as it was for the next round: what the other document took bought back
+        // before every document's date.
+        OtherComputer({{QDate(2010, 4, 2), raised ? -2 : -3}});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, OutwardRace,
                          ::testing::Values(Outward::Sale, Outward::Challan, Outward::Transfer, Outward::PurchaseReturn,
                                            Outward::Counter, Outward::Shortage, Outward::ShortageRaised),

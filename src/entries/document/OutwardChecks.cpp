@@ -95,7 +95,7 @@ std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues
         if (refused) {
             if (at)
                 *at = int(i);
-            return refused;
+            return is.doc.shortBox ? is.doc.shortBox : refused;
         }
     }
     return std::nullopt;

@@ -44,6 +44,9 @@ struct OutwardDoc {
     QDate loadedDate;               // the date as loaded (invalid for a new document)
     bool movesStock = true;         // false: "Don't Update Stock", no test
     QString issueCaption = QStringLiteral("Invoice Qty");   // the box's word for the issue
+    // The document's own box for a batch short of a line's issue, shown in place of the sale's
+    // texts (a document whose window has one box for both tests); unset: the sale's.
+    std::optional<lib::Refusal> shortBox;
 };
 
 // One batch line: its batch, what it issues now and what it issued when loaded, both in the
@@ -89,7 +92,8 @@ struct OutwardIssue {
 // The guard every save that takes stock out runs inside its write transaction, before its rows
 // are written: each line's date test, then its year-end test (OutwardDateTest,
 // OutwardYearEndTest), read through the save's connection (cnYear), so a batch another
-// computer took between the checks and the save refuses the save with the boxes of the checks.
+// computer took between the checks and the save refuses the save with the boxes of the checks
+// (or the document's own, OutwardDoc::shortBox).
 // `at` receives the index of the refused issue. Throws db::DbError.
 std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues, const std::vector<OverIssue>& accepted,
                                          int* at = nullptr);

@@ -41,6 +41,32 @@ double IssueQty(const SalesLine& l)
     return lib::GetCnvQtyOrThrow(App::state().intNewId, l.prdId, int(l.unitId), 0, l.qty + l.freeQty);
 }
 
+// The bill's batch lines as the outward checks test them: each in its godown, every line a new
+// issue (its own stored movements count back), short of its batch with the form's one box.
+// lines receives the index in the bill of each. Throws db::DbError.
+std::vector<OutwardIssue> Issues(const SalesBill& bill, const SalesBillKeys& keys, OldForm form, std::vector<int>& lines)
+{
+    const SalesHeader& h = bill.header;
+    std::vector<OutwardIssue> out;
+    for (int i = 0; i < int(bill.lines.size()); ++i) {
+        const SalesLine& l = bill.lines[size_t(i)];
+        if (!l.BatchControlled() || l.prdEntId <= 0)
+            continue;
+        OutwardDoc d;
+        d.docId = kDocOldSales;
+        d.spId = keys.spId;
+        d.gdnId = LineGodown(bill, l, form);
+        d.docDate = h.docDate;
+        d.movesStock = !h.dontUpdateStock;
+        d.shortBox = lib::Refuse(Refused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
+                                 kMessage, ui::vbCritical)
+                         .Focusing("FG");
+        out.push_back({d, OutwardLine{l.prdEntId, l.prdName, l.batch, R2(IssueQty(l)), 0}});
+        lines.push_back(i);
+    }
+    return out;
+}
+
 // The form's changes to the invoice's rows.
 void FormRows(OldForm form, const SalesBill& bill, TradeDoc& doc)
 {
@@ -106,7 +132,8 @@ BillSaveForm SaveForm(OldForm form)
     BillSaveForm s;
     s.rows = [form](db::Connection&, const SalesBill& bill, TradeDoc& doc) { FormRows(form, bill, doc); };
     s.balances = [form](const SalesBill& bill, const SalesBillKeys& keys) {
-        return CheckYearEndBalances(bill, keys, form);
+        std::vector<int> lines;
+        return OutwardGuard(Issues(bill, keys, form, lines), {});
     };
     s.batchRates = false;
     return s;
@@ -115,24 +142,14 @@ BillSaveForm SaveForm(OldForm form)
 std::optional<lib::Refusal> CheckYearEndBalances(const SalesBill& bill, const SalesBillKeys& keys, OldForm form,
                                                  int* line)
 {
-    const SalesHeader& h = bill.header;
-    if (h.dontUpdateStock)
-        return std::nullopt;
-    const lib::AppState& s = App::state();
-    for (int i = 0; i < int(bill.lines.size()); ++i) {
-        const SalesLine& l = bill.lines[size_t(i)];
-        if (!l.BatchControlled() || l.prdEntId <= 0)
-            continue;
-        const double balance =
-            BatchBalanceBeside(l.prdEntId, LineGodown(bill, l, form), s.dtYrToDt, kDocOldSales, keys.spId, h.docDate);
-        if (balance < R2(IssueQty(l))) {
+    std::vector<int> lines;
+    const std::vector<OutwardIssue> issues = Issues(bill, keys, form, lines);
+    for (size_t i = 0; i < issues.size(); ++i)
+        if (OutwardYearEndTest(issues[i].doc, issues[i].line, {})) {
             if (line)
-                *line = i;
-            return lib::Refuse(Refused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
-                               kMessage, ui::vbCritical)
-                .Focusing("FG");
+                *line = lines[i];
+            return issues[i].doc.shortBox;
         }
-    }
     return std::nullopt;
 }
 

@@ -53,11 +53,14 @@ double PostedAmount(const SalesBill& bill, OldForm form);
 // The form's differences for the invoice's save.
 BillSaveForm SaveForm(OldForm form);
 
-// The batch tests at the year's end: each batch line's quantity and free quantity (first unit)
-// against its batch's balance in its godown at the last day of the year, this bill's own
-// stored movements of it (as last saved, dated up to the bill date) counted back. None when
-// the bill does not update stock. The first line short refuses with "Product Quantity is more
-// than balance quantity" (title "Message"); line receives its index. Reads cnYear; throws.
+// The batch tests at the year's end, as the bill is checked: each batch line's quantity and
+// free quantity (first unit) against its batch's balance in its godown at the last day of the
+// year, this bill's own stored movements of it (as last saved, dated up to the bill date)
+// counted back (OutwardYearEndTest, every line a new issue). None when the bill does not update
+// stock. The first line short refuses with "Product Quantity is more than balance quantity"
+// (title "Message"); line receives its index. Inside the save the bill's lines are tested
+// again by the guard of every outward save (OutwardGuard: the bill date and the year's end),
+// with the same box. Reads cnYear; throws.
 std::optional<lib::Refusal> CheckYearEndBalances(const SalesBill& bill, const SalesBillKeys& keys, OldForm form,
                                                  int* line = nullptr);
 

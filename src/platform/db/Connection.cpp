@@ -199,6 +199,12 @@ void optimizeAtClose(sqlite3* db)
     // pattern would be gone.
     static const QRegularExpression& analyse =
         *new QRegularExpression(QStringLiteral("^ANALYZE (\"(?:[^\"]|\"\")*\")\\.\"((?:[^\"]|\"\")*)\"$"));
+    if (analyses.empty())
+        return;
+    // One transaction for them all: the engine reports no rows of the statistics it writes, so
+    // each file analysed is counted as written by the session (NoteOwnWrite) for its commit.
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
     for (const std::string& sql : analyses) {
         const QRegularExpressionMatch m = analyse.match(QString::fromStdString(sql));
         if (!m.hasMatch() || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -206,6 +212,7 @@ void optimizeAtClose(sqlite3* db)
         const QString schema = m.captured(1);
         const QByteArray table = m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
         const QByteArray schemaName = schema.mid(1, schema.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
+        NoteOwnWrite(db, schemaName.constData());
         const QByteArray mend = (QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) SELECT ?1, il.name, '0' "
                                                 "FROM pragma_index_list(?1, ?2) il WHERE il.partial = 1 AND NOT EXISTS "
                                                 "(SELECT 1 FROM %1.sqlite_stat1 s WHERE s.tbl = ?1 AND s.idx = il.name)")
@@ -219,6 +226,8 @@ void optimizeAtClose(sqlite3* db)
         }
         sqlite3_finalize(ins);
     }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::atomic<int> g_openTransactions{0};

@@ -286,9 +286,21 @@ FileCheck RunCheck(const QString& path, int limitMs, const std::atomic<bool>* st
 FileCheck QuickCheck(const QString& path, int limitMs, const std::atomic<bool>* stop)
 {
     const FileCheck c = RunCheck(path, limitMs, stop);
-    // Whoever asked says what it found: the file is marked without the notifier.
-    if (c.damaged())
-        MarkDamagedTelling(path, c.finding, false);
+    if (c.damaged()) {
+        // A file the session took for sound is marked damaged, without the notifier: whoever
+        // asked says what it found. Any other file (one brought to be imported or restored, a
+        // data file the session did not open) only leaves the record.
+        bool vouched = false;
+        {
+            DamageRegistry& r = Registry();
+            const std::lock_guard<std::mutex> lock(r.mutex);
+            vouched = r.vouched.count(CanonicalPath(path)) > 0;
+        }
+        if (vouched)
+            MarkDamagedTelling(path, c.finding, false);
+        else
+            ForgetRecords({path});
+    }
     return c;
 }
 
@@ -625,6 +637,18 @@ void WatchOwnWrites(sqlite3* db)
     delete static_cast<OwnWrites*>(sqlite3_update_hook(db, &OwnWrites::OnRow, w));
     sqlite3_commit_hook(db, &OwnWrites::OnCommit, w);
     sqlite3_rollback_hook(db, &OwnWrites::OnRollback, w);
+}
+
+void NoteOwnWrite(sqlite3* db, const char* schema)
+{
+    // The connection's counter is its update hook's argument: read by setting it again.
+    void* p = sqlite3_update_hook(db, nullptr, nullptr);
+    if (!p)
+        return;
+    sqlite3_update_hook(db, &OwnWrites::OnRow, p);
+    auto* w = static_cast<OwnWrites*>(p);
+    if (std::find(w->written.begin(), w->written.end(), schema) == w->written.end())
+        w->written.emplace_back(schema);
 }
 
 void StopWatchingWrites(sqlite3* db)

@@ -66,10 +66,11 @@ struct FileCheck {
     bool damaged() const { return state == State::Damaged; }
 };
 // With a time limit (milliseconds above 0) a check that would take longer ends Unchecked and
-// cut; a check also ends so as soon as *stop turns true. A file found damaged is marked damaged
-// for the rest of the session and taken out of the record of checked files at once (the
-// notifier is not told: the caller says what it found), whichever check found it: the exit
-// backup's, a restore's, a transfer's.
+// cut; a check also ends so as soon as *stop turns true. A file found damaged is taken out of
+// the record of checked files at once, whichever check found it (the exit backup's, a
+// restore's, a transfer's); one the session took for sound (checked, or trusted by the record)
+// is marked damaged for the rest of the session (the notifier is not told: the caller says
+// what it found).
 FileCheck QuickCheck(const QString& path, int limitMs = 0, const std::atomic<bool>* stop = nullptr);
 
 // The check of the data files as the program opens them, the files of one opening together
@@ -103,6 +104,9 @@ void NoteCleanClose(const std::vector<QString>& files);
 // StopWatchingWrites before it closes.
 void WatchOwnWrites(sqlite3* db);
 void StopWatchingWrites(sqlite3* db);
+// Counts the connection's open transaction as writing the schema's file, for writes the engine
+// reports no rows of (ANALYZE's statistics).
+void NoteOwnWrite(sqlite3* db, const char* schema);
 // Whether any file has been found sound in this session (NoteCleanClose has something to do).
 bool AnyVouched();
 // The name of the record of checked files in a data folder.
