@@ -520,10 +520,11 @@ int RunUpdate(const Progress& progress, const std::function<void(const QString&)
 {
     const std::function<int()> steps[] = {
         [] { return UpdateSchemaList(); },
+        // The documents' rows go before the batches that no movement names any longer.
         [] { return DelHeaderlessDocs(); },
+        [] { return DelEmptyDocs(); },
         [] { return DelOrphanPrdEnt(); },
         [&] { return UpdatePrdEntEntry(progress); },
-        [] { return DelEmptyDocs(); },
         [] { return SetDocTypes(); },
         [] { return DelDupOpStkBatch(); },
         [] { return AddDefaultAccounts(); },

@@ -108,10 +108,10 @@ int SetLineTaxType();
 int ChkBatchBal();
 
 // "&Update": the steps above in order, each going on after a failure of the one before (the
-// schema, rows of documents whose header is gone, orphan batches, batch rows, empty documents, document types, duplicate opening
-// movements, default accounts, postings of deleted documents, repeated links, the bill-wise
-// checks, godowns and cost centres, line tax types, the running batch balances, last year's
-// items). `status` gets the text of each step as it starts ("Updating step 1 of 16...") and the
+// schema, rows of documents whose header is gone, empty documents, orphan batches, batch rows,
+// document types, duplicate opening movements, default accounts, postings of deleted
+// documents, repeated links, the bill-wise checks, godowns and cost centres, line tax types,
+// the running batch balances, last year's items). `status` gets the text of each step as it starts ("Updating step 1 of 16...") and the
 // bill-wise check's own texts. Answers the rows and units changed (0 on a second run).
 int RunUpdate(const Progress& progress = {}, const std::function<void(const QString&)>& status = {});
 

@@ -5,9 +5,11 @@
 #include "entries/document/TradeDocWriter.h"
 #include "lib/CompanySave.h"
 #include "lib/DocIds.h"
+#include "platform/db/DbError.h"
 #include "sales_fixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace entries;
 
@@ -203,6 +205,32 @@ TEST_P(DocumentWriter, AnEditRewritesInPlaceAndADeleteTakesEveryRow)
     for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
         EXPECT_EQ(Count(QLatin1String(table)), 0) << table;
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1").arg(shape.docId)), 0);
+}
+
+// A quantity that is not a finite number (an infinite one, or 0 / 0) ends the write with the
+// table and column named; the caller's rollback leaves nothing of the document.
+TEST_P(DocumentWriter, AValueThatIsNotAFiniteNumberIsNeverStored)
+{
+    const auto counts = [this] {
+        QStringList out;
+        for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "File1"})
+            out << QString::fromLatin1(table) + QLatin1Char('=') + QString::number(Count(QString::fromLatin1(table)));
+        return out.join(QLatin1Char(' '));
+    };
+    const QString before = counts();
+    for (const double qty : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(qty);
+        TradeDocKeys keys;
+        auto tr = lib::BeginCompanySave();
+        try {
+            WriteTradeDoc(year(), Doc(GetParam(), 1, qty), keys);
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Qty would hold"))) << e.description().toStdString();
+        }
+        tr.Rollback();
+        EXPECT_EQ(counts(), before);
+    }
 }
 
 TEST_P(DocumentWriter, AnEditOfADocumentDeletedMeanwhileIsRefused)

@@ -168,7 +168,9 @@ TEST_F(ReprocessWindow, BatchOptionRebuildsTheMovementsAfterTheDocuments)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        year().Execute(QStringLiteral("delete from PrdEntDet"));
+        // The purchase's movement lost: it comes back from its line, and the sale's keeps the
+        // rates its save gave it.
+        year().Execute(QStringLiteral("delete from PrdEntDet where DocId = 92"));
         year().Execute(QStringLiteral("update File1 set DocAmt = 1 where DocId = '92'"));
         ASSERT_TRUE(window);
         window->chkSalPhrm->setChecked(c.sales);
