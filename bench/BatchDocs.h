@@ -147,21 +147,32 @@ inline void WriteBatchYear(const QString& year, int products, std::vector<std::p
 }
 
 // What a batch may give on a date and after (lib::BatchAvailableOrThrow) in one query on
-// godown 1 and location 1, the document's own rows (SPId, docId) left out: parameters batch,
-// SPId, day, day.
+// godown 1 and location 1, the document's own rows (SPId, docId) left out, read where the
+// program reads it: the batch's kept balance (BatchBal) less the document's own rows and the
+// net movements of the days after the date, then the balance at each later day with an issue:
+//   WITH Later AS (SELECT substr(DocDate, 1, 10) Day, Sum(<net>) Net, Max(<issued>) Issued
+//   FROM PrdEntDet ... WHERE PrdEntId = ?1 ... AND DocDate >= ?3 AND NOT <own> GROUP BY 1),
+//   Base AS (SELECT <BatchBal's Qty> - <own rows> - Sum(Later.Net) Bal)
+//   SELECT Min(Bal) FROM (Base, Base.Bal + running Sum(Net) OVER (ORDER BY Day) of the issue days)
+// Parameters: batch, SPId, the day after the date.
 inline std::string AvailableSql(int docId)
 {
-    return "With Moves as (Select case when d.DocId = 99 then '' else substr(d.DocDate, 1, 10) end as Day, Sum(case "
-           "when d.DocId = 99 then d.BasQty when d.DocId in (92,94,96,101,117,119,192) and (SP.UpStk = '1' or d.DocId "
-           "in (100,101)) then d.BasQty when d.DocId in (93,95,97,100,118,120,191,210) and (SP.UpStk = '1' or d.DocId "
-           "in (100,101)) then -d.BasQty else 0 end) as Net, Max(case when d.DocId in (93,95,97,100,118,120,191,210) "
-           "and (SP.UpStk = '1' or d.DocId in (100,101)) then 1 else 0 end) as Issued from PrdEntDet d left join SP on "
-           "SP.SPId = d.SPId where d.PrdEntId = ? and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and "
-           "not (d.SPId = ? and d.DocId = " +
-           std::to_string(docId) +
-           ") group by 1), Closing as (Select Day, Issued, Sum(Net) over (order by Day rows unbounded preceding) as Bal "
-           "from Moves) Select Min(Bal) from (Select coalesce((Select Bal from Closing where Day < ? order by Day desc "
-           "limit 1), 0) as Bal union all Select Bal from Closing where Day >= ? and Issued = 1)";
+    const std::string counts = "(SP.UpStk = '1' or d.DocId in (100,101))";
+    const std::string net = "case when d.DocId in (92,94,96,101,117,119,192) and " + counts +
+                            " then d.BasQty when d.DocId in (93,95,97,100,118,120,191,210) and " + counts +
+                            " then -d.BasQty else 0 end";
+    const std::string rows = " from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 and d.NewId = 1 "
+                             "and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1";
+    const std::string doc = std::to_string(docId);
+    return "With Later as (Select substr(d.DocDate, 1, 10) as Day, Sum(" + net +
+           ") as Net, Max(case when d.DocId in (93,95,97,100,118,120,191,210) and " + counts +
+           " then 1 else 0 end) as Issued" + rows + " and d.DocDate >= ?3 and not (d.SPId = ?2 and d.DocId = " + doc +
+           ") group by 1), Base as (Select coalesce((Select Qty from BatchBal where PrdEntId = ?1 and NewId = 1 and "
+           "OldId = 1 and GdnId = 1 and LocId = 1), 0) - coalesce((Select Sum(case when d.DocId = 99 then d.BasQty else " +
+           net + " end)" + rows + " and d.DocId = " + doc + " and d.SPId = ?2), 0) - coalesce((Select Sum(Net) from Later), "
+           "0) as Bal) Select Min(Bal) from (Select Bal, Null as Issued from Base union all Select (Select Bal from Base) "
+           "+ Sum(Net) over (order by Day rows unbounded preceding) as Bal, Issued from Later) where Issued = 1 or "
+           "Issued is null";
 }
 
 // The raw side of a save of document type docId under its prefix, dated 1/Oct/2010, for the
@@ -240,7 +251,6 @@ protected:
         sqlite3_bind_int(avail_, 1, prdEntId);
         sqlite3_bind_int(avail_, 2, spId);
         sqlite3_bind_text(avail_, 3, day, -1, SQLITE_STATIC);
-        sqlite3_bind_text(avail_, 4, day, -1, SQLITE_STATIC);
         return StepDouble(avail_);
     }
     int StockVoucher(int docNo)

@@ -84,7 +84,14 @@
 // the previous run deleted behind it), and the traditional day book of the busiest
 // day to its run committed in DayBook (the two cash balances, the sales account's summary,
 // the other headers and lines). Raw SQLite writes the same rows with INSERT ... SELECT from
-// the attached year and master files in one transaction. Compared: the rows written, and for
+// the attached year and master files in one transaction; the day book's:
+//   INSERT INTO temp.DayVouchers SELECT NULL, ... FROM y.File1 WHERE <period> ORDER BY DocDate,
+//   DocPref, DocNo, File1Id;   (sr, the table's key, numbers them in that order)
+//   INSERT INTO JVTempReg ... SELECT ?1, v.sr, ... FROM temp.DayVouchers v CROSS JOIN
+//   (SELECT 0 k UNION ALL SELECT 1) s LEFT JOIN y.File2 f2 ON k = 1 AND f2.File1Id = v.File1Id
+//   LEFT JOIN m.ActMst a ON a.ActId = <the row's account> WHERE k = 0 OR f2.File2Id IS NOT NULL
+// (the vouchers along File1's DocDate index, each with its lines through File2's File1Id
+// index, nothing sorted but a day's vouchers). Compared: the rows written, and for
 // the traditional day book the closing balance besides.
 #include "BenchFolder.h"
 #include "BooksYear.h"
@@ -116,12 +123,13 @@
 #include <QImage>
 #include <QStandardItemModel>
 #include <QTreeView>
-#include <sys/resource.h>
 #include <QDate>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -430,23 +438,29 @@ public:
             "   case v.ActEffect when '1' then f2.Amt when '2' then 0 end, 1, f2.File2Id"
             " from v cross join y.File2 f2 on f2.File1Id = v.File1Id left join m.ActMst a on a.ActId = f2.ActId"
             " order by dt, pf, dn, id, sub, f2 limit " + n);
+        // The period's vouchers numbered in the day book's order (read along File1's DocDate
+        // index, sorted by prefix and number within a day only) into a temporary table, then
+        // each voucher in that order followed by its lines through File2's File1Id index, the
+        // names looked up by key: nothing sorted but a day's vouchers.
+        Exec(db_, "create temp table DayVouchers (sr integer primary key, File1Id, DocDate, DocPref, DocNo, DocId, "
+                  "ActId, ActEffect, DocAmt, DocRmk)");
+        dayVouchers_ = Prepare(db_,
+            "insert into temp.DayVouchers select null, File1Id, DocDate, DocPref, DocNo, DocId, ActId, ActEffect, DocAmt,"
+            " DocRmk from y.File1 where NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 and SttsId = '1'"
+            " order by DocDate, DocPref, DocNo, File1Id");
         dayBook_ = Prepare(db_,
             "insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, OpAmt) "
-            "select t, sr, id, dt, no, di, nm, rmk, dr, cr, 0 from ("
-            " with v as (select File1Id, DocDate, DocPref, DocNo, DocId, ActId, ActEffect, DocAmt, DocRmk,"
-            "   dense_rank() over (order by DocDate, DocPref, DocNo, File1Id) sr from y.File1"
-            "   where NewId = 1 and OldId = 1 and DocDate >= ?2 and DocDate < ?3 and SttsId = '1')"
-            " select ?1 t, sr, v.File1Id id, DocDate dt, trim(DocPref) || DocNo no, cast(DocId as int) di,"
-            "   ifnull(a.ActName, '') nm, ifnull(DocRmk, '') rmk,"
-            "   case ActEffect when '1' then DocAmt when '2' then 0 end dr, case ActEffect when '2' then DocAmt when '1' then 0 end cr,"
-            "   0 sub, 0 f2"
-            " from v left join m.ActMst a on a.ActId = v.ActId"
-            " union all"
-            " select ?1, sr, v.File1Id, DocDate, DocPref || DocNo, cast(DocId as int), ifnull(a.ActName, ''), ifnull(v.DocRmk, ''),"
-            "   case v.ActEffect when '2' then f2.Amt when '1' then 0 end, case v.ActEffect when '1' then f2.Amt when '2' then 0 end,"
-            "   1, f2.File2Id"
-            " from v cross join y.File2 f2 on f2.File1Id = v.File1Id left join m.ActMst a on a.ActId = f2.ActId"
-            " order by sr, sub, f2)");
+            "select ?1, v.sr, v.File1Id, v.DocDate,"
+            "  case s.k when 0 then trim(v.DocPref) || v.DocNo else v.DocPref || v.DocNo end, cast(v.DocId as int),"
+            "  ifnull(a.ActName, ''), ifnull(v.DocRmk, ''),"
+            "  case s.k when 0 then (case v.ActEffect when '1' then v.DocAmt when '2' then 0 end)"
+            "    else (case v.ActEffect when '2' then f2.Amt when '1' then 0 end) end,"
+            "  case s.k when 0 then (case v.ActEffect when '2' then v.DocAmt when '1' then 0 end)"
+            "    else (case v.ActEffect when '1' then f2.Amt when '2' then 0 end) end, 0"
+            " from temp.DayVouchers v cross join (select 0 k union all select 1 k) s"
+            " left join y.File2 f2 on s.k = 1 and f2.File1Id = v.File1Id"
+            " left join m.ActMst a on a.ActId = case s.k when 0 then v.ActId else f2.ActId end"
+            " where s.k = 0 or f2.File2Id is not null");
         balance_ = PrepareBalance(db_);
         traditional_ = Prepare(db_,
             "insert into DayBook (DBId, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) "
@@ -483,9 +497,11 @@ public:
         const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
         Exec(db_, "BEGIN IMMEDIATE");
         jv_ = Replace(delJV_, keyJV_, jv_);
+        Exec(db_, "delete from temp.DayVouchers");
+        sqlite3_bind_text(dayVouchers_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(dayVouchers_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(dayVouchers_);
         sqlite3_bind_int64(dayBook_, 1, jv_);
-        sqlite3_bind_text(dayBook_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(dayBook_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
         StepDone(dayBook_);
         const long long rows = sqlite3_changes(db_);
         Exec(db_, "COMMIT");
@@ -521,7 +537,7 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt *firstDay_, *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
+    sqlite3_stmt *firstDay_, *dayVouchers_, *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
     long long jv_ = 0, day_ = 0;
 };
 
@@ -630,11 +646,32 @@ double CpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+// A line of /proc/self/status (VmRSS, VmHWM) in MB.
+double StatusMb(const char* field)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return NAN;
+    char line[256];
+    double kb = NAN;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+            kb = std::atof(line + n + 1);
+    std::fclose(f);
+    return kb / 1024;
+}
+// The peak resident size since the last ResetPeakRss (the process's whole life before any).
 double PeakRssMb()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024;
+    return StatusMb("VmHWM");
+}
+void ResetPeakRss()
+{
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 } // namespace
@@ -873,8 +910,13 @@ int main(int argc, char** argv)
         }
     }
     const auto medians = table.Run(argc, argv);
-    // The criteria window closed with the list open: its CPU, five times, the median.
-    std::printf("\n%-44s %12s %14s\n", "criteria window closed, list open", "CPU (ms)", "peak RSS (MB)");
+    // The criteria window closed with the list open: its CPU, five times, the median. The peak
+    // resident size from here on: a clerk's first screen, Ok again and close over each year
+    // (the years' making and the whole runs of the pairs above are not in it).
+    std::printf("\nresident size before the windows' runs: %.0f MB (peak so far %.0f MB)\n", StatusMb("VmRSS"),
+                PeakRssMb());
+    ResetPeakRss();
+    std::printf("%-44s %12s %14s\n", "criteria window closed, list open", "CPU (ms)", "peak RSS (MB)");
     for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
         if (bench::CheckRun() && std::string(label) == "1M")
             continue;
@@ -884,6 +926,7 @@ int main(int argc, char** argv)
                 screens.CloseAll(act);
                 bench::UseYear(year);
                 screens.Ok(act);
+                screens.Ok(act);   // Ok again, the list open
                 const double start = CpuMs();
                 screens.Close(act);
                 times.push_back(CpuMs() - start);
@@ -894,7 +937,7 @@ int main(int argc, char** argv)
                         PeakRssMb());
         }
     }
-    std::printf("peak RSS of the process: %.0f MB\n", PeakRssMb());
+    std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());
     if (bench::CheckRun())
         return 0;
     for (const char* who : {"cash account, ", "busiest party, "}) {

@@ -100,11 +100,14 @@ public:
     explicit Raw(const YearFiles& files)
     {
         db_ = OpenRawYear(files.year, files.master, 0);
-        balance_ = Add("Select Sum(case when d.DocId = 99 then d.BasQty when d.DocId In (92,94,96,101,117,119,192) then "
-                       "d.BasQty when d.DocId In (93,95,97,100,118,120,191,210) then -d.BasQty end) from PrdEntDet d left "
-                       "join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 And d.NewId = 1 And d.OldId = 1 And d.GdnId = 1 "
-                       "And d.LocId = 1 And (d.DocId = 99 Or (d.DocDate < ?2 And (SP.UpStk = '1' Or d.DocId In (100,101)))"
-                       ")");
+        // A batch's balance before the day ?2 where the program reads it: its kept balance
+        // (BatchBal) less the movements dated on and after the day.
+        balance_ = Add("Select coalesce((Select Qty from BatchBal where PrdEntId = ?1 And NewId = 1 And OldId = 1 And "
+                       "GdnId = 1 And LocId = 1), 0) - coalesce((Select Sum(case when d.DocId In "
+                       "(92,94,96,101,117,119,192) then d.BasQty when d.DocId In (93,95,97,100,118,120,191,210) then "
+                       "-d.BasQty end) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 And "
+                       "d.NewId = 1 And d.OldId = 1 And d.GdnId = 1 And d.LocId = 1 And d.DocDate >= ?2 And d.DocId <> 99 "
+                       "And (SP.UpStk = '1' Or d.DocId In (100,101))), 0)");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         actGrp_ = Add("Select ActGrpId from Mst.ActMst where ActId = ?");
         nextNo_ = Add("Select ifnull(Max(DocNo), 0) from SP where NewId = 1 and OldId = 1 and DocId = 95 and "

@@ -32,7 +32,9 @@
 //   WHERE DocDate BETWEEN ? AND ? AND +NewId = 1 AND OldId = 1 AND DocId = 93
 //   ORDER BY DocDate, DocNum, SPId LIMIT 40) s JOIN SPDet d ON d.SPId = s.SPId
 //   LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id GROUP BY s.SPId ORDER BY s.DocDate, s.DocNum, s.SPId
-// Compared: the first page's lines, at most 40.
+// Compared: the first page's lines, at most 40. The same first screen beside a floor that
+// paints as well: the floor's statement and a bare page of its 40 rows painted once (each
+// cell drawn as text on a window's area of 1200 by 700 pixels).
 #include "BenchFolder.h"
 #include "FirstScreen.h"
 #include "RawSqlite.h"
@@ -47,12 +49,16 @@
 #include "reports/trade/TradeRegisters.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
 #include <QDate>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -207,6 +213,32 @@ public:
     double General() { return Read(general_, 0); }
     double Product(int prdId) { return Read(product_, prdId); }
     double FirstScreen() { return Read(first_, 0); }
+    // The floor's statement and a bare page of its rows painted once: each row's cells drawn
+    // as text on a window's area (1200 by 700 pixels), a line each, at the columns' places.
+    double FirstPage()
+    {
+        sqlite3_bind_text(first_, 1, "2010-04-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(first_, 2, "2011-03-31", -1, SQLITE_STATIC);
+        std::vector<QStringList> rows;
+        while (sqlite3_step(first_) == SQLITE_ROW) {
+            QStringList cells;
+            for (int c = 1; c < sqlite3_column_count(first_); ++c)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)));
+            rows.push_back(std::move(cells));
+        }
+        sqlite3_reset(first_);
+        QImage page(1200, 700, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            const int line = painter.fontMetrics().height();
+            for (int r = 0; r < int(rows.size()); ++r)
+                for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c)
+                    painter.drawText(QRect(10 + c * 105, 40 + r * line, 100, line), Qt::AlignRight | Qt::AlignVCenter,
+                                     rows[std::size_t(r)][c]);
+        }
+        return double(rows.size());
+    }
 
 private:
     double Read(sqlite3_stmt* st, int prdId)
@@ -365,6 +397,13 @@ int main(int argc, char** argv)
                                                        lib::ReportConnections());
                   },
                   [r] { return r->FirstScreen(); });
+        table.Add(std::string("first screen and its page, sales general register, ") + label,
+                  [y, &year] {
+                      bench::UseYear(y);
+                      return bench::PreviewFirstScreen(trade::GeneralRegister(93, year),
+                                                       lib::ReportConnections());
+                  },
+                  [r] { return r->FirstPage(); });
         table.Add(std::string("product-wise, five busiest, ") + label, [&products, y] { return products(y); },
                   [r] {
                       double rows = 0;
@@ -388,6 +427,7 @@ int main(int argc, char** argv)
     if (bench::CheckRun())
         return 0;
     for (const char* what : {"sales general register, ", "first screen, sales general register, ",
+                             "first screen and its page, sales general register, ",
                              "product-wise, five busiest, ", "purchase-rate history, ", "short area-wise fill, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,

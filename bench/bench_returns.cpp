@@ -4,7 +4,9 @@
 //   across the year and master files) on a year holding 10,000 such returns, against raw
 //   SQLite doing the same reads and inserting the same rows on prepared statements;
 // - what one batch may give on a date (lib::BatchAvailableOrThrow) for a batch that goes out
-//   on 300 days of a year of 1,000,000 batch rows, against one hand-written running-sum query.
+//   on 300 days of a year of 1,000,000 batch rows, against one hand-written query on the
+//   batch's kept balance (AvailableSql of BatchDocs.h: BatchBal's Qty less the later days'
+//   movements, then the running sum over the later days with an issue), as the save's reads.
 //
 // Each side saves into its own copy of the year. The results compared: the lines written, and
 // the quantity the batch may give.

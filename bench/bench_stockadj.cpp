@@ -5,8 +5,11 @@
 // PrdEntDet movement, and then the balance of every batch the lines take in the godown at the
 // document date. On years of 10,000 and 1,000,000 batch movements (SalesYear.h).
 //
-// Raw SQLite runs the same reads, inserts and balance sums with statements prepared once and
-// one BEGIN IMMEDIATE ... COMMIT per document. Each side works on its own copy of the year;
+// Raw SQLite runs the same reads and inserts with statements prepared once and one BEGIN
+// IMMEDIATE ... COMMIT per document, each batch's balance read where the program reads it:
+//   SELECT coalesce((SELECT Sum(Qty) FROM BatchBal WHERE PrdEntId = ?2 AND GdnId = 1 ...), 0),
+//   0, coalesce((SELECT Sum(<net>) FROM PrdEntDet ... WHERE PrdEntId = ?2 ... AND DocDate >= ?1), 0)
+// (the kept balance less the movements dated on and after the day after the document). Each side works on its own copy of the year;
 // the 10k year is put back before each run so it stays as small as it is named.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -106,12 +109,16 @@ public:
                      "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 100, ?, 'S', ?, 1, 1, 0, 1, 10, "
                      "0, 0, 0, 0, 0, 0, 1, -1, '', 0, 0, ?, ?)");
         const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
-        balance_ = Add("Select Sum(case when PrdEntDet.DocId = 99 then PrdEntDet.BasQty end), Sum(case when "
-                       "PrdEntDet.DocId In (92,94,96,101,117,119,192) And PrdEntDet.DocDate < ?1 And " + counts +
-                       " then PrdEntDet.BasQty end), Sum(case when PrdEntDet.DocId In (93,95,97,100,118,120,191,210) "
-                       "And PrdEntDet.DocDate < ?1 And " + counts + " then PrdEntDet.BasQty end) from PrdEntDet left "
-                       "join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And PrdEntDet.NewId = 1 And "
-                       "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1");
+        // A batch's balance in godown 1 before the day ?1 where the program reads it: its kept
+        // balances (BatchBal, every location of the godown), less the net movements dated on and
+        // after the day (the columns: kept, 0, later net).
+        balance_ = Add("Select coalesce((Select Sum(Qty) from BatchBal where PrdEntId = ?2 And NewId = 1 And OldId = 1 "
+                       "And GdnId = 1), 0), 0, coalesce((Select Sum(case when PrdEntDet.DocId In "
+                       "(92,94,96,101,117,119,192) then PrdEntDet.BasQty when PrdEntDet.DocId In "
+                       "(93,95,97,100,118,120,191,210) then -PrdEntDet.BasQty end) from PrdEntDet left join SP on "
+                       "SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And PrdEntDet.NewId = 1 And "
+                       "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.DocDate >= ?1 And PrdEntDet.DocId <> 99 "
+                       "And " + counts + "), 0)");
     }
 
     double Save(const std::vector<std::pair<int, int>>& lines)

@@ -1,7 +1,8 @@
 // The account carry of the year-end beside raw SQLite doing the same work, in CPU time:
 // - into an empty next year: the closing balance of every account and cost centre written as
 //   the next year's opening rows, with account 13 balancing each cost centre (raw SQLite:
-//   INSERT ... SELECT of the grouped balances);
+//   INSERT ... SELECT of the grouped balances: the year's postings grouped by account and cost
+//   centre first, the masters joined to the groups, kBalances);
 // - a second, unchanged run (raw SQLite: the same grouped comparison, writing nothing);
 // on years of 100,000 and of 1,000,000 postings skewed over 5,000 parties and 2 cost centres.
 // The result compared is the sum of the absolute amounts of the next year's rows.
@@ -280,16 +281,16 @@ void StockYear(const QString& year, int lines)
 
 // The closing balances of the carried accounts per cost centre, rounded once, as raw SQL.
 const std::string kBalances =
-    "select b.ActId, b.CostId, round(sum(b.a), 2) as Amt from ("
+    "select b.ActId, b.CostId, round(b.Amt, 2) as Amt from (select ActId, CostId, sum(a) as Amt from ("
     " select ActId, ifnull(CostId, 0) as CostId, OpAmt as a from OpBal where NewId = 1 and OldId = 1"
     " union all select ActId, ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when ActEffect = '2' then "
     "-DocAmt end from File1 where NewId = 1 and OldId = 1 and DocDate < '2011-04-01'"
     " union all select File2.ActId, ifnull(File1.CostId, 0), case when File2.ActEffect = '1' then File2.Amt when "
     "File2.ActEffect = '2' then -File2.Amt end from File2 cross join File1 on File1.File1Id = File2.File1Id where "
-    "File1.NewId = 1 and File1.OldId = 1 and File1.DocDate < '2011-04-01') b"
+    "File1.NewId = 1 and File1.OldId = 1 and File1.DocDate < '2011-04-01') group by ActId, CostId) b"
     " join Mst.ActMst m on m.ActId = b.ActId join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId"
     " where ifnull(g.ActGrpType, '') not in ('INCO', 'EXPN', 'SALE', 'PURC') and b.ActId not in (13, 14)"
-    " and b.CostId in (1, 2) group by b.ActId, b.CostId";
+    " and b.CostId in (1, 2)";
 
 // The value of a statement over a file, to the paisa.
 double ValueIn(const QString& file, const char* sql)
