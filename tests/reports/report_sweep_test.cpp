@@ -3,8 +3,10 @@
 // documents in every month. Whatever a reader would find cut, hidden or unfilled fails the
 // sweep: a date without its whole year, a text ended by "...", a cell wider than its place on
 // the page or past its width, a line wider than the page's rule, a "{Name}" placeholder left,
-// a list column narrower than its caption or cells, a totals line of the screen missing on
-// paper, a file written without the program saying where.
+// a list column narrower than its caption or cells or past the window's edge, a totals line of
+// the screen missing on paper, a column heading of a window-mode page not whole on it or an
+// amount outside its heading's column, a date printed in its stored form, a file written
+// without the program saying where.
 
 #include "entries/document/TradeDocWriter.h"
 #include "lib/CollectDocIds.h"
@@ -13,7 +15,9 @@
 #include "lib/ReportOutputWindow.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFit.h"
 #include "platform/sys/ProgramFolder.h"
 #include "reports/books/RegisterWindow.h"
 #include "reports/stockledger/RptStkLdgParty.h"
@@ -39,6 +43,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -47,6 +52,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QSettings>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -91,6 +97,17 @@ QStringList ListFaults(const QTreeView* list)
 {
     QStringList faults;
     const QAbstractItemModel* model = list->model();
+    // Every shown column in view as the list opens, without scrolling, unless its window
+    // already takes the whole of its room.
+    QWidget* form = ui::ListForm(const_cast<QTreeView*>(list));
+    QWidget* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()) ? form->parentWidget() : form;
+    const QRect room = ui::WindowRoom(window);
+    const bool mayWiden = room.isEmpty() || window->frameGeometry().width() < room.width() - 4;
+    if (list->header()->length() > list->viewport()->width() + 1 && mayWiden)
+        faults << QStringLiteral("%1: its columns take %2 pixels, %3 in view")
+                      .arg(list->objectName())
+                      .arg(list->header()->length())
+                      .arg(list->viewport()->width());
     const QFontMetrics head(list->header()->font());
     const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int headMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
@@ -125,31 +142,76 @@ QStringList ListFaults(const QTreeView* list)
     return faults;
 }
 
-// The figures of a screen's totals: the preview's totals lines, or a list's last line.
-QStringList ScreenTotals(const report::ReportPreview* preview, const std::vector<QTreeView*>& lists)
+// Dates printed in the stored form ("2010-05-10") instead of the company's.
+QStringList StoredDates(const QStringList& lines)
+{
+    static const QRegularExpression stored(QStringLiteral("(?<![0-9])[0-9]{4}-[0-9]{2}-[0-9]{2}(?![0-9])"));
+    QStringList faults;
+    for (const QString& line : lines)
+        if (stored.match(line).hasMatch())
+            faults << QStringLiteral("a date not in the company's format: ") + line.trimmed();
+    return faults;
+}
+
+// The screen's totals lines, each as the figures it shows: the preview's totals lines; a list's
+// lines named a total or a result (a "Grand Total", a "Net Profit") and its last line.
+QList<QStringList> ScreenTotals(const report::ReportPreview* preview, const std::vector<QTreeView*>& lists)
 {
     static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*\\.[0-9]{2}"));
-    QStringList figures;
+    static const QRegularExpression named(QStringLiteral("\\b(total|net profit|net loss|gross profit|gross loss)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QList<QStringList> lines;
     if (preview) {
         for (const report::Page& p : preview->report().LaidOut().pages)
-            for (const report::Item& it : p.items)
-                if (it.kind == report::ItemKind::Total)
-                    for (const report::Cell& c : it.cells)
-                        if (c.text.trimmed().contains(figure))
-                            figures << c.text.trimmed();
+            for (const report::Item& it : p.items) {
+                if (it.kind != report::ItemKind::Total)
+                    continue;
+                QStringList figures;
+                for (const report::Cell& c : it.cells)
+                    if (c.text.trimmed().contains(figure))
+                        figures << c.text.trimmed();
+                if (!figures.isEmpty())
+                    lines << figures;
+            }
     }
     for (const QTreeView* list : lists) {
         const QAbstractItemModel* model = list->model();
-        if (model->rowCount() == 0)
-            continue;
-        const int last = model->rowCount() - 1;
-        for (int c = 1; c < model->columnCount(); ++c) {
-            const auto m = figure.match(model->index(last, c).data().toString().trimmed());
-            if (!list->isColumnHidden(c) && m.hasMatch() && m.captured(0) != QLatin1String("0.00"))
-                figures << m.captured(0);
+        const int count = std::min(model->rowCount(), 2000);
+        for (int r = 0; r < count; ++r) {
+            bool total = r == model->rowCount() - 1;
+            QStringList figures;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (list->isColumnHidden(c))
+                    continue;
+                const QString text = model->index(r, c).data().toString().trimmed();
+                const auto m = figure.match(text);
+                if (c > 0 && m.hasMatch() && m.captured(0) != QLatin1String("0.00"))
+                    figures << m.captured(0);
+                else if (text.contains(named))
+                    total = true;
+            }
+            if (total && !figures.isEmpty())
+                lines << figures;
         }
     }
-    return figures;
+    return lines;
+}
+
+// The screen's totals lines that no line of the paper shows whole: each figure of the line
+// (as many times as the line shows it) on one printed line.
+QStringList MissingTotals(const QList<QStringList>& totals, const QString& paper)
+{
+    QStringList missing;
+    const QStringList printed = paper.split(QLatin1Char('\n'));
+    for (const QStringList& line : totals) {
+        const bool shown = std::any_of(printed.begin(), printed.end(), [&line](const QString& p) {
+            return std::all_of(line.begin(), line.end(),
+                               [&](const QString& f) { return p.count(f) >= line.count(f); });
+        });
+        if (!shown)
+            missing << QStringLiteral("the screen's totals line %1 is not on paper").arg(line.join(QLatin1Char(' ')));
+    }
+    return missing;
 }
 
 // A list window the run shows modal (its screen): its lists are checked as it comes up, then it
@@ -171,7 +233,7 @@ public:
         dialog.reject();
     }
     QStringList faults;
-    QStringList totals;
+    QList<QStringList> totals;
 
 private:
     ui::DialogHandler* previous_ = nullptr;
@@ -374,7 +436,7 @@ protected:
         auto* winMode = w->findChild<QRadioButton*>(QStringLiteral("optWinMode"));
 
         // The screen.
-        QStringList totals;
+        QList<QStringList> totals;
         {
             const std::set<QWidget*> before = TopWindows();
             SweepDialogs modal;
@@ -405,7 +467,8 @@ protected:
             testsupport::Settle();
             Keep(Port(), w->objectName() + QStringLiteral(".lpt"));
             if (QFile::exists(Port()))
-                for (const QString& f : testsupport::TextPageFaults(testsupport::PageFileLines(Port())))
+                for (const QString& f : testsupport::TextPageFaults(testsupport::PageFileLines(Port())) +
+                                            StoredDates(testsupport::PageFileLines(Port())))
                     faults << QStringLiteral("text page: ") + f;
             else
                 faults << QStringLiteral("text page: nothing reached the text printer");
@@ -427,14 +490,16 @@ protected:
             if (QFile::exists(pdf)) {
                 const QString text = testsupport::PdfText(pdf);
                 Keep(pdf, w->objectName() + QStringLiteral(".pdf"));
-                for (const QString& f : testsupport::TextPageFaults(text.split(QLatin1Char('\n'))))
+                for (const QString& f : testsupport::TextPageFaults(text.split(QLatin1Char('\n'))) +
+                                            StoredDates(text.split(QLatin1Char('\n'))))
                     if (!f.contains(QStringLiteral("wider than the rule")))
                         faults << QStringLiteral("PDF: ") + f;
                 if (text.contains(QChar(0x2026)))
                     faults << QStringLiteral("PDF: a text ended by an ellipsis");
-                for (const QString& t : totals)
-                    if (!text.contains(t))
-                        faults << QStringLiteral("PDF: the screen's total %1 is not on paper").arg(t);
+                for (const QString& f : testsupport::PdfColumnFaults(pdf))
+                    faults << QStringLiteral("PDF: ") + f;
+                for (const QString& t : MissingTotals(totals, text))
+                    faults << QStringLiteral("PDF: ") + t;
             } else {
                 faults << QStringLiteral("PDF: nothing printed");
             }
@@ -460,7 +525,7 @@ protected:
                 const QStringList lines = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                                               ? testsupport::PdfText(file).split(QLatin1Char('\n'))
                                               : testsupport::PageFileLines(file);
-                for (const QString& f : testsupport::TextPageFaults(lines))
+                for (const QString& f : testsupport::TextPageFaults(lines) + StoredDates(lines))
                     faults << QStringLiteral("file: ") + f;
                 if (!lines.join(QLatin1Char('\n')).contains(QStringLiteral("1")))
                     faults << QStringLiteral("file: empty");
@@ -692,7 +757,7 @@ TEST_P(EveryReport, IsWholeOnScreenPaperAndFile)
     for (const QString& box : shown.shown)
         if (std::none_of(written.begin(), written.end(), [&box](const QString& f) { return box.contains(f); }))
             found << QStringLiteral("box: ") + box;
-    EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char('\n')).toStdString();
     shell::FormRegistry::global().Unload(name);
     testsupport::Settle();
 }

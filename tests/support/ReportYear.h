@@ -2,8 +2,8 @@
 // A year of the books for the report tests, dated from the open year's first day: a party and
 // a product of 45 characters; in every month a receipt from the party into cash, a purchase of
 // the product from the supplier and a sale of it to the party, each of 12345678.90; a journal,
-// a debit note and a credit note on the party, a commission received, a sales return from the
-// party and a purchase return to the supplier. And the criteria a clerk gives a report window
+// a debit note and a credit note on the party, a commission received (these four with a narration
+// of 102 characters), a sales return from the party and a purchase return to the supplier. And the criteria a clerk gives a report window
 // besides its dates (the party, the account, the product, the ageing months), and the requests
 // the menu opens a report with. Header only: it is used by the test programs that link the
 // entries and the reports.
@@ -37,6 +37,9 @@ inline constexpr std::int32_t kLongAct = 40;
 inline constexpr std::int32_t kLongPrd = 41;
 inline constexpr std::int32_t kIncomeAct = 43;
 inline constexpr double kLongAmount = 12345678.90;
+// The narration of the year's journal, notes and commission: longer than any column it stands in.
+inline const QString kLongNarration = QStringLiteral(
+    "BEING THE AMOUNT SETTLED AGAINST THE BILLS OF THE QUARTER AS AGREED WITH THE PARTY AT THE MEETING HELD");
 
 // The company's accounts the year's documents name besides the ones the year adds.
 struct ReportYearAccounts {
@@ -63,10 +66,12 @@ inline vouchers::VoucherLine VoucherLineOf(std::int32_t actId, double amount)
 
 // A voucher of one line on the header account (of the account group given), saved new.
 inline void SaveOneLineVoucher(vouchers::VchType type, std::int32_t header, std::int32_t headerGroup, std::int32_t line,
-                               double amount, const QString& pref, std::int32_t no, const QDate& date)
+                               double amount, const QString& pref, std::int32_t no, const QDate& date,
+                               const QString& narration = QString())
 {
     vouchers::Voucher v;
     v.type = type;
+    v.h.rmk = narration;
     v.h.docPref = pref;
     v.h.docNo = no;
     v.h.docDate = date;
@@ -138,7 +143,8 @@ inline void FillReportYear(const ReportYearAccounts& a)
         SaveLongTrade(92, QStringLiteral("P"), m + 10, date.addDays(-5), a.supplier);
         SaveLongTrade(93, QStringLiteral("S"), m + 10, date, kLongAct);
     }
-    // A journal, a debit and a credit note on the long party, and a commission received.
+    // A journal, a debit and a credit note on the long party, and a commission received, each with
+    // the long narration.
     AddAccount(kIncomeAct, QStringLiteral("COMMISSION RECEIVED"), QStringLiteral("INC"), 11);
     const struct {
         vouchers::VchType type;
@@ -151,7 +157,7 @@ inline void FillReportYear(const ReportYearAccounts& a)
                   {vouchers::VchType::Receipt, a.cash, 2, kIncomeAct, "M", 8}};
     for (const auto& o : others)
         SaveOneLineVoucher(o.type, o.header, o.headerGroup, o.line, kLongAmount, QString::fromLatin1(o.pref), 20,
-                           first.addMonths(o.month).addDays(19));
+                           first.addMonths(o.month).addDays(19), kLongNarration);
     // A sales return from the long party and a purchase return to the supplier.
     SaveLongTrade(96, QStringLiteral("SR"), 1, first.addMonths(7).addDays(24), kLongAct);
     SaveLongTrade(97, QStringLiteral("PR"), 1, first.addMonths(9).addDays(24), a.supplier);

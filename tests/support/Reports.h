@@ -14,6 +14,15 @@ namespace testsupport {
 // missing tool or a failed run fails the test and gives the empty text.
 QString PdfText(const QString& pdf);
 
+// What a PDF's pages show wrong of their columns, one line a fault. A line of amounts (figures
+// with decimals or of three digits or more, a "Dr" or "Cr" after one counting with it) stands
+// under its heading: the nearest line above it without amounts that all of them stand under
+// (each one's right edge a heading word's right edge, amounts and their headings standing right-aligned
+// in one column, or its left edge a word's left edge, a number in a left-aligned column). Faults:
+// an amount under no heading or outside its heading's column, a heading word past the page's
+// edge.
+QStringList PdfColumnFaults(const QString& pdf);
+
 // What paper would show wrong of a laid-out report, one line a fault: a cell whose text is
 // wider than its place (the page would end it with "..."), a cell or band past the printable
 // width, a "{Name}" placeholder left in a text.

@@ -136,6 +136,7 @@ const ShippedVersion kVersions[] = {
     {"RptPrdGdnStk", "9d89588bf60914bcc3c1b9df7d0b1715"},
     {"RptPrdMst", "481b60ac87bd1fc319c7522e50bc4fe0"},
     {"RptPrdPrftAll", "660830ad3a7a375861d95db6d9f1358c"},
+    {"RptPrdPrftAll", "c1b1b9ed1ce24421250b4bc213de373b"},
     {"RptPrdPrftSale", "79f803c95cd98bf48194a878cc3caf3f"},
     {"RptPrdPurRate", "289af477ee16dfd1891bc46e8d5f9f85"},
     {"RptPrdPurRate", "df604452dff85f65b914c78282dedb31"},
