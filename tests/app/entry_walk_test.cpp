@@ -43,6 +43,7 @@
 #include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QSet>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -405,6 +406,58 @@ TEST_F(EntryWalk, EveryWindowOpensInsideTheMainWindowAtItsDesignedSize)
             Close(form);
     }
     EXPECT_GT(opened, 40);
+}
+
+// Every date box of every registered entry window shows its whole date in the company's format
+// (dd/MM/yyyy), its first digit and its last in sight (not ".7/12/2026"), and covers no other
+// control of its window.
+TEST_F(EntryWalk, EveryDateBoxShowsAWholeDate)
+{
+    EnterOnBoxes answers;
+    int seen = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        SCOPED_TRACE(name.toStdString());
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        testsupport::Settle();
+        if (!form || !form->isVisible() || (!EntryOf(form) && !kOtherEntryWindows.contains(name))) {
+            if (form)
+                Close(form);
+            continue;
+        }
+        for (QDateEdit* box : form->findChildren<QDateEdit*>()) {
+            if (!box->isVisible() || GridOf(box) || qobject_cast<QAbstractItemView*>(box->parentWidget()->parentWidget()))
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            ++seen;
+            box->setDate(QDate(2026, 12, 17));
+            EXPECT_EQ(box->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            box->grab();   // the text laid out as it is painted
+            const int middle = edit->height() / 2;
+            // A box its window's layout places has the width its date needs whenever the window
+            // has the room its layout asks for (the test's screen is narrower than a desktop's):
+            // no box is held narrower than its date.
+            EXPECT_GE(box->maximumWidth(), box->minimumSizeHint().width());
+            const QLayout* layout = form->layout();
+            if (layout && box->minimumWidth() == 0 && form->width() < layout->totalMinimumSize().width())
+                continue;
+            EXPECT_EQ(edit->cursorPositionAt(QPoint(1, middle)), 0)
+                << "the start cut: " << edit->text().toStdString() << " in " << box->width() << " px";
+            EXPECT_EQ(edit->cursorPositionAt(QPoint(edit->width() - 2, middle)), edit->text().size())
+                << "the end cut: " << edit->text().toStdString() << " in " << box->width() << " px";
+            for (QWidget* other : box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != box && other->isVisible() &&
+                    (qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+                     qobject_cast<QAbstractSpinBox*>(other) || qobject_cast<QPushButton*>(other)))
+                    EXPECT_FALSE(box->geometry().intersects(other->geometry()))
+                        << "covers " << NameOf(other).toStdString() << " at " << other->x() << "," << other->y()
+                        << " (the box at " << box->x() << "," << box->y() << ", " << box->width() << " wide)";
+        }
+        Close(form);
+    }
+    EXPECT_GT(seen, 20) << "date boxes looked at";
 }
 
 namespace {
