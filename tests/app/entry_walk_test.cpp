@@ -1066,3 +1066,78 @@ TEST_F(CriteriaWalk, AFromTypedAfterTheToIsTakenAndOkChecksThePair)
         Close(form);
     }
 }
+
+// A document holding a line of no amount (a product without a rate), left by Escape in the main
+// window as the clerk leaves it: the quit question comes with the window as it is, Yes closes
+// it, and no check of the line ("Amount should not be less than or zero.") speaks on the way
+// out. The standard bill and the older invoice.
+TEST_F(EntryWalk, EscapeAndYesCloseADocumentWithALineOfNoAmountWithoutTheLinesCheck)
+{
+    lib::AppState& s = App::state();
+    s.cnMaster.Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (41, 'STRIP', 'STR')"));
+    s.cnMaster.Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, PrdNoCtrl) "
+                                      "values (41, 1, 'CETIRIZINE 10', 'C10', 41, 0, '0')"));
+    s.cnMaster.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActUsrCode1, ActGrpId) values "
+                                      "(41, 1, 'RAVI MEDICALS', 'RAVI', 4)"));
+    // Yes to the quit question; every other box by its default, as Enter answers it.
+    class YesToQuit : public ui::BoxHandler {
+    public:
+        YesToQuit() : previous_(ui::SetBoxHandler(this)) {}
+        ~YesToQuit() override { ui::SetBoxHandler(previous_); }
+        int Show(const ui::BoxRequest& box) override
+        {
+            texts << box.text;
+            return box.text.contains(QStringLiteral("sure to")) ? ui::vbYes : ui::DefaultAnswer(box);
+        }
+        QString Input(const ui::InputRequest&, bool* ok) override
+        {
+            *ok = false;
+            return {};
+        }
+        QStringList texts;
+
+    private:
+        ui::BoxHandler* previous_;
+    };
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    const SavedDocument kNoRate{nullptr, kParty, {{"Prod.Code", "C10"}, {"Qty", "2"}}};
+    for (const char* name : {"FrmSalesBill", "FrmSalesPhrm"}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> form = Begin(QLatin1String(name), answers);
+        ASSERT_TRUE(form);
+        ui::FlexGrid* grid = form->findChild<ui::FlexGrid*>();
+        ASSERT_TRUE(grid);
+        for (const auto& [box, text] : kNoRate.header) {
+            auto* w = form->findChild<QWidget*>(QLatin1String(box));
+            ASSERT_TRUE(w) << box;
+            w->setFocus(Qt::TabFocusReason);
+            testsupport::Type(QLatin1String(text));
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+        }
+        for (const auto& [caption, text] : kNoRate.line) {
+            const int col = ColumnOf(grid, QLatin1String(caption));
+            ASSERT_GT(col, 0) << caption;
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->SetRowCol(grid->FixedRows(), col);
+            testsupport::Settle();
+            testsupport::Type(QLatin1String(text));
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+        }
+        ASSERT_EQ(grid->TextMatrix(grid->FixedRows(), ColumnOf(grid, QStringLiteral("Prod.Code"))), QStringLiteral("C10"));
+        grid->setFocus(Qt::OtherFocusReason);
+        testsupport::Settle();
+        YesToQuit quit;
+        testsupport::Press(Qt::Key_Escape);
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::Settle();
+        EXPECT_TRUE(!form || !form->isVisible());
+        ASSERT_EQ(quit.texts.size(), 1) << quit.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(quit.texts[0].contains(QStringLiteral("sure to"))) << quit.texts[0].toStdString();
+        if (form)
+            Close(form);
+    }
+}
