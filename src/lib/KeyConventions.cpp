@@ -108,6 +108,8 @@ protected:
             if (auto* combo = qobject_cast<QComboBox*>(obj)) {
                 ui::KeepComboNarrow(combo);
                 NoInlineNames(combo);
+            } else if (auto* date = qobject_cast<QDateTimeEdit*>(obj)) {
+                ui::KeepDateWhole(date);
             }
             return false;
         default:

@@ -43,6 +43,7 @@
 #include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QSet>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -405,6 +406,58 @@ TEST_F(EntryWalk, EveryWindowOpensInsideTheMainWindowAtItsDesignedSize)
             Close(form);
     }
     EXPECT_GT(opened, 40);
+}
+
+// Every date box of every registered entry window shows its whole date in the company's format
+// (dd/MM/yyyy), its first digit and its last in sight (not ".7/12/2026"), and covers no other
+// control of its window.
+TEST_F(EntryWalk, EveryDateBoxShowsAWholeDate)
+{
+    EnterOnBoxes answers;
+    int seen = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        SCOPED_TRACE(name.toStdString());
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        testsupport::Settle();
+        if (!form || !form->isVisible() || (!EntryOf(form) && !kOtherEntryWindows.contains(name))) {
+            if (form)
+                Close(form);
+            continue;
+        }
+        for (QDateEdit* box : form->findChildren<QDateEdit*>()) {
+            if (!box->isVisible() || GridOf(box) || qobject_cast<QAbstractItemView*>(box->parentWidget()->parentWidget()))
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            ++seen;
+            box->setDate(QDate(2026, 12, 17));
+            EXPECT_EQ(box->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            box->grab();   // the text laid out as it is painted
+            const int middle = edit->height() / 2;
+            // A box its window's layout places has the width its date needs whenever the window
+            // has the room its layout asks for (the test's screen is narrower than a desktop's):
+            // no box is held narrower than its date.
+            EXPECT_GE(box->maximumWidth(), box->minimumSizeHint().width());
+            const QLayout* layout = form->layout();
+            if (layout && box->minimumWidth() == 0 && form->width() < layout->totalMinimumSize().width())
+                continue;
+            EXPECT_EQ(edit->cursorPositionAt(QPoint(1, middle)), 0)
+                << "the start cut: " << edit->text().toStdString() << " in " << box->width() << " px";
+            EXPECT_EQ(edit->cursorPositionAt(QPoint(edit->width() - 2, middle)), edit->text().size())
+                << "the end cut: " << edit->text().toStdString() << " in " << box->width() << " px";
+            for (QWidget* other : box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != box && other->isVisible() &&
+                    (qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+                     qobject_cast<QAbstractSpinBox*>(other) || qobject_cast<QPushButton*>(other)))
+                    EXPECT_FALSE(box->geometry().intersects(other->geometry()))
+                        << "covers " << NameOf(other).toStdString() << " at " << other->x() << "," << other->y()
+                        << " (the box at " << box->x() << "," << box->y() << ", " << box->width() << " wide)";
+        }
+        Close(form);
+    }
+    EXPECT_GT(seen, 20) << "date boxes looked at";
 }
 
 namespace {
@@ -1011,5 +1064,80 @@ TEST_F(CriteriaWalk, AFromTypedAfterTheToIsTakenAndOkChecksThePair)
         EXPECT_EQ(dates[1]->date(), to);
         EXPECT_FALSE(ShowsDate(OutputText(form, before), from)) << "a run went out";
         Close(form);
+    }
+}
+
+// A document holding a line of no amount (a product without a rate), left by Escape in the main
+// window as the clerk leaves it: the quit question comes with the window as it is, Yes closes
+// it, and no check of the line ("Amount should not be less than or zero.") speaks on the way
+// out. The standard bill and the older invoice.
+TEST_F(EntryWalk, EscapeAndYesCloseADocumentWithALineOfNoAmountWithoutTheLinesCheck)
+{
+    lib::AppState& s = App::state();
+    s.cnMaster.Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (41, 'STRIP', 'STR')"));
+    s.cnMaster.Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, PrdNoCtrl) "
+                                      "values (41, 1, 'CETIRIZINE 10', 'C10', 41, 0, '0')"));
+    s.cnMaster.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActUsrCode1, ActGrpId) values "
+                                      "(41, 1, 'RAVI MEDICALS', 'RAVI', 4)"));
+    // Yes to the quit question; every other box by its default, as Enter answers it.
+    class YesToQuit : public ui::BoxHandler {
+    public:
+        YesToQuit() : previous_(ui::SetBoxHandler(this)) {}
+        ~YesToQuit() override { ui::SetBoxHandler(previous_); }
+        int Show(const ui::BoxRequest& box) override
+        {
+            texts << box.text;
+            return box.text.contains(QStringLiteral("sure to")) ? ui::vbYes : ui::DefaultAnswer(box);
+        }
+        QString Input(const ui::InputRequest&, bool* ok) override
+        {
+            *ok = false;
+            return {};
+        }
+        QStringList texts;
+
+    private:
+        ui::BoxHandler* previous_;
+    };
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    const SavedDocument kNoRate{nullptr, kParty, {{"Prod.Code", "C10"}, {"Qty", "2"}}};
+    for (const char* name : {"FrmSalesBill", "FrmSalesPhrm"}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> form = Begin(QLatin1String(name), answers);
+        ASSERT_TRUE(form);
+        ui::FlexGrid* grid = form->findChild<ui::FlexGrid*>();
+        ASSERT_TRUE(grid);
+        for (const auto& [box, text] : kNoRate.header) {
+            auto* w = form->findChild<QWidget*>(QLatin1String(box));
+            ASSERT_TRUE(w) << box;
+            w->setFocus(Qt::TabFocusReason);
+            testsupport::Type(QLatin1String(text));
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+        }
+        for (const auto& [caption, text] : kNoRate.line) {
+            const int col = ColumnOf(grid, QLatin1String(caption));
+            ASSERT_GT(col, 0) << caption;
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->SetRowCol(grid->FixedRows(), col);
+            testsupport::Settle();
+            testsupport::Type(QLatin1String(text));
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+        }
+        ASSERT_EQ(grid->TextMatrix(grid->FixedRows(), ColumnOf(grid, QStringLiteral("Prod.Code"))), QStringLiteral("C10"));
+        grid->setFocus(Qt::OtherFocusReason);
+        testsupport::Settle();
+        YesToQuit quit;
+        testsupport::Press(Qt::Key_Escape);
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::Settle();
+        EXPECT_TRUE(!form || !form->isVisible());
+        ASSERT_EQ(quit.texts.size(), 1) << quit.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(quit.texts[0].contains(QStringLiteral("sure to"))) << quit.texts[0].toStdString();
+        if (form)
+            Close(form);
     }
 }

@@ -4,11 +4,14 @@
 
 #include "entries/document/QtyPickerForm.h"
 #include "oldsales_fixture.h"
+#include "support/KeyConventionsOn.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTreeWidget>
+#include <optional>
 
 using namespace entries;
 
@@ -276,9 +279,11 @@ TEST_F(OldSalesWindowTest, NoToAddingAnUnknownPartyKeepsTheFocusOnTheParty)
 
 // A batch expiring in the bill's month is said once and taken; an expired one is said once
 // and the line goes: with the code typed key by key and with the code and its Enter queued
-// ahead of the program (a fast clerk).
+// ahead of the program (a fast clerk), and with the program's keyboard conventions on (as it
+// runs: Enter on the batch list also chooses the row as a double-click does) and off.
 TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
 {
+    std::optional<testsupport::KeyConventionsOn> conventions;
     struct Case {
         const char* expiry;
         const char* text;
@@ -287,9 +292,12 @@ TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
         {"30/Jun/2025", "This product is expiring this month", 1},
         {"31/May/2025", "This Product is expird.", 0},
     };
+    for (const bool on : {false, true})
     for (const bool queued : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.expiry) + (queued ? " queued" : " typed"));
+        SCOPED_TRACE(std::string(c.expiry) + (queued ? " queued" : " typed") + (on ? ", conventions on" : ""));
+        if (on && !conventions)
+            conventions.emplace();
         year().Execute(QStringLiteral("update PrdEnt set RgPgNo = ? where PrdEntId = 1"), {QString::fromLatin1(c.expiry)});
         OldSalesWindow* w = Open(QStringLiteral("FrmSalesPhrm"));
         ASSERT_TRUE(w);
@@ -320,4 +328,42 @@ TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
         delete window_;
         window_ = nullptr;
     }
+}
+
+// A bill holding a line at rate 0.00, left by Escape as the clerk leaves it: the quit question
+// comes first, with the window as it is; No keeps it, Yes closes it, and no check of the line
+// ("Amount should not be less than or zero.") comes on the way out.
+TEST_F(OldSalesWindowTest, EscapeOnABillWithALineOfNoAmountAsksAndClosesWithoutTheLinesCheck)
+{
+    testsupport::KeyConventionsOn conventions;
+    QPointer<OldSalesWindow> w = Open(QStringLiteral("FrmSalesPhrm"));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    BeginBill(w, boxes);
+    master().Execute(QStringLiteral("delete from PrtyWRate"));   // the cotton has no rate to sell at
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("c100"));
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    ASSERT_EQ(Cell(w, 1, SalCol::Rate), QStringLiteral("0.00"));
+    ASSERT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("0.00"));
+    w->FG->setFocus();
+    testsupport::Settle();
+    boxes.Clear();
+    QStringList seenWith;   // the bill's first product as each box came
+    boxes.OnBox([&](const ui::BoxRequest&) { seenWith << (w ? Cell(w, 1, SalCol::PrdName) : QStringLiteral("(gone)")); });
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"), ui::vbNo);
+    testsupport::Press(Qt::Key_Escape);
+    testsupport::Settle();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Bill().lines.size(), 1u);
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"), ui::vbYes);
+    testsupport::Press(Qt::Key_Escape);
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Are uou sure to exit?"), QStringLiteral("Are uou sure to exit?")}));
+    EXPECT_EQ(seenWith, (QStringList{QStringLiteral("COTTON 100G"), QStringLiteral("COTTON 100G")}));
+    window_ = w;
 }

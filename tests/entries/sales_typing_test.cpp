@@ -632,3 +632,131 @@ TEST_F(SalesTyping, AClickOnTheChosenCashOptionKeepsTheAccount)
     EXPECT_TRUE(w->TxtParty->text().isEmpty());
     EXPECT_EQ(ui::Tag(w->TxtParty), QString());
 }
+
+// A quantity typed into the batch chooser is spread over the batches, earliest expiry first,
+// a line each. Whether the first batch holds less than, as much as or more than the quantity,
+// the clerk's next keys are the same: Enter on to the next line, the next product's name (or
+// its code), Enter, its quantity. Every line typed stays where it is and the next product goes
+// on a new line; the bill saved holds the figures worked out by hand (the batches at their
+// MRP of 2.50).
+TEST_F(SalesTyping, TheKeysAfterABatchSpreadPutTheNextProductOnANewLine)
+{
+    AddNamedProducts();
+    struct Window {
+        const char* name;
+        int docId;
+        SalCol first;         // where the product is typed
+        QString product;      // the batch product, as typed
+        QString next;         // the next product, as typed
+        int entersToNext;     // the Enters from a line's quantity to the next line
+    } windows[] = {
+        {"retail, by name", kDocRetail, SalCol::PrdName, QStringLiteral("PARACETAMOL-T"), QStringLiteral("COTTON R"), 1},
+        {"wholesale, by code", kDocWholesale, SalCol::PrdCode, QStringLiteral("0101001"), QStringLiteral("0101002"), 0},
+    };
+    struct Batches {
+        const char* name;
+        double first;           // the first batch's balance; 3 is typed
+        QStringList stored;     // batch:product:quantity:rate of the lines saved
+    } batches[] = {
+        {"first batch exact", 3, {"A0:1:3:2.5", ":2:2:4"}},
+        {"first batch short", 2, {"A0:1:2:2.5", "B1:1:1:2.5", ":2:2:4"}},
+        {"first batch ample", 5, {"A0:1:3:2.5", ":2:2:4"}},
+    };
+    std::int32_t a0 = 0;
+    for (Window& win : windows) {
+        for (const Batches& b : batches) {
+            SCOPED_TRACE(std::string(win.name) + ", " + b.name);
+            // A first batch of its own for each bill: what the bills before left of theirs goes.
+            year().Execute(QStringLiteral("delete from PrdEntDet where PrdEntId = ?"), {a0});
+            a0 = AddBatch(1, QStringLiteral("A0"), QStringLiteral("30/Jun/2012"));
+            AddMove(a0, 99, 0, QDate(2010, 4, 1), b.first);
+            year().Execute(QStringLiteral("update PrdEntDet set BasRate = 2, MRPRate = 2.5, Rate1 = 2.2, Rate2 = 2.4"));
+            FrmSalesPhrmI* w = NewBill(win.docId);
+            ASSERT_TRUE(w);
+            if (win.docId != kDocRetail)
+                w->TxtParty_GotFocus();   // the cash account
+            w->FG->setFocus();
+            w->FG->SetRowCol(1, int(win.first));
+            Settle();
+            // The quantity into the chooser, Enter its OK.
+            testsupport::QueueScript({win.product, QStringLiteral("<Enter>"), QStringLiteral("3"), QStringLiteral("<Enter>")});
+            for (int i = 0; i < 10; ++i)
+                Settle();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            Settle();
+            const size_t batchLines = b.stored.size() - 1;
+            ASSERT_EQ(w->Bill().lines.size(), batchLines) << boxes.Texts().join('|').toStdString();
+            // The Enters a line of one batch takes to the next line: those of the exact case.
+            if (win.entersToNext == 0) {
+                ASSERT_EQ(b.first, 3) << "the exact case comes first";
+                while (w->FG->Row() == 1 && win.entersToNext < 40) {
+                    Press(Qt::Key_Return);
+                    ++win.entersToNext;
+                }
+                w->FG->SetRowCol(1, int(SalCol::Qty));   // back where the chooser left it
+            }
+            QStringList keys;
+            for (int i = 0; i < win.entersToNext; ++i)
+                keys << QStringLiteral("<Enter>");
+            keys << win.next << QStringLiteral("<Enter>") << QStringLiteral("2") << QStringLiteral("<Enter>");
+            testsupport::QueueScript(keys);
+            for (int i = 0; i < 10; ++i)
+                Settle();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            Settle();
+            EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+            ASSERT_EQ(w->Bill().lines.size(), batchLines + 1);
+            for (size_t i = 0; i < batchLines; ++i)
+                EXPECT_EQ(w->Bill().lines[i].prdId, 1) << "line " << i + 1;
+            EXPECT_EQ(w->Bill().lines.back().prdId, 2);
+            EXPECT_EQ(w->Bill().lines.back().qty, 2);
+            // The cotton roll has no rate of its own: typed after the keys under test.
+            TypeCell(w, int(batchLines) + 1, SalCol::Rate, QStringLiteral("4"));
+            Press(Qt::Key_F6);
+            ASSERT_TRUE(w->SaveOk()) << boxes.Texts().join('|').toStdString();
+            QStringList stored;
+            auto rs = year().OpenRecordset(QStringLiteral(
+                "select coalesce((select e.RgEntNo from PrdEntDet x join PrdEnt e on e.PrdEntId = x.PrdEntId "
+                "where x.SPDetId = d.SPDetId), ''), d.PrdId, d.Qty, d.Rate from SPDet d where d.SPId = (select max(SPId) from SP) "
+                "order by d.SrNo"));
+            for (; !rs.EOF_(); rs.MoveNext())
+                stored << QStringLiteral("%1:%2:%3:%4").arg(rs[0].toString()).arg(rs[1].toInt()).arg(rs[2].toDouble()).arg(rs[3].toDouble());
+            EXPECT_EQ(stored, b.stored);
+            delete window_;
+            window_ = nullptr;
+        }
+    }
+}
+
+// A key typed on the name of a line that holds a product asks before every line goes, with No
+// the default button: an Enter typed ahead keeps the bill. Yes drops the lines and the totals
+// with them.
+TEST_F(SalesTyping, ChangingALinesProductAsksWithNoTheDefaultAndYesEmptiesTheTotals)
+{
+    const QString question = QStringLiteral("If you want to change the existing selected product then \r"
+                                            " You will have to reselect all products, do you want to continue?");
+    FrmSalesPhrmI* w = NewBill(kDocRetail);
+    ASSERT_TRUE(w);
+    PutLines(w, {Cotton(2, 10), Cotton(1, 5)});
+    ASSERT_EQ(w->LblGross->text(), QStringLiteral("25.00"));
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    Settle();
+    boxes.AnswerDefault();   // Enter on the box
+    Press(Qt::Key_C);
+    Settle();
+    ASSERT_EQ(boxes.Texts(), QStringList{question});
+    EXPECT_EQ(boxes.Last().defaultButton, 1);
+    EXPECT_EQ(w->Bill().lines.size(), 2u);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("25.00"));
+
+    dialogs.On(QStringLiteral("FrmPrdSelect"), [](QDialog& picker) { picker.reject(); });
+    boxes.Expect(question, ui::vbYes);
+    Press(Qt::Key_C);
+    Settle();
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
+}

@@ -20,6 +20,7 @@
 #include "support/Windows.h"
 #include "support/KeyConventionsOn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -565,6 +566,73 @@ TEST_F(StdSalesWindow, TheBillAndTheChallanAskInTheirOwnWords)
         w->CmdClose->click();
         EXPECT_EQ(boxes.Last().defaultButton, 1);
         EXPECT_TRUE(w->isVisible());
+        boxes.Clear();
+    }
+}
+
+// The series of three bills (and of three challans) walked by keys alone: Space on the step
+// button steps again and again, since the focus stays on it; up from the first runs to the
+// last, where the next press says "Last Bill of the series" and stays, and down runs back to
+// the first, where the next press says "First Bill of the series" and stays; up on the last
+// with the series not yet opened stays on it, never wrapping round to the first.
+TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
+{
+    testsupport::KeyConventionsOn conventions;
+    struct Case {
+        const char* form;
+        bool bill;
+        const char* last;
+        const char* first;
+    } cases[] = {
+        {"FrmSalesBill", true, "Last Bill of the series", "First Bill of the series"},
+        {"frmDC", false, "Last DC of the series", "First DC of the series"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        for (int no = 1; no <= 3; ++no) {
+            SalesBill b = Doc(QStringLiteral("S"), no, {Gauze()});
+            StdOptions o;
+            StdLineAmounts(b.lines[0], o);
+            StdCalcTotals(b, o, CompanyRounding());
+            const lib::Result<SalesBillKeys> saved = c.bill ? SaveSalesBill(b, {}, o) : SaveChallan(b, {}, o);
+            ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+        }
+        FrmStdSales* w = Open(c.form);
+        ASSERT_TRUE(w);
+        auto show = [&](int no) {
+            w->Entry().Series().Close();
+            w->TxtDocPrefix->setText(QStringLiteral("S"));
+            w->TxtDocNo->setText(QString::number(no));
+            ASSERT_TRUE(w->Entry().NumberEntered());
+        };
+        // Space on the button, as often as given: the numbers shown after each press.
+        auto press = [&](QPushButton* step, int times) {
+            QStringList shown;
+            for (int i = 0; i < times; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                testsupport::Settle();
+                shown << w->TxtDocNo->text();
+                EXPECT_EQ(QApplication::focusWidget(), step) << "after press " << i + 1;
+            }
+            return shown.join(QLatin1Char(' '));
+        };
+
+        show(3);
+        w->cmdUp->setFocus();
+        boxes.Clear();
+        EXPECT_EQ(press(w->cmdUp, 1), QStringLiteral("3")) << "no wrap round to the first";
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+
+        show(1);
+        w->cmdUp->setFocus();
+        boxes.Expect(QString::fromLatin1(c.last));
+        EXPECT_EQ(press(w->cmdUp, 3), QStringLiteral("2 3 3"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.last)});
+        w->cmdDown->setFocus();
+        boxes.Clear();
+        boxes.Expect(QString::fromLatin1(c.first));
+        EXPECT_EQ(press(w->cmdDown, 3), QStringLiteral("2 1 1"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.first)});
         boxes.Clear();
     }
 }

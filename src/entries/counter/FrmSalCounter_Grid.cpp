@@ -17,6 +17,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -141,8 +142,7 @@ void FrmSalCounter::SetupCounterGrid()
         const int row = Fg->Row();
         if (row < 1 || row > int(lines_.size()))
             return;
-        if (ui::MsgBox(QStringLiteral("Are you sure to delete the product?"), ui::vbQuestion | ui::vbYesNo, QString()) ==
-            ui::vbYes)
+        if (ui::AskDiscard(QStringLiteral("Are you sure to delete the product?")))
             DeleteRow(row);
     });
 }

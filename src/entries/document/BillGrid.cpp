@@ -8,10 +8,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 namespace entries {
 
@@ -125,8 +127,7 @@ void BillGrid::KeyDown(int& key)
 
 bool BillGrid::AskRemove()
 {
-    return ui::MsgBox(QStringLiteral("Are you sure to delete the product?"),
-                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes;
+    return ui::AskDiscard(QStringLiteral("Are you sure to delete the product?"));
 }
 
 void BillGrid::KeyPress(int& keyAscii)
@@ -255,6 +256,9 @@ void BillGrid::CommitByEnter()
 
 void BillGrid::AfterProduct(int row)
 {
+    if (const std::optional<size_t> last = std::exchange(spreadLast_, std::nullopt);
+        last && *last < bill_.lines.size() && Binding().LineAt(row) && *last > *Binding().LineAt(row))
+        row = Binding().GridRow(*last);
     const SalesLine* l = Line(row);
     if (!l || !l->HasProduct())
         return;
@@ -387,6 +391,7 @@ bool BillGrid::SetPrdByCode(int row, const QString& text)
 bool BillGrid::EnterProduct(int row, const ProductChoice& product, EntryBy by)
 {
     std::vector<SalesLine>& lines = bill_.lines;
+    spreadLast_.reset();
     size_t index = 0;
     if (const std::optional<size_t> at = Binding().LineAt(row)) {
         index = *at;
@@ -451,8 +456,16 @@ bool BillGrid::RunChooser(size_t index, const EntryEnv& env, EntryBy by)
     if (index >= bill_.lines.size() || bill_.lines[index].batchBal <= 0)
         return false;
     LineErrors errors;
-    CompleteBatchLines(bill_, index, lines.Touched(), env, by, errors);
+    const std::vector<size_t> touched = lines.Touched();
+    CompleteBatchLines(bill_, index, touched, env, by, errors);
     ShowEntryErrors(errors, by);
+    // A quantity spread over batches: the lines from the current one on that took a share.
+    size_t last = index;
+    for (const size_t t : touched)
+        if (t == last + 1)
+            last = t;
+    if (last > index)
+        spreadLast_ = last;
     return true;
 }
 

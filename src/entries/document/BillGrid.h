@@ -106,6 +106,9 @@ protected:
     void PickByName(int keyAscii);
     // The cursor after a product was put on the row's line, for what the clerk types next: the
     // line's godown where the grid takes one per line and the line has none, else its quantity.
+    // When the batch chooser spread the quantity over several batches, a line each, the lines
+    // are complete and the cursor is on the last of them, so the next Enter goes where it goes
+    // after any completed line (the next line's product), never onto one of the split lines.
     void AfterProduct(int row);
     // "Are you sure to delete the product?" (No the default): true for Yes. Every line typed
     // goes only after it.
@@ -129,6 +132,8 @@ private:
     const SalesOptions& opt_;
     const std::unique_ptr<BillBinding>* binding_;
     std::vector<UnitItem> units_;   // the unit list of the line it was last opened for
+    // The last line of the product just entered when the chooser spread it over batches.
+    std::optional<size_t> spreadLast_;
 };
 
 } // namespace entries

@@ -9,6 +9,7 @@
 #include "lib/QAUtil01.h"
 #include "masters/AddParty.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/TypedWork.h"
 #include "settings/LocalCostSet.h"
 #include "shell/EntryBoxes.h"
 
@@ -478,9 +479,8 @@ bool EntryHeader::CboGdn_Validate()
         return true;
     }
     if (steps_.godownChanging ? !steps_.godownChanging(gdnId_, id)
-                              : ui::MsgBox(QStringLiteral("Changing godown will remove all selected products.Do You "
-                                                          "want to proceed?"),
-                                           ui::vbYesNo + ui::vbQuestion) != ui::vbYes) {
+                              : !ui::AskDiscard(QStringLiteral("Changing godown will remove all selected products.Do You "
+                                                               "want to proceed?"))) {
         // The lines stay in the godown they were entered for.
         const QSignalBlocker block(c_.godown);
         lib::SelCboItem(c_.godown, gdnId_, QString());

@@ -16,10 +16,12 @@
 #include "shell/EntryBoxes.h"
 #include "shell/frmEdtDelPass.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace entries {
 
@@ -74,6 +76,7 @@ void EntryWindow::SetDocument(int docId, EntryTexts texts)
 {
     docId_ = docId;
     texts_ = std::move(texts);
+    browse_.StopAtEnds(texts_.seriesStopsAtEnds);
 }
 
 void EntryWindow::SetSeries(const DocSeriesTable& series)
@@ -235,8 +238,7 @@ bool EntryWindow::HoldsTypedLines() const
 
 void EntryWindow::Cancel()
 {
-    if (!texts_.cancelQuestion.isEmpty() && HoldsTypedLines() &&
-        ui::MsgBox(texts_.cancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+    if (!texts_.cancelQuestion.isEmpty() && HoldsTypedLines() && !ui::AskDiscard(texts_.cancelQuestion))
         return;
     // What is typed goes: no box checks a value as the focus leaves it.
     const shell::LeaveChecksOff quiet(form_);
@@ -272,9 +274,15 @@ void EntryWindow::Close()
         }
         question = QStringLiteral("Are uou sure to exit?");
     }
-    const int keep = typed || texts_.closeNoDefault ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
-    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
-        form_->Unload();
+    const bool yes = typed || texts_.closeNoDefault
+                         ? ui::AskDiscard(question)
+                         : ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1) == ui::vbYes;
+    if (!yes)
+        return;
+    // What is typed goes with the window: no box checks the value or the line the focus leaves
+    // as the window closes.
+    const shell::LeaveChecksOff quiet(form_);
+    form_->Unload();
 }
 
 // --- the series ----------------------------------------------------------------------------------
@@ -381,6 +389,16 @@ void EntryWindow::StartNew()
 
 void EntryWindow::Browse(bool up)
 {
+    // The document shown locks and unlocks the window's controls, which moves the focus on
+    // through boxes the clerk never typed in: none of them is checked as the focus passes, and
+    // a step pressed on its button leaves the focus there.
+    QWidget* const focus = QApplication::focusWidget();
+    QPushButton* const pressed = focus == c_.up ? c_.up : focus == c_.down ? c_.down : nullptr;
+    const shell::LeaveChecksOff quiet(form_);
+    const auto keepFocus = qScopeGuard([pressed] {
+        if (pressed && pressed->isEnabled() && pressed->isVisible())
+            pressed->setFocus(Qt::OtherFocusReason);
+    });
     Step(up ? QStringLiteral("Up Click ") : QStringLiteral("Down Click"), [&] {
         switch (browse_.Step(up, docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())))) {
         case BillBrowse::Move::Last:

@@ -87,6 +87,8 @@ struct EntryTexts {
     bool newThroughNumber = false;
     // After a delete the open series stands on its first document.
     bool rereadToFirst = false;
+    // Up from the last document of the series stays on it (no wrap round to the first).
+    bool seriesStopsAtEnds = false;
 };
 
 // The words of a series whose documents the boxes name `word` ("Bill", "record"): "Last <word>
@@ -208,7 +210,8 @@ public:
     void ValidateNumberBoxes() { ValidateNumberBoxes(c_.prefix, c_.number, c_.date); }
     // A new document under the prefix and number in their boxes: the form cleared and reset.
     void StartNew();
-    // Up (next) and down (previous) along the series.
+    // Up (next) and down (previous) along the series. A step pressed on the up or down button
+    // leaves the focus on it, so Space or Enter steps again.
     void Browse(bool up);
     // Search (F9): the document picked in "Search for Voucher", or again the one on the window.
     void Search();

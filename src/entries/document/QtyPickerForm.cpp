@@ -2,6 +2,7 @@
 
 #include "lib/LibErrors.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Tag.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -97,6 +98,12 @@ void QtyPickerDialog::Finish(const ChoiceOutcome& outcome)
         ui::MsgBox(box.text, box.icon, box.title);
     if (outcome.close)
         accept();
+}
+
+void QtyPickerDialog::ListTakesKeys()
+{
+    ui::SetTag(lvwClrQty, QLatin1String(ui::kNoEnter));
+    lvwClrQty->installEventFilter(this);
 }
 
 bool QtyPickerDialog::eventFilter(QObject* watched, QEvent* e)

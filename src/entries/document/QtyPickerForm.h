@@ -51,8 +51,11 @@ protected:
     const BatchRow* Selected() const;
     // The choice's boxes, then the picker closes when the choice says so.
     void Finish(const ChoiceOutcome& outcome);
-    // Enter on the list runs OK (while it is enabled), Escape Cancel: for the pickers that
-    // install the dialog as the list's event filter.
+    // Enter on the list runs OK (while it is enabled), Escape Cancel, each once a press: the
+    // list is tagged NOENTER, so the application's keyboard conventions do not also choose the
+    // row as a double-click does (a picker whose double-click is OK would take the batch twice
+    // and show its boxes twice). For the pickers whose list takes its keys so.
+    void ListTakesKeys();
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     BatchListing listing_;

@@ -70,7 +70,12 @@ BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std
         for (std::size_t i = 0; i < bills_.size(); ++i) {
             if (bills_[i].docNo != docNo)
                 continue;
-            pos_ = up ? (i + 1) % bills_.size() : (i > 0 ? i - 1 : 0);
+            if (!up)
+                pos_ = i > 0 ? i - 1 : 0;
+            else if (i + 1 < bills_.size())
+                pos_ = i + 1;
+            else
+                pos_ = stopAtEnds_ ? i : 0;
             break;
         }
     }

@@ -32,10 +32,14 @@ public:
     enum class Move { Shown, Last, First, Empty };
     // The table the series is read from (SP unless set).
     void SetTable(const DocSeriesTable& series) { series_ = series; }
+    // A list opened on the last document of the series steps up onto its first (wraps), unless
+    // the series stops at its ends: then it stays on the last, as down on the first stays.
+    void StopAtEnds(bool stop) { stopAtEnds_ = stop; }
     bool IsOpen() const { return open_; }
     void Close() { open_ = false; bills_.clear(); pos_ = 0; }
     // One move: up (next bill) or down (previous). A closed list opens on the series first and
-    // starts at the bill numbered docNo (0: none typed), stepping one on from it without a box.
+    // starts at the bill numbered docNo (0: none typed), stepping one on from it without a box
+    // (round from the last to the first, unless it stops at its ends).
     // Shown: the current bill is Current(); Last/First: stays and shows its box; Empty: the
     // series holds no bill, the list stays closed.
     Move Step(bool up, int docId, const QString& prefix, std::int32_t docNo);
@@ -46,6 +50,7 @@ public:
 
 private:
     DocSeriesTable series_;
+    bool stopAtEnds_ = false;
     bool open_ = false;
     std::vector<SeriesBill> bills_;
     std::size_t pos_ = 0;

@@ -111,7 +111,7 @@ void CancelPick(const PickerCallerCols& caller, PickerGrid& grid)
 frmPhrmQtyNew::frmPhrmQtyNew(QWidget* parent) : QtyPickerDialog(parent, QStringLiteral("frmPhrmQtyNew"))
 {
     setGeometry(100, 166, 643, 314);
-    lvwClrQty->installEventFilter(this);
+    ListTakesKeys();
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &frmPhrmQtyNew::cmdOk_Click);
 }
 

@@ -64,17 +64,18 @@ void frmQuotation::MakeControls()
     ui::LabelAt(this, QStringLiteral("No"), 1320, 60, 900);
     TxtDocNo = ui::PlaceAt(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
-    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1300);
-    DTPDate = ui::PlaceAt(new QDateEdit(this), "DTPDate", 2280, 300, 1300, 315);
-    ui::LabelAt(this, QStringLiteral("Party"), 3660, 60, 1000);
-    TxtParty = ui::PlaceAt(new QLineEdit(this), "TxtParty", 3660, 300, 1000, 315);
-    CmbParty = ui::PlaceAt(new QComboBox(this), "CmbParty", 4720, 300, 3400, 315);
+    // The date boxes have room for a whole date and their buttons.
+    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1700);
+    DTPDate = ui::PlaceAt(new QDateEdit(this), "DTPDate", 2280, 300, 1700, 315);
+    ui::LabelAt(this, QStringLiteral("Party"), 4060, 60, 1000);
+    TxtParty = ui::PlaceAt(new QLineEdit(this), "TxtParty", 4060, 300, 1000, 315);
+    CmbParty = ui::PlaceAt(new QComboBox(this), "CmbParty", 5120, 300, 3400, 315);
     CmbParty->setEditable(true);
     CmbParty->setInsertPolicy(QComboBox::NoInsert);
     ui::LabelAt(this, QStringLiteral("Your Ref No."), 480, 720, 1500);
     TxtBillNo = ui::PlaceAt(new QLineEdit(this), "TxtBillNo", 480, 960, 1500, 315);
-    ui::LabelAt(this, QStringLiteral("Bill Date"), 2040, 720, 1300);
-    DTPBillDate = ui::PlaceAt(new QDateEdit(this), "DTPBillDate", 2040, 960, 1300, 315);
+    ui::LabelAt(this, QStringLiteral("Bill Date"), 2040, 720, 1700);
+    DTPBillDate = ui::PlaceAt(new QDateEdit(this), "DTPBillDate", 2040, 960, 1700, 315);
     for (QDateEdit* d : {DTPDate, DTPBillDate})
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     FG = ui::PlaceAt(new ui::FlexGrid(this), "FG", 60, 1380, 10920, 2800);

@@ -7,6 +7,7 @@
 #include "masters/FrmPrdSelect.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypedWork.h"
 #include "shell/EntryBoxes.h"
 
 #include <QApplication>
@@ -125,13 +126,13 @@ void SalesGrid::SetPrdByName(int keyAscii)
 {
     ui::FlexGrid* fg = w_.FG;
     if (Line(fg->Row())) {
-        const int answer = ui::MsgBox(QStringLiteral("If you want to change the existing selected product then \r"
-                                                     " You will have to reselect all products, do you want to continue?"),
-                                      ui::vbQuestion | ui::vbYesNo, QString());
-        if (answer != ui::vbYes)
+        // Every line typed goes on Yes: an Enter typed ahead answers No and keeps them.
+        if (!ui::AskDiscard(QStringLiteral("If you want to change the existing selected product then \r"
+                                           " You will have to reselect all products, do you want to continue?")))
             return;
         w_.bill_.lines.clear();
         w_.ShowLines();
+        Recalc();   // the totals of the empty bill
         fg->SetRowCol(1, GridCol(SalCol::PrdName));
     }
     // The picker opens once the keys typed after this one are in: they go to its search box.

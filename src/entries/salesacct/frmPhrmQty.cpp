@@ -14,7 +14,7 @@ frmPhrmQty::frmPhrmQty(QWidget* parent)
                       4)
 {
     setGeometry(166, 100, 468, 312);
-    lvwClrQty->installEventFilter(this);
+    ListTakesKeys();
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &frmPhrmQty::cmdOk_Click);
 }
 

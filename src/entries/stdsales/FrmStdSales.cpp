@@ -447,6 +447,7 @@ void FrmStdSales::Form_Load()
     texts.closeQuestion = QStringLiteral("Are you sure to Quit?");
     texts.closeNoDefault = true;
     texts.newThroughNumber = true;
+    texts.seriesStopsAtEnds = true;
     entry_->SetDocument(StdDocId(opt_.form), std::move(texts));
     if (bill)
         MoveFrame(50, 0);

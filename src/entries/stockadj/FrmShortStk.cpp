@@ -59,10 +59,11 @@ void FrmShortStk::MakeControls()
     ui::LabelAt(this, QStringLiteral("No"), 1320, 60, 900, "Label2");
     TxtDocNo = ui::PlaceAt(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
-    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1300, "Label4");
-    DTPDate = ui::PlaceAt(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1300, 315);
+    // The date box has room for a whole date and its buttons.
+    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1700, "Label4");
+    DTPDate = ui::PlaceAt(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1700, 315);
     DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    const int gTop = two ? 720 : 60, gLeft = two ? 480 : 3660, gWidth = two ? 3600 : 2700;
+    const int gTop = two ? 720 : 60, gLeft = two ? 480 : 4060, gWidth = two ? 3600 : 2700;
     ui::LabelAt(this, QStringLiteral("Godown"), gLeft, gTop, gWidth, "lblGdn");
     CboGdn = ui::PlaceAt(new QComboBox(this), "CboGdn", gLeft, gTop + 240, gWidth, 315);
     ui::LabelAt(this, QStringLiteral("Cost"), gLeft + gWidth + 60, gTop, gWidth, "lblCost");

@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/TwipsPlace.h"
+#include "platform/ui/TypedWork.h"
 #include "printing/PrintHandOver.h"
 #include "printing/text/mdlTextPrint.h"
 #include "shell/EntryBoxes.h"
@@ -374,8 +375,7 @@ bool FrmGdn191::GodownLeft(bool from)
     if (!from)
         return true;
     if (id != frGdnId_ && frGdnId_ > 0 && !doc_.lines.empty()) {
-        if (ui::MsgBox(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"),
-                       ui::vbYesNo | ui::vbQuestion, QString()) != ui::vbYes) {
+        if (!ui::AskDiscard(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"))) {
             // The lines stay with the godown they were typed for.
             TrfShowName(box, QString(), frGdnId_);
             box->setFocus();

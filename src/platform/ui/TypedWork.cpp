@@ -25,8 +25,7 @@ public:
     }
     bool MayDiscard() const
     {
-        return !typed_ || !typed_() ||
-               MsgBox(QStringLiteral("Are uou sure to exit?"), vbYesNo + vbQuestion + vbDefaultButton2) == vbYes;
+        return !typed_ || !typed_() || AskDiscard(QStringLiteral("Are uou sure to exit?"));
     }
 
 private:
@@ -86,6 +85,11 @@ void AskBeforeEscape(QWidget* window, std::function<bool()> typed)
 {
     delete window->findChild<EscapeGuard*>(QLatin1String(kEscapeGuard), Qt::FindDirectChildrenOnly);
     new EscapeGuard(window, std::move(typed));
+}
+
+bool AskDiscard(const QString& text, const QString& title)
+{
+    return MsgBox(text, vbYesNo + vbQuestion + vbDefaultButton2, title) == vbYes;
 }
 
 bool EscapeMayDiscard(QWidget* window)

@@ -4,6 +4,7 @@
 //   typed_.Mark();                                           // loaded, saved, or a new one begun
 //   ui::AskBeforeEscape(this, [this] { return typed_.Typed(); });
 
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -31,5 +32,11 @@ private:
 void AskBeforeEscape(QWidget* window, std::function<bool()> typed);
 // Whether Escape may press the window's cancel button now (asked as above).
 bool EscapeMayDiscard(QWidget* window);
+
+// A question whose Yes throws away work typed and not saved (the lines of a document, the
+// whole document): Yes and No, question icon, No the default button, so that an Enter typed
+// ahead, or pressed out of habit, keeps the work. True for Yes. Every such question of the
+// entry windows is asked through it.
+bool AskDiscard(const QString& text, const QString& title = QString());
 
 } // namespace ui

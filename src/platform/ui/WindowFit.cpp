@@ -1,11 +1,14 @@
 #include "platform/ui/WindowFit.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
@@ -70,6 +73,38 @@ void KeepComboNarrow(QComboBox* combo)
                      });
     QObject::connect(model, &QAbstractItemModel::modelReset, combo,
                      [combo] { LookAtItems(combo, 0, combo->count() - 1); });
+}
+
+namespace {
+
+// Whether a layout of the widget's parent (or a layout nested in one) places the widget.
+bool ManagedByLayout(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent)
+        return false;
+    for (const QLayout* top : parent->findChildren<QLayout*>())
+        if (top->indexOf(const_cast<QWidget*>(w)) >= 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void KeepDateWhole(QDateTimeEdit* box)
+{
+    if (!box)
+        return;
+    for (const QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return;
+    // A layout gives a box the width its date needs whenever the window has room for it.
+    if (ManagedByLayout(box))
+        return;
+    // The wider of the texts of its earliest and latest dates, with the box's frame and buttons.
+    const int whole = box->minimumSizeHint().width();
+    if (box->minimumWidth() < whole)
+        box->setMinimumWidth(whole);
 }
 
 QRect WindowRoom(const QWidget* window)
