@@ -31,10 +31,12 @@
 #include <QScopeGuard>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace vouchers;
 
@@ -302,6 +304,61 @@ TEST_F(Statements, ProfitAndLossRunStoresTheStockValuesAndShowsTheGrossAndNetRes
     shell::FormRegistry::global().Unload(QStringLiteral("RptPNL"));
     EXPECT_EQ(Count("PLStd", last), 0);
     EXPECT_EQ(Count("PLStdDiff", last), 0);
+}
+
+// The lines the profit and loss account shows and prints, from a run of two sections: a
+// gross result closes the trading section on its side with the totals both sides close with,
+// and is brought down on the other side; the net result and the closing totals end the account.
+// A profit closes on the left (brought down on the right), a loss the other way round.
+TEST(ProfitAndLossLines, ResultsAndTotalsFollowEachSectionOnTheirSides)
+{
+    const auto row = [](int sec, const char* left, double l, const char* right, double r) {
+        finals::PLRow x;
+        x.sec = sec;
+        x.left.part = QString::fromLatin1(left);
+        x.left.val = l;
+        x.right.part = QString::fromLatin1(right);
+        x.right.val = r;
+        return x;
+    };
+    using K = finals::PLShownLine::Kind;
+    const struct Case {
+        const char* what;
+        double sales, incomes;
+        std::vector<QString> expected;   // kind: left caption left amount | right caption right amount
+    } cases[] = {
+        {"profits", 150, 5,
+         {"R: Purchases 100 | Sales 150", "P: Gross Profit 50 |   0", "T:   150 |   150", "B:   0 |   0",
+          "P:   0 | Gross Profit 50", "R: Rent 30 | Commission 5", "P: Net Profit 25 |   0", "T:   55 |   55"}},
+        {"losses", 80, 10,
+         {"R: Purchases 100 | Sales 80", "P:   0 | Gross Loss 20", "T:   100 |   100", "B:   0 |   0",
+          "P: Gross Loss 20 |   0", "R: Rent 30 | Commission 10", "P:   0 | Net Loss 40", "T:   50 |   50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<finals::PLRow> rows = {row(1, "Purchases", 100, "Sales", c.sales),
+                                                 row(2, "Rent", 30, "Commission", c.incomes)};
+        std::vector<QString> shown;
+        for (const finals::PLShownLine& l : finals::PNLShownLines(rows)) {
+            const char kind = l.kind == K::Row ? 'R' : l.kind == K::Result ? 'P' : l.kind == K::Totals ? 'T' : 'B';
+            shown.push_back(QStringLiteral("%1: %2 %3 | %4 %5")
+                                .arg(QChar::fromLatin1(kind))
+                                .arg(l.row.left.part)
+                                .arg(l.row.left.val)
+                                .arg(l.row.right.part)
+                                .arg(l.row.right.val));
+        }
+        EXPECT_EQ(shown, c.expected);
+        // Printed, the same lines in order; the results and totals marked to show their amounts.
+        const std::vector<finals::PLRow> printed = finals::PNLPrintedRows(rows);
+        ASSERT_EQ(printed.size(), c.expected.size());
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+            EXPECT_EQ(printed[i].srNo, std::int32_t(i + 1));
+            const bool marked = c.expected[i].startsWith(QLatin1Char('P')) || c.expected[i].startsWith(QLatin1Char('T'));
+            EXPECT_EQ(printed[i].ext, marked ? QStringLiteral("T") : QString()) << i;
+        }
+        EXPECT_EQ(printed[4].sec, 2) << "the result brought down opens the second section";
+    }
 }
 
 TEST_F(Statements, ProfitAndLossRefusesAPeriodThatEndsBeforeItStarts)
@@ -663,9 +720,20 @@ TEST_F(Statements, TemplatesPrintTheRunUnderTheCompanyHeading)
     p->optWinMode->setChecked(true);
     EXPECT_TRUE(p->cmdOk_Click());
     QString text = testsupport::PdfText(pdf);
-    for (const char* seen : {"Sai's Medical", "From 01/04/2010 To 31/03/2011", "Purchase Accounts", "Indirect Incomes",
-                             "Gross result brought down : 16000.00"})
+    for (const char* seen : {"Sai's Medical", "From 01/04/2010 To 31/03/2011", "Purchase Accounts", "Indirect Incomes"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(seen))) << seen << "\n" << text.toStdString();
+    text.replace(QChar(0xFB01), QStringLiteral("fi"));   // the PDF's ligature of "fi"
+    // Every result and totals line the list shows: the gross profit closing the trading
+    // section and brought down on the other side, the net profit, the totals both sides close
+    // with.
+    for (const auto& [line, times] : {std::pair{"Gross Profit\\s+16000\\.00", 2}, std::pair{"Net Profit\\s+10500\\.00", 1},
+                                      std::pair{"^\\s*16500\\.00\\s+16500\\.00\\s*$", 1}}) {
+        const QRegularExpression re(QString::fromLatin1(line), QRegularExpression::MultilineOption);
+        int found = 0;
+        for (auto it = re.globalMatch(text); it.hasNext(); it.next())
+            ++found;
+        EXPECT_EQ(found, times) << line << "\n" << text.toStdString();
+    }
 
     Share(kPartnerX, 100);
     auto* b = BalanceSheet(kYearEnd);

@@ -548,7 +548,8 @@ private:
             // A long line (a narration) goes on over the lines under it, at word breaks, so
             // that each stands whole in its place on paper and in the text export.
             const double width = layout_.body.width() - indent - kCellPadMm * kUnitsPerMm;
-            for (const QString& piece : WrapFooterLine(text, width, font)) {
+            // Measured in the bold face a footer is drawn in.
+            for (const QString& piece : WrapFooterLine(text, width, LayoutFont(line.style, true, tpl_.page.fontSize))) {
                 ensureRoom(h);
                 Item it = band(ItemKind::GroupFooter, h, line.style);
                 const QRectF r(it.rect.left() + indent, it.rect.top(), it.rect.width() - indent - kCellPadMm * kUnitsPerMm, h);
