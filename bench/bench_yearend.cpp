@@ -15,7 +15,10 @@
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
 // godowns, carried into an empty next year (raw SQLite: INSERT ... SELECT of the grouped
 // positions with their rates) and again unchanged (raw SQLite: the same positions and rates
-// compared with the next year's rows, writing nothing).
+// compared with the next year's rows, writing nothing); the rates found once for the year as
+// the program finds them (RateTables: every purchase line ranked latest first per product and
+// godown by one window, into a temporary table keyed by product and godown), not one look-up
+// of the latest line per product and godown.
 // The batch rows the carry completes first (FillBatchRows) on one supplier's 20,000 purchases
 // of a product without batch control, all on account (OneSupplier.h), beside the 100,000-line
 // year whose own rows are complete: each line's movement written with its batch, stock line
@@ -292,6 +295,31 @@ const std::string kBalances =
     " where ifnull(g.ActGrpType, '') not in ('INCO', 'EXPN', 'SALE', 'PURC') and b.ActId not in (13, 14)"
     " and b.CostId in (1, 2)";
 
+// The rates the stock rows look up, each found once for the whole year into a temporary table
+// with its key indexed: each product's latest purchase line's rate per godown (every purchase
+// line read once, ranked latest first per product and godown), each product's first opening
+// rate, and each product's latest purchase line of type 92 (its tax).
+void RateTables(sqlite3* db)
+{
+    Exec(db, "drop table if exists temp.LastRate; drop table if exists temp.FirstOpen; drop table if exists "
+             "temp.TaxLine");
+    Exec(db, "create temp table LastRate as select PrdId, PGdnId, Rate from (select d.PrdId, d.PGdnId, case when "
+             "d.UnitId = 0 then d.Rate else d.BasRate end as Rate, row_number() over (partition by d.PrdId, d.PGdnId "
+             "order by h.DocDate desc, h.SPId desc, d.SPDetId desc) as n from SP h cross join SPDet d on d.SPId = "
+             "h.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId in (" +
+             std::string(lib::doc::kPurDocIds) + ") and h.LocId = 1) where n = 1");
+    Exec(db, "create index temp.LastRateKey on LastRate (PrdId, PGdnId)");
+    Exec(db, "create temp table FirstOpen as select PrdId, BasRate from (select PrdId, BasRate, row_number() over "
+             "(partition by PrdId order by OpStkId) as n from OpStk where NewId = 1 and OldId = 1 and DocId in (84, 85, "
+             "98, 99)) where n = 1");
+    Exec(db, "create index temp.FirstOpenKey on FirstOpen (PrdId)");
+    Exec(db, "create temp table TaxLine as select PrdId, SPDetId from (select d.PrdId, d.SPDetId, row_number() over "
+             "(partition by d.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc) as n from SP h cross join "
+             "SPDet d on d.SPId = h.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId = "
+             "92) where n = 1");
+    Exec(db, "create index temp.TaxLineKey on TaxLine (PrdId)");
+}
+
 // The value of a statement over a file, to the paisa.
 double ValueIn(const QString& file, const char* sql)
 {
@@ -393,12 +421,9 @@ std::string StockRows()
 {
     const lib::AppState& s = App::state();
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString();
-    return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select case when d.UnitId = 0 then "
-           "d.Rate else d.BasRate end from SPDet d cross join SP h on h.SPId = d.SPId where h.NewId = 1 and h.OldId = 1 "
-           "and h.DocDate < '2011-04-01' and h.DocId in (" + std::string(lib::doc::kPurDocIds) + ") and h.LocId = 1 and "
-           "d.PGdnId = q.GdnId and d.PrdId = q.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc limit 1), 0), "
-           "(select o.BasRate from OpStk o where o.NewId = 1 and o.OldId = 1 "
-           "and o.PrdId = q.PrdId and o.DocId in (84, 85, 98, 99) order by o.OpStkId limit 1), 0) as Rate, p.PrdName, "
+    return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r "
+           "where r.PrdId = q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = "
+           "q.PrdId), 0) as Rate, p.PrdName, "
            "g.GdnName from (select PrdId, GdnId, total(n) as Qty from (select PrdId, GdnId, BasQty as n from OpStk where "
            "NewId = 1 and OldId = 1 and LocId = 1 union all select SF2.PrdId, SF2.PGdnId, (SF1.DocId = 147) * SF2.BasQty "
            "+ (SF1.DocDate < '2011-04-01' and SF1.DocId in (" + in + ")) * SF2.BasQty - (SF1.DocDate < '2011-04-01' and "
@@ -416,6 +441,7 @@ double StockOfNext(const QString& next)
 double RawStock(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    RateTables(db);
     Exec(db, "BEGIN IMMEDIATE");
     Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, Qty, Rate, BasQty, "
              "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) select row_number() over "
@@ -430,6 +456,7 @@ double RawStock(const QString& year, const QString& master, const QString& next)
 double RawStockCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    RateTables(db);
     sqlite3_stmt* st = Prepare(db, "select count(*) from (" + StockRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
                                    "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId where o.OpStkId is null "
                                    "or o.Qty <> c.Qty or o.Rate <> c.Rate or o.UnitId <> c.UnitId");
@@ -446,14 +473,9 @@ std::string BatchRows()
     return "select x.*, ifnull(' ' || cast(substr(t.PrdExt5, 1, 1) as integer), ' 0') as TaxType, ifnull(t.ExRate, 0) "
            "as TaxRate, ifnull(f.Rate1, 0) as Rate1, ifnull(f.Rate2, 0) as Rate2, ifnull(f.MRPRate, 0) as Mrp from ("
            "select e.PrdEntId, e.PrdId, e.RgEntNo, e.RgPgNo, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, "
-           "coalesce(nullif((select case when d.UnitId = 0 then d.Rate else d.BasRate end from SPDet d cross join SP h "
-           "on h.SPId = d.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId in (" +
-           std::string(lib::doc::kPurDocIds) + ") and h.LocId = 1 and d.PGdnId = q.GdnId and d.PrdId = e.PrdId order "
-           "by h.DocDate desc, h.SPId desc, d.SPDetId desc limit 1), 0), (select o.BasRate from OpStk o where "
-           "o.NewId = 1 and o.OldId = 1 and o.PrdId = e.PrdId and o.DocId in (84, 85, 98, 99) order by o.OpStkId "
-           "limit 1), 0) as Rate, (select d.SPDetId from SPDet d cross join SP h on "
-           "h.SPId = d.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId = 92 and d.PrdId "
-           "= e.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc limit 1) as TaxLine, (select f.PrdEntDetId "
+           "coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = e.PrdId and r.PGdnId = q.GdnId), 0), "
+           "(select BasRate from temp.FirstOpen o where o.PrdId = e.PrdId), 0) as Rate, (select SPDetId from "
+           "temp.TaxLine tl where tl.PrdId = e.PrdId) as TaxLine, (select f.PrdEntDetId "
            "from PrdEntDet f where f.PrdEntId = e.PrdEntId and f.NewId = 1 and f.OldId = 1 and f.GdnId = q.GdnId and "
            "f.LocId = 1 and f.DocDate < '2011-04-01' and f.DocId in (" + std::string(lib::doc::kPurRateInDocIds) +
            ") order by f.PrdEntDetId limit 1) as FirstIn, p.PrdName from (select PrdEntId, GdnId, total(OpQty + InQty - "
@@ -474,6 +496,7 @@ double BatchesOfNext(const QString& next)
 double RawBatches(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    RateTables(db);
     Exec(db, "BEGIN IMMEDIATE");
     Exec(db, "create temp table c as select dense_rank() over (order by PrdEntId) as NewEnt, row_number() over (order "
              "by PrdName, PrdId, PrdEntId, GdnId) as Line, * from (" + BatchRows() + ")");
@@ -497,6 +520,7 @@ double RawBatches(const QString& year, const QString& master, const QString& nex
 double RawBatchesCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    RateTables(db);
     sqlite3_stmt* st = Prepare(db, "select count(*) from (" + BatchRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
                                    "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId and upper(trim(o.PrdExt1)) "
                                    "= upper(trim(c.RgEntNo)) and upper(trim(o.PrdExt2)) = upper(trim(c.RgPgNo)) where "
