@@ -81,8 +81,10 @@ std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::
 
 // One document rebuilt inside the caller's transaction on the year connection: its surplus
 // links dropped (RebuildStkLink), its stock voucher and lines (RebuildStkVchr) and its
-// accounting voucher (RebuildActVchr) written by the writer over the old ones, then the party's
-// bill-wise rows listed as for an edited document and saved. A refusal: nothing of it is to
+// accounting voucher (RebuildActVchr) written by the writer over the old ones, the movements
+// of its lines without a batch of their own written again as Update Database completes them
+// (each with the rates its earlier movement had), then the party's bill-wise rows listed as
+// for an edited document and saved. A refusal: nothing of it is to
 // be kept. Throws db::DbError.
 std::optional<lib::Refusal> RebuildDocument(db::Connection& cn, std::int32_t spId, int docId);
 
