@@ -119,9 +119,9 @@ protected:
 
 private:
     // A name box of a report's criteria (an editable combo: party, product, godown) completes
-    // nothing inline: its list follows the typing instead, so a part of a name is taken only
-    // when the clerk picks it from the list, and Tab leaves the text as typed for the box's
-    // check.
+    // nothing inline: its list follows the typing instead, highlighting nothing, so a name is
+    // taken only typed whole or picked from the list by the arrow keys, and Enter or Tab on a
+    // part of one leaves it as typed for the box's check.
     static void NoInlineNames(QComboBox* combo)
     {
         if (!combo->isEditable() || !combo->completer()
@@ -129,7 +129,7 @@ private:
             return;
         for (const QWidget* w = combo; w; w = w->parentWidget())
             if (ui::IsCriteriaWindow(w)) {
-                ui::ListFollowsTyping(combo);
+                ui::ListFollowsTyping(combo, ui::ListTakes::NamesOnly);
                 return;
             }
     }

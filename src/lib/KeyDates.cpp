@@ -35,7 +35,8 @@ std::optional<DateMask> MaskOf(const QString& format)
         mask.sections.append({char(c.toLatin1()), digits});
         mask.digits += digits;
     }
-    if (seen.size() != 3)
+    // A day, month and year, or a month and year (a month box: "MMM/yyyy").
+    if (!seen.contains(QLatin1Char('M')) || !seen.contains(QLatin1Char('y')))
         return std::nullopt;
     return mask;
 }
@@ -95,6 +96,7 @@ QDate RunDate(const DateRun& run)
 {
     const QStringList parts = SectionDigits(run);
     int day = run.before.day(), month = run.before.month(), year = run.before.year();
+    bool dayShown = false;
     for (int i = 0; i < parts.size(); ++i) {
         const QString& typed = parts[i];
         if (typed.isEmpty())
@@ -103,6 +105,7 @@ QDate RunDate(const DateRun& run)
         switch (run.mask.sections[i].kind) {
         case 'd':
             day = n;
+            dayShown = true;
             break;
         case 'M':
             month = n;
@@ -114,6 +117,11 @@ QDate RunDate(const DateRun& run)
             break;
         }
     }
+    // A box that shows no day keeps its day where the month typed has it, else the month's last.
+    for (const DateSection& s : run.mask.sections)
+        dayShown = dayShown || s.kind == 'd';
+    if (!dayShown && month >= 1 && month <= 12)
+        day = std::min(day, QDate(year, month, 1).daysInMonth());
     return QDate(year, month, day);
 }
 

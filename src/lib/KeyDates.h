@@ -16,7 +16,8 @@ namespace lib::keys {
 // The digit sections of a date box's display format, in the order it shows them: "dd/MM/yyyy"
 // is day 2, month 2, year 4. A month shown by its name ("dd-MMM-yyyy") is typed as two digits
 // as well. Only formats of two-digit days, two-digit or named months and two- or four-digit
-// years, each once, take typed runs; any other leaves the box to Qt.
+// years, each once, take typed runs (a month box without a day too: "MMM/yyyy" takes "062028");
+// any other leaves the box to Qt.
 struct DateSection {
     char kind = 0;   // 'd', 'M' or 'y'
     int width = 0;   // the digits typed for it

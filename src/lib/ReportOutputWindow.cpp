@@ -33,7 +33,59 @@ QMdiArea* PreviewArea(QWidget* window)
     return nullptr;
 }
 
+// The controls of the window in its tab order.
+QList<QWidget*> TabChain(QWidget* window)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window && chain.size() < 10000; w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && !chain.contains(w))
+            chain << w;
+    return chain;
+}
+
+bool Inside(const QWidget* w, const QList<QWidget*>& frames)
+{
+    for (const QWidget* f : frames)
+        if (f && (w == f || f->isAncestorOf(w)))
+            return true;
+    return false;
+}
+
 } // namespace
+
+void ArrangeCriteriaWalk(QWidget* window, const QList<QWidget*>& outputFrames, const QList<QWidget*>& lastButtons)
+{
+    // The output choices and the window's Ok and Close come after the window's own boxes,
+    // whatever order they were made in: the walk begins in the first box of the criteria.
+    const QList<QWidget*> chain = TabChain(window);
+    QList<QWidget*> tail;
+    QWidget* last = nullptr;
+    // (Qt's tab order leaves out controls that take no focus: they have no place in it.)
+    for (QWidget* w : chain) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (Inside(w, outputFrames))
+            tail << w;
+        else if (!lastButtons.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    }
+    for (QWidget* b : lastButtons)
+        if (b)
+            tail << b;
+    if (last)
+        for (QWidget* t : tail) {
+            QWidget::setTabOrder(last, t);
+            last = t;
+        }
+    // A button of the criteria (Advance Search, Transaction Options, Calculate) is pressed by
+    // its access key or the mouse; Enter and Tab pass it, so the walk never presses one.
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (lastButtons.contains(b) || Inside(b, outputFrames) || b->window() != window->window())
+            continue;
+        if (b->text().contains(QLatin1Char('&')) && (b->focusPolicy() & Qt::TabFocus))
+            b->setFocusPolicy(Qt::ClickFocus);
+    }
+}
 
 // Keeps what the library sets on the report control before a run and applies it to the
 // preview window that run puts on screen.
@@ -143,6 +195,13 @@ void ReportOutputWindow::SetStartGeometry(int leftTwips, int topTwips, int width
 void ReportOutputWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!walkArranged_) {
+        walkArranged_ = true;
+        QList<QWidget*> frames{fraOutPut};
+        for (QGroupBox* g : findChildren<QGroupBox*>(QStringLiteral("frPrMode")))
+            frames << g;
+        ArrangeCriteriaWalk(this, frames, {cmdOk, cmdClose});
+    }
     if (startPlace_) {
         move(*startPlace_);
         startPlace_.reset();

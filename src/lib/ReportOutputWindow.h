@@ -15,6 +15,7 @@
 #include "platform/report/Report.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -113,6 +114,13 @@ private:
     CrControl* cr_;
     QPointer<report::ReportPreview> preview_;
     std::optional<QPoint> startPlace_;   // pixels; taken at the first showing
+    bool walkArranged_ = false;
 };
+
+// The Enter walk of a criteria window, arranged at its first showing: the controls inside the
+// output frames, then the last buttons (Ok, Close), come after every other control in tab
+// order, and the window's other buttons with an access key leave the tab order (their key
+// and the mouse press them), so Enter from the first box reaches Ok pressing nothing.
+void ArrangeCriteriaWalk(QWidget* window, const QList<QWidget*>& outputFrames, const QList<QWidget*>& lastButtons);
 
 } // namespace lib

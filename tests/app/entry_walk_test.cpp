@@ -24,6 +24,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "reports/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/EnterOnBoxes.h"
 #include "support/Keyboard.h"
 #include "support/ReportYear.h"
 #include "support/ShellTest.h"
@@ -62,34 +63,7 @@ namespace {
 const QStringList kOtherEntryWindows{QStringLiteral("FrmOpenBal"), QStringLiteral("FrmOpStkPhrm"),
                                      QStringLiteral("FrmSalCounter")};
 
-// Answers every box with its default button, as Enter does, and keeps what it was shown: the
-// walks look for boxes that should not be there, and at the default of the one that should.
-class EnterOnBoxes : public ui::BoxHandler {
-public:
-    EnterOnBoxes() : previous_(ui::SetBoxHandler(this)) {}
-    ~EnterOnBoxes() override { ui::SetBoxHandler(previous_); }
-    int Show(const ui::BoxRequest& box) override
-    {
-        shown.append(box);
-        return ui::DefaultAnswer(box);
-    }
-    QString Input(const ui::InputRequest&, bool* ok) override
-    {
-        *ok = false;
-        return {};
-    }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const ui::BoxRequest& b : shown)
-            texts << b.text;
-        return texts;
-    }
-    QList<ui::BoxRequest> shown;
-
-private:
-    ui::BoxHandler* previous_;
-};
+using testsupport::EnterOnBoxes;
 
 // The grid the control is (or is inside), or nullptr.
 ui::FlexGrid* GridOf(QWidget* w)
@@ -671,6 +645,18 @@ QList<QDateEdit*> DateBoxes(QWidget* form)
     return boxes;
 }
 
+// The first box of a window's walk: its first control in tab order that takes typing or a
+// choice (no button), shown and enabled.
+QWidget* FirstWalkBox(QWidget* form)
+{
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !qobject_cast<QPushButton*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
 // The windows of the report registry that are no criteria window of their own: a report's run
 // opens each of them.
 const QStringList kOpenedByAReport{
@@ -795,9 +781,15 @@ protected:
         }
         auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
         EXPECT_TRUE(sub && area->activeSubWindow() == sub) << "not an active child window of the main window";
+        // The focus is in the first box of the walk: the first control in tab order that takes
+        // typing or a choice, and never an output choice while the window has boxes of its own.
         QWidget* first = QApplication::focusWidget();
-        EXPECT_TRUE(first && form->isAncestorOf(first) && !qobject_cast<QPushButton*>(first))
-            << "opens with the focus on " << NameOf(first).toStdString();
+        QWidget* firstBox = FirstWalkBox(form);
+        EXPECT_TRUE(first && first == firstBox)
+            << "opens with the focus on " << NameOf(first).toStdString() << ", its first box is " << NameOf(firstBox).toStdString();
+        const QList<QDateEdit*> dateBoxes = DateBoxes(form);
+        if (auto* output = form->findChild<QWidget*>(QStringLiteral("fraOutPut")); output && !dateBoxes.isEmpty())
+            EXPECT_FALSE(first && output->isAncestorOf(first)) << "opens with the focus on the output " << NameOf(first).toStdString();
         EXPECT_TRUE(answers.shown.isEmpty()) << "boxes at opening: " << answers.Texts().join(QLatin1Char('|')).toStdString();
         if (sub && first && form->isAncestorOf(first))
             testsupport::ExpectPictureShows(sub, QStringLiteral("criteria_") + name, {first});
@@ -806,29 +798,6 @@ protected:
         if (runs)
             testsupport::ChooseCriteria(form);
 
-        // Each date box takes its own last day of a month of the year, typed as eight digits:
-        // the first box the first month's, the last the eleventh month's, those between the
-        // months before it; none is a day a window proposes.
-        const QDate yearFrom = App::state().dtYrFrDt;
-        QList<QPair<QDateEdit*, QDate>> typed;
-        const QList<QDateEdit*> dateBoxes = DateBoxes(form);
-        for (QDateEdit* box : dateBoxes) {
-            const int i = int(typed.size());
-            const QDate date = yearFrom.addMonths(i == 0 ? 1 : 12 - int(dateBoxes.size()) + i).addDays(-1);
-            if (date < box->minimumDate() || date > box->maximumDate())
-                continue;
-            // Entered as by Tab, also when a choice made before left the focus in it.
-            if (box->hasFocus())
-                box->clearFocus();
-            box->setFocus(Qt::TabFocusReason);
-            testsupport::Settle();
-            testsupport::Queue(date.toString(QStringLiteral("ddMMyyyy")));
-            testsupport::Settle();
-            EXPECT_EQ(box->date(), date) << NameOf(box).toStdString() << " shows " << box->text().toStdString();
-            typed.append({box, date});
-        }
-
-        // Enter from the first box walks to Ok.
         QPushButton* ok = nullptr;
         for (QPushButton* b : form->findChildren<QPushButton*>())
             if (b->objectName().compare(QLatin1String("cmdOk"), Qt::CaseInsensitive) == 0)
@@ -838,27 +807,50 @@ protected:
             Close(form);
             return true;
         }
+        // Enter from the first box walks to Ok, through every date box of the window, pressing
+        // no other button. Each date box takes its own last day of a month of the year, typed as
+        // eight digits (all keys queued) as the walk comes to it: the first box the first
+        // month's, the last the eleventh month's, those between the months before it; none is a
+        // day a window proposes.
+        const QDate yearFrom = App::state().dtYrFrDt;
+        QList<QPair<QDateEdit*, QDate>> typed;
         first->setFocus(Qt::TabFocusReason);
         testsupport::Settle();
         QStringList path{NameOf(first)};
         QWidget* focus = first;
         for (int i = 0; i < 40 && form && focus != ok; ++i) {
-            // Enter presses a button on the way (Calculate, Transaction Options): a Tab passes it.
-            if (qobject_cast<QPushButton*>(focus)) {
-                testsupport::Press(Qt::Key_Tab);
-                testsupport::Settle();
-                focus = QApplication::focusWidget();
-            } else {
-                focus = Enter();
+            if (auto* button = qobject_cast<QPushButton*>(focus)) {
+                ADD_FAILURE() << "the walk stops on the button " << NameOf(button).toStdString();
+                break;
             }
+            auto* box = qobject_cast<QDateEdit*>(focus);
+            const qsizetype at = dateBoxes.indexOf(box);
+            if (box && at >= 0 && std::none_of(typed.begin(), typed.end(), [box](const auto& t) { return t.first == box; })) {
+                const int k = int(at);
+                const QDate date = yearFrom.addMonths(k == 0 ? 1 : 12 - int(dateBoxes.size()) + k).addDays(-1);
+                if (date >= box->minimumDate() && date <= box->maximumDate()) {
+                    testsupport::Queue(date.toString(QStringLiteral("ddMMyyyy")));
+                    testsupport::Settle();
+                    EXPECT_EQ(box->date(), date) << NameOf(box).toStdString() << " shows " << box->text().toStdString();
+                    typed.append({box, date});
+                    path.last() += QStringLiteral("=") + box->text();
+                }
+            }
+            focus = Enter();
             path << NameOf(focus);
         }
         if (!form) {
             ADD_FAILURE() << "the walk closed the window: " << path.join(QStringLiteral(" > ")).toStdString();
             return true;
         }
+        if (qEnvironmentVariableIsSet("WALK_PATHS"))   // WALK_PATHS=1: each window's walk printed
+            std::cout << "walk " << name.toStdString() << ": " << path.join(QStringLiteral(" > ")).toStdString() << "\n";
         EXPECT_EQ(focus, ok) << path.join(QStringLiteral(" > ")).toStdString() << " | boxes "
                              << answers.Texts().join(QLatin1Char('|')).toStdString();
+        for (QDateEdit* box : dateBoxes)
+            EXPECT_TRUE(std::any_of(typed.begin(), typed.end(), [box](const auto& t) { return t.first == box; }))
+                << "the walk passes the date box " << NameOf(box).toStdString() << " by: "
+                << path.join(QStringLiteral(" > ")).toStdString();
         for (const auto& [box, date] : typed)
             EXPECT_EQ(box->date(), date) << NameOf(box).toStdString() << " lost its date on the walk";
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ComboList.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -19,7 +20,8 @@ constexpr const char* kFollows = "ui_ListFollowsTyping";
 // typed; then the combo gets the Enter as if the list had not been open.
 class TypedListKeys : public QObject {
 public:
-    TypedListKeys(QComboBox* combo, QCompleter* completer) : QObject(completer), combo_(combo), completer_(completer)
+    TypedListKeys(QComboBox* combo, QCompleter* completer, bool namesOnly)
+        : QObject(completer), combo_(combo), completer_(completer), namesOnly_(namesOnly)
     {
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { moved_ = false; });
     }
@@ -52,7 +54,22 @@ protected:
             return false;
         const QModelIndex highlighted = list->currentIndex();
         list->hide();
-        if (highlighted.isValid() && (moved_ || !combo_->lineEdit()->text().isEmpty())) {
+        // The box has the focus again before the Enter moves it on, so leaving it is seen as
+        // leaving it (its check runs).
+        if (QApplication::focusWidget() != combo_ && combo_->isVisible() && combo_->isEnabled())
+            combo_->setFocus(Qt::PopupFocusReason);
+        if (namesOnly_ && !(highlighted.isValid() && moved_)) {
+            // A name is taken only as typed whole (trimmed, any case); a part of one stays as
+            // typed, for the box's check to refuse.
+            const QString typed = combo_->lineEdit()->text().trimmed();
+            const int row = typed.isEmpty() ? -1 : combo_->findText(typed, Qt::MatchFixedString);
+            if (row >= 0) {
+                combo_->setCurrentIndex(row);
+                combo_->setEditText(combo_->itemText(row));
+                emit combo_->activated(row);
+                emit combo_->textActivated(combo_->itemText(row));
+            }
+        } else if (highlighted.isValid() && (moved_ || !combo_->lineEdit()->text().isEmpty())) {
             const QString text = completer_->completionModel()->data(highlighted).toString();
             const int row = combo_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
             if (row >= 0)
@@ -71,12 +88,13 @@ protected:
 private:
     QPointer<QComboBox> combo_;
     QCompleter* completer_;
+    bool namesOnly_;
     bool moved_ = false;
 };
 
 } // namespace
 
-void ListFollowsTyping(QComboBox* combo)
+void ListFollowsTyping(QComboBox* combo, ListTakes takes)
 {
     if (!combo || !combo->isEditable() || !combo->lineEdit())
         return;
@@ -88,10 +106,13 @@ void ListFollowsTyping(QComboBox* combo)
     if (completer->property(kFollows).toBool())
         return;
     completer->setProperty(kFollows, true);
-    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    const bool namesOnly = takes == ListTakes::NamesOnly;
+    // Names only: the list holds the names that begin with the typing, none highlighted until
+    // an arrow key moves to one.
+    completer->setCompletionMode(namesOnly ? QCompleter::PopupCompletion : QCompleter::UnfilteredPopupCompletion);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionColumn(combo->modelColumn());
-    auto* keys = new TypedListKeys(combo, completer);
+    auto* keys = new TypedListKeys(combo, completer, namesOnly);
     keys->setObjectName(QLatin1String(kFollows));
     completer->popup()->installEventFilter(keys);
 }

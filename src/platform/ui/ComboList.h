@@ -11,8 +11,14 @@ class QComboBox;
 
 namespace ui {
 
+// What Enter on the list takes: the item the typing found (the first that begins with it), or,
+// NamesOnly, an item only when the clerk moved to it with the arrow keys or the text typed is
+// its name whole (trimmed, any case); the list then shows the items that begin with the
+// typing and highlights none, and a part of a name stays as typed.
+enum class ListTakes { FirstFound, NamesOnly };
+
 // The editable combo's list follows what is typed into it, as above (a list-only combo: nothing).
-void ListFollowsTyping(QComboBox* combo);
+void ListFollowsTyping(QComboBox* combo, ListTakes takes = ListTakes::FirstFound);
 // Drops the combo's list open (an editable combo: with its typing as above).
 void DropList(QComboBox* combo);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QSaveFile>
@@ -10,6 +11,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -80,7 +84,7 @@ void PutFirst(std::vector<std::unique_ptr<WsKey>>& keys)
 // left to do (no key held, no window system event queued, two rounds of the event loop run
 // without one) the file is written with the number of probes seen so far, then where the
 // keyboard is: the title of the window with the focus, the focused control and, for a grid or
-// list, its current cell. The typist waits
+// list, its current cell, then what that window shows in words (ShownText). The typist waits
 // for its count there instead of sleeping for a time that is long enough only usually.
 class IdleProbe {
 public:
@@ -100,13 +104,54 @@ private:
     static constexpr int kQuietRounds = 2;
 
     void Check(int rounds);
+    // What the window shows in words, for the typist's checks: the first page of a report's
+    // preview (its heading and first rows), else its labels and the first rows of its lists;
+    // one line, the parts apart by " | ".
+    static QString ShownText(QWidget* window)
+    {
+        QStringList parts;
+        if (!window)
+            return QString();
+        const auto previews = window->findChildren<report::ReportPreview*>();
+        for (report::ReportPreview* preview : previews) {
+            if (!preview->isVisible())
+                continue;
+            try {
+                parts << preview->report().PageText(0).mid(0, 24);
+            } catch (const std::exception&) {
+            }
+        }
+        if (previews.isEmpty()) {
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().trimmed().isEmpty())
+                    parts << label->text();
+            for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+                const QAbstractItemModel* model = view->model();
+                if (!view->isVisible() || !model)
+                    continue;
+                for (int r = 0; r < std::min(model->rowCount(), 12); ++r)
+                    for (int c = 0; c < std::min(model->columnCount(), 16); ++c)
+                        parts << model->index(r, c).data().toString();
+            }
+        }
+        QString text;
+        for (const QString& part : parts) {
+            const QString line = part.simplified();
+            if (!line.isEmpty())
+                text += (text.isEmpty() ? QString() : QStringLiteral(" | ")) + line;
+        }
+        return text.left(4000);
+    }
+
     void Answer() const
     {
         QString where;
         QWidget* focus = QApplication::focusWidget();
+        QWidget* window = nullptr;
         for (QWidget* w = focus; w; w = w->parentWidget())
             if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) {
                 where = w->windowTitle();
+                window = w;
                 break;
             }
         QSaveFile out(file_);
@@ -116,11 +161,12 @@ private:
         QString cell;
         if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && view->currentIndex().isValid())
             cell = QStringLiteral("%1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column());
-        const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+        const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
                                  .arg(asked_)
                                  .arg(where,
                                       focus ? QString::fromLatin1(focus->metaObject()->className()) : QString(),
-                                      focus ? focus->objectName() : QString(), cell);
+                                      focus ? focus->objectName() : QString(), cell,
+                                      ShownText(window).replace(QLatin1Char('\t'), QLatin1Char(' ')));
         out.write(line.toUtf8());
         out.commit();
     }

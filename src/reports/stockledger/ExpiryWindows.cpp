@@ -6,6 +6,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -26,6 +27,15 @@ QDateEdit* Picker(QWidget* parent, const char* name, const QString& format)
     p->setDisplayFormat(format);
     p->setCalendarPopup(true);
     return p;
+}
+
+// The two options are one choice, whatever else shares their window: one is always chosen.
+void OneChoice(QWidget* window, QRadioButton* a, QRadioButton* b)
+{
+    auto* group = new QButtonGroup(window);
+    group->setExclusive(true);
+    group->addButton(a);
+    group->addButton(b);
 }
 
 void ExpiryMessage(const char* text)
@@ -69,6 +79,7 @@ RptMedExp::RptMedExp(QWidget* parent) : BatchRunWindow("RptMedExp", "Medicine Ex
         grid->addWidget(LblCnd[i], 5, i);
     }
     Criteria()->addLayout(grid);
+    OneChoice(this, OptExpry, OptExpd);
     OptExpry->setChecked(true);
     connect(OptExpry, &QRadioButton::toggled, this, [this] { SetConditionLabels(); });
     SetConditionLabels();
@@ -145,6 +156,7 @@ RptMedExp1::RptMedExp1(QWidget* parent)
     grid->addWidget(chkEx2, 2, 3);
     grid->addWidget(dtpEx2, 2, 4);
     Criteria()->addLayout(grid);
+    OneChoice(this, OptOnDt, OptInRng);
     OptOnDt->setChecked(true);
     connect(OptOnDt, &QRadioButton::toggled, this, [this] { FollowOption(); });
     connect(chkEx1, &QCheckBox::toggled, this, [this] { FollowOption(); });

@@ -1,6 +1,7 @@
 #include "shell/frame/FormRegistry.h"
 
 #include "lib/KeyConventions.h"
+#include "lib/LeaveChecks.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -15,6 +16,7 @@
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -174,6 +176,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A window asked to close no longer checks what is typed in its boxes as the focus
+        // leaves them; a refused close (the window still shown) checks again.
+        if (watched == form_ && event->type() == QEvent::Close) {
+            lib::MarkClosing(form_);
+            QTimer::singleShot(0, form_, [form = form_] {
+                if (form && form->isVisible())
+                    lib::MarkClosing(form, false);
+            });
+        }
         if (watched == form_ && event->type() == QEvent::Hide)
             QMetaObject::invokeMethod(this, [this] {
                 if (form_ && form_->isHidden())
