@@ -151,8 +151,10 @@ inline void WriteBatchYear(const QString& year, int products, std::vector<std::p
 // program reads it: the batch's kept balance (BatchBal) less the document's own rows and the
 // net movements of the days after the date, then the balance at each later day with an issue:
 //   WITH Later AS (SELECT substr(DocDate, 1, 10) Day, Sum(<net>) Net, Max(<issued>) Issued
-//   FROM PrdEntDet ... WHERE PrdEntId = ?1 ... AND DocDate >= ?3 AND NOT <own> GROUP BY 1),
-//   Base AS (SELECT <BatchBal's Qty> - <own rows> - Sum(Later.Net) Bal)
+//   FROM PrdEntDet ... WHERE PrdEntId = ?1 AND DocId IN (<in>, <out>) AND DocDate >= ?3 ...
+//   AND NOT <own> GROUP BY 1),
+//   Base AS (SELECT <BatchBal's Qty> - <own rows: WHERE SPId = ?2 AND +PrdEntId = ?1 AND
+//   +DocId = <type>> - Sum(Later.Net) Bal)
 //   SELECT Min(Bal) FROM (Base, Base.Bal + running Sum(Net) OVER (ORDER BY Day) of the issue days)
 // Parameters: batch, SPId, the day after the date.
 inline std::string AvailableSql(int docId)
@@ -161,18 +163,21 @@ inline std::string AvailableSql(int docId)
     const std::string net = "case when d.DocId in (92,94,96,101,117,119,192) and " + counts +
                             " then d.BasQty when d.DocId in (93,95,97,100,118,120,191,210) and " + counts +
                             " then -d.BasQty else 0 end";
-    const std::string rows = " from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 and d.NewId = 1 "
-                             "and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1";
+    const std::string place = " and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1";
     const std::string doc = std::to_string(docId);
+    // The later days: only the types that count, each a range of the index of batch, type and
+    // date; the document's own rows: by the index of SPId.
     return "With Later as (Select substr(d.DocDate, 1, 10) as Day, Sum(" + net +
            ") as Net, Max(case when d.DocId in (93,95,97,100,118,120,191,210) and " + counts +
-           " then 1 else 0 end) as Issued" + rows + " and d.DocDate >= ?3 and not (d.SPId = ?2 and d.DocId = " + doc +
-           ") group by 1), Base as (Select coalesce((Select Qty from BatchBal where PrdEntId = ?1 and NewId = 1 and "
-           "OldId = 1 and GdnId = 1 and LocId = 1), 0) - coalesce((Select Sum(case when d.DocId = 99 then d.BasQty else " +
-           net + " end)" + rows + " and d.DocId = " + doc + " and d.SPId = ?2), 0) - coalesce((Select Sum(Net) from Later), "
-           "0) as Bal) Select Min(Bal) from (Select Bal, Null as Issued from Base union all Select (Select Bal from Base) "
-           "+ Sum(Net) over (order by Day rows unbounded preceding) as Bal, Issued from Later) where Issued = 1 or "
-           "Issued is null";
+           " then 1 else 0 end) as Issued from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 and "
+           "d.DocId in (92,94,96,101,117,119,192,93,95,97,100,118,120,191,210) and d.DocDate >= ?3" + place +
+           " and not (d.SPId = ?2 and d.DocId = " + doc + ") group by 1), Base as (Select coalesce((Select Qty from "
+           "BatchBal where PrdEntId = ?1 and NewId = 1 and OldId = 1 and GdnId = 1 and LocId = 1), 0) - "
+           "coalesce((Select Sum(case when d.DocId = 99 then d.BasQty else " + net + " end) from PrdEntDet d left join "
+           "SP on SP.SPId = d.SPId where d.SPId = ?2 and +d.PrdEntId = ?1 and +d.DocId = " + doc + place +
+           "), 0) - coalesce((Select Sum(Net) from Later), 0) as Bal) Select Min(Bal) from (Select Bal, Null as Issued "
+           "from Base union all Select (Select Bal from Base) + Sum(Net) over (order by Day rows unbounded preceding) "
+           "as Bal, Issued from Later) where Issued = 1 or Issued is null";
 }
 
 // The raw side of a save of document type docId under its prefix, dated 1/Oct/2010, for the

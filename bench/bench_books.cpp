@@ -31,8 +31,10 @@
 // the cash account, on three vouchers in four (ScanRunRows): the period's vouchers read in
 // the run's order along File1's DocDate index, each with its lines through File2's File1Id
 // index, those of the account kept, the window sum taken in the order read, nothing sorted:
-//   INSERT INTO ActLedg ... WITH src AS (SELECT <voucher line>, <its voucher's lines> n,
-//   <first line> k FROM y.File1 f1 CROSS JOIN y.File2 f2 ON f2.File1Id = f1.File1Id WHERE
+//   INSERT INTO ActLedg ... WITH src AS (SELECT <voucher line>, CASE WHEN f1.ActId = ?1 THEN
+//   (SELECT File2Id FROM y.File2 c WHERE c.File1Id = f1.File1Id ORDER BY c.File1Id, c.File2Id
+//   LIMIT 1 OFFSET 1) END s2 (a voucher's second line, one seek: whether it has several lines
+//   and which is its first) FROM y.File1 f1 CROSS JOIN y.File2 f2 ON f2.File1Id = f1.File1Id WHERE
 //   <period> AND (f1.ActId = ?1 OR f2.ActId = ?1) ORDER BY f1.DocDate, f1.File1Id,
 //   f2.File2Id), lines AS (<document and detail rows> FROM src CROSS JOIN (SELECT 0 sub
 //   UNION ALL SELECT 1) ...) SELECT ..., ?5 + sum(dr - cr) OVER (ROWS UNBOUNDED PRECEDING)
@@ -210,22 +212,26 @@ std::string RunRows(const std::string& first, const std::string& opening, const 
 // period's, and the sort of the whole run is what the index reads save.
 std::string ScanRunRows(const std::string& first, const std::string& opening)
 {
+    // s2: a voucher of the account's own, its second line (none: a voucher of one line), one
+    // seek on File2's File1Id index; of several lines when there is one, and a line its first
+    // when before it.
+    const std::string several = "s2 is not null", firstLine = "(s2 is null or File2Id < s2)";
     return "with src as (" + kSourceColumns + ", "
-           "    case when f1.ActId = ?1 then (select count(*) from y.File2 c where c.File1Id = f1.File1Id) else 1 end n, "
-           "    case when f1.ActId = ?1 then f2.File2Id = (select min(File2Id) from y.File2 c where c.File1Id = f1.File1Id) "
-           "      else 1 end k"
+           "    case when f1.ActId = ?1 then (select c.File2Id from y.File2 c where c.File1Id = f1.File1Id "
+           "      order by c.File1Id, c.File2Id limit 1 offset 1) end s2"
            "  from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id" + kPeriod +
            "  and (f1.ActId = ?1 or f2.ActId = ?1) order by f1.DocDate, f1.File1Id, f2.File2Id), "
            "lines as (select DocDate, File1Id, sub, File2Id, DocPref, DocNo, DocId, "
-           "    case sub when 0 then r1 else '' end narration, case when sub = 1 and k <> 1 then '1' else ' ' end ind, "
-           "    case when sub = 1 then a2 when a1 <> ?1 then a1 when n > 1 then 0 else a2 end contra, "
+           "    case sub when 0 then r1 else '' end narration, case when sub = 1 and not " + firstLine +
+           " then '1' else ' ' end ind, "
+           "    case when sub = 1 then a2 when a1 <> ?1 then a1 when " + several + " then 0 else a2 end contra, "
            "    case when sub = 1 then 0 when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) "
            "      else (case e2 when '1' then Amt else 0 end) end dr, "
            "    case when sub = 1 then 0 when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) "
            "      else (case e2 when '2' then Amt else 0 end) end cr, "
            "    case when sub = 1 then (case e2 when '1' then -Amt else Amt end) else 0 end innercol"
            "  from src cross join (select 0 sub union all select 1) s"
-           "  where case sub when 0 then a1 <> ?1 or k = 1 else a1 = ?1 and n > 1 end) " +
+           "  where case sub when 0 then a1 <> ?1 or " + firstLine + " else a1 = ?1 and " + several + " end) " +
            RunSelect(first, opening, "");
 }
 

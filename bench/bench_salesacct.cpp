@@ -3,8 +3,9 @@
 //   number, each line's batch by number and expiry, its dated availability and batch rates,
 //   SP, SF1, SPDet, SF2, PrdEntDet, File1, File2 and the two links in one BEGIN IMMEDIATE
 //   across the year and master files) on a year holding 10,000 such bills, against raw SQLite
-//   doing the same reads (each batch's availability from its kept balance: AvailableSql of
-//   BatchDocs.h) and inserting the same rows on prepared statements;
+//   doing the same reads (each batch's availability from its kept balance less the movements
+//   from the day after the bill's on, as the program asks it: AvailableSql of BatchDocs.h) and
+//   inserting the same rows on prepared statements;
 // - the batch list of "Quantity of Selected Product" (ListBatches) for a product with 200
 //   batches on a year of 1,000,000 batch rows, against the batches' kept balances read
 //   (kBalances).
@@ -79,16 +80,20 @@ entries::SalesAcctDoc Bill()
 }
 
 // The closing balance of every batch of a product at the year's end, read where the program
-// reads it: each batch's kept balance (BatchBal) less its movements dated after the year:
-//   SELECT e.PrdEntId, b.Qty - <later net> FROM PrdEnt e JOIN BatchBal b ON b.PrdEntId =
-//   e.PrdEntId AND <godown 1, location 1> WHERE e.PrdId = ?
+// reads it: each batch's kept balance (BatchBal), less its movements dated after the year only
+// when the file holds any (asked once for the statement, on the index of type and date, as the
+// program asks before it trusts the kept balances):
+//   SELECT e.PrdEntId, b.Qty - CASE WHEN EXISTS (SELECT 1 FROM PrdEntDet WHERE DocId IN (<in>,
+//   <out>) AND DocDate >= '2011-04-01') THEN <the batch's later net> ELSE 0 END FROM PrdEnt e
+//   JOIN BatchBal b ON b.PrdEntId = e.PrdEntId AND <godown 1, location 1> WHERE e.PrdId = ?
 const char* const kBalances =
-    "Select e.PrdEntId, b.Qty - coalesce((Select Sum(case when d.DocId in (92,94,96,101,117,119,192) then d.BasQty "
-    "when d.DocId in (93,95,97,100,118,120,191,210) then -d.BasQty else 0 end) from PrdEntDet d left join SP on "
-    "SP.SPId = d.SPId where d.PrdEntId = e.PrdEntId and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 "
-    "and d.DocDate >= '2011-04-01' and d.DocId <> 99 and (SP.UpStk = '1' or d.DocId in (100,101))), 0) "
-    "from PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and b.NewId = 1 and b.OldId = 1 and b.GdnId = 1 and "
-    "b.LocId = 1 where e.PrdId = ?";
+    "Select e.PrdEntId, b.Qty - case when exists (Select 1 from PrdEntDet where DocId in (92,94,96,101,117,119,192,"
+    "93,95,97,100,118,120,191,210) and DocDate >= '2011-04-01') then coalesce((Select Sum(case when d.DocId in "
+    "(92,94,96,101,117,119,192) then d.BasQty when d.DocId in (93,95,97,100,118,120,191,210) then -d.BasQty else 0 "
+    "end) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = e.PrdEntId and d.NewId = 1 and "
+    "d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocDate >= '2011-04-01' and d.DocId <> 99 and (SP.UpStk = "
+    "'1' or d.DocId in (100,101))), 0) else 0 end from PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and "
+    "b.NewId = 1 and b.OldId = 1 and b.GdnId = 1 and b.LocId = 1 where e.PrdId = ?";
 
 // Raw SQLite: the save's reads and writes on prepared statements.
 class Raw : public RawBatchDoc {
@@ -122,7 +127,7 @@ public:
         for (int prdEntId : batches) {
             if (!checks)
                 break;
-            if (Available(prdEntId, 0, "2010-10-01") < 1)
+            if (Available(prdEntId, -1, "2010-10-02") < 1)
                 Fail("balance", db_);
         }
         const int spId = Next("SP");
