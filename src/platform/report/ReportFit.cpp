@@ -281,6 +281,32 @@ void FitPage(PageSetup& page, bool mayTurn, const std::function<bool(double* nee
     }
 }
 
+QStringList WrapWords(const QString& text, const std::function<bool(const QString&)>& fits, const QString& indent)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? (lines.isEmpty() ? indent : QString()) + word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        while (!fits(line) && line.size() > 1) {
+            qsizetype n = line.size() - 1;
+            while (n > 1 && !fits(line.left(n)))
+                --n;
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 QStringList WrapLines(const QString& text, double width, double fontSize, TextWidths* widths)
 {
     // The line's room, as the layout below takes it (room for the rounding of the device the

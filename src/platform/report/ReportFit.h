@@ -105,4 +105,8 @@ void FitPage(PageSetup& page, bool mayTurn, const std::function<bool(double* nee
 // given, measures a text that may stand on one line.
 QStringList WrapLines(const QString& text, double width, double fontSize, TextWidths* widths = nullptr);
 
+// A text broken at blanks into the lines `fits` takes (a word that alone does not fit, at its
+// characters); the first line starts with `indent`.
+QStringList WrapWords(const QString& text, const std::function<bool(const QString&)>& fits, const QString& indent = {});
+
 } // namespace report

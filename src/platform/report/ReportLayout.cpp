@@ -45,29 +45,8 @@ QStringList WrapFooterLine(const QString& text, double width, const QFont& font)
     const auto fits = [&](const QString& t) { return t.size() <= chars && fm.horizontalAdvance(t) <= width * 0.97; };
     if (fits(text))
         return {text};
-    QStringList lines;
-    QString line;
     const QString indent = text.left(text.size() - QString(text).remove(QRegularExpression(QStringLiteral("^ +"))).size());
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString joined = line.isEmpty() ? (lines.isEmpty() ? indent : QString()) + word : line + QLatin1Char(' ') + word;
-        if (fits(joined)) {
-            line = joined;
-            continue;
-        }
-        if (!line.isEmpty())
-            lines << line;
-        line = word;
-        while (!fits(line) && line.size() > 1) {
-            qsizetype n = line.size() - 1;
-            while (n > 1 && !fits(line.left(n)))
-                --n;
-            lines << line.left(n);
-            line = line.mid(n);
-        }
-    }
-    if (!line.isEmpty() || lines.isEmpty())
-        lines << line;
-    return lines;
+    return WrapWords(text, fits, indent);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
+#include "platform/report/ReportFit.h"
 #include "printing/text/mdlTextPrint.h"
 
 #include <QFont>
@@ -278,28 +279,7 @@ public:
     QStringList Wrapped(const QString& text, double width) const
     {
         const QFontMetricsF fm(painter_.font(), &printer_);
-        QStringList lines;
-        QString line;
-        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(joined) <= width) {
-                line = joined;
-                continue;
-            }
-            if (!line.isEmpty())
-                lines << line;
-            line = word;
-            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
-                int n = int(line.size()) - 1;
-                while (n > 1 && fm.horizontalAdvance(line.left(n)) > width)
-                    --n;
-                lines << line.left(n);
-                line = line.mid(n);
-            }
-        }
-        if (!line.isEmpty() || lines.isEmpty())
-            lines << line;
-        return lines;
+        return report::WrapWords(text, [&](const QString& t) { return fm.horizontalAdvance(t) <= width; });
     }
     // A row of cells, one a column (missing ones blank); a wrapping column's text goes on
     // over the lines under it. The line is done after it.
