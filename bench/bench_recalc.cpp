@@ -12,7 +12,10 @@
 //   item. The result compared is the bill's voucher amount and line count.
 // - "Transactions" of Delete Data on the larger year: the program's one transaction over the
 //   year and master files beside the raw DELETE statements of the same tables in one
-//   transaction. The result compared is the rows left in SP.
+//   transaction, the batch movements (PrdEntDet) first so that the kept balances' trigger on
+//   each deleted header (SP) finds no movement left to take out:
+//     DELETE FROM main.PrdEntDet; DELETE FROM main.<each other table of the list>
+//   The result compared is the rows left in SP.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
@@ -241,13 +244,19 @@ double RawDeleteTransactions(const sales::YearFiles& f)
 {
     sqlite3* db = OpenRawYear(f.year, f.master);
     Exec(db, "BEGIN IMMEDIATE");
-    for (const char* t : maintenance::kDelTransTables) {
-        sqlite3_stmt* has = Prepare(db, std::string("select 1 from main.sqlite_master where type = 'table' and name = '") + t +
+    // The batch movements first: their headers' delete then finds none to take out of the kept
+    // balances, which each movement's own delete keeps.
+    std::vector<std::string> tables{"PrdEntDet"};
+    for (const char* t : maintenance::kDelTransTables)
+        if (std::string(t) != "PrdEntDet")
+            tables.emplace_back(t);
+    for (const std::string& t : tables) {
+        sqlite3_stmt* has = Prepare(db, "select 1 from main.sqlite_master where type = 'table' and name = '" + t +
                                             "' collate nocase");
         const bool exists = sqlite3_step(has) == SQLITE_ROW;
         sqlite3_finalize(has);
         if (exists)
-            Exec(db, std::string("Delete from main.") + t);
+            Exec(db, "Delete from main." + t);
     }
     Exec(db, "COMMIT");
     sqlite3_stmt* left = Prepare(db, "select count(*) from SP");

@@ -14,7 +14,9 @@
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
 // godowns, carried into an empty next year (raw SQLite: INSERT ... SELECT of the grouped
-// positions with their rates) and again unchanged (raw SQLite: the same positions and rates
+// positions with their rates; for the products without batches the lines summed in one pass
+// along SF2's product index, a sum per godown, nothing sorted but the products' sums: StockRows)
+// and again unchanged (raw SQLite: the same positions and rates
 // compared with the next year's rows, writing nothing); the rates found once for the year as
 // the program finds them (RateTables: every purchase line ranked latest first per product and
 // godown by one window, into a temporary table keyed by product and godown), not one look-up
@@ -299,7 +301,8 @@ const std::string kBalances =
 // with its key indexed: each product's latest purchase line's rate per godown (every purchase
 // line read once, ranked latest first per product and godown), each product's first opening
 // rate, and each product's latest purchase line of type 92 (its tax).
-void RateTables(sqlite3* db)
+// taxLines: the batches' carry's TaxLine too (the stock of products without batches has no tax).
+void RateTables(sqlite3* db, bool taxLines)
 {
     Exec(db, "drop table if exists temp.LastRate; drop table if exists temp.FirstOpen; drop table if exists "
              "temp.TaxLine");
@@ -313,6 +316,8 @@ void RateTables(sqlite3* db)
              "(partition by PrdId order by OpStkId) as n from OpStk where NewId = 1 and OldId = 1 and DocId in (84, 85, "
              "98, 99)) where n = 1");
     Exec(db, "create index temp.FirstOpenKey on FirstOpen (PrdId)");
+    if (!taxLines)
+        return;
     Exec(db, "create temp table TaxLine as select PrdId, SPDetId from (select d.PrdId, d.SPDetId, row_number() over "
              "(partition by d.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc) as n from SP h cross join "
              "SPDet d on d.SPId = h.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId = "
@@ -416,19 +421,43 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
 }
 
 // The closing stock of the products without batches per godown with its rate: the latest
-// purchase line's rate there, else the product's first opening rate (raw SQL).
-std::string StockRows()
+// purchase line's rate there, else the product's first opening rate (raw SQL). What each voucher
+// adds of its lines' quantities (1, -1, 0) is found once per voucher into a temporary table
+// keyed by SF1Id; the lines are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty)
+// index, grouped by product in the order read with a sum for each godown of the location (the
+// godowns read first), each line's voucher by its key; only the products' godown sums and the
+// opening rows are sorted:
+//   SELECT PrdId, GdnId, total(n) FROM (<opening rows> UNION ALL SELECT l.PrdId, g.GdnId, CASE
+//   g.GdnId WHEN <g1> THEN l.q1 ... END FROM (SELECT SF2.PrdId, total(CASE SF2.PGdnId WHEN <g1>
+//   THEN SF2.BasQty * v.f END) q1, ... FROM SF2 CROSS JOIN temp.VoucherSign v ON v.SF1Id =
+//   SF2.SF1Id GROUP BY SF2.PrdId) l CROSS JOIN <godowns> g) GROUP BY PrdId, GdnId
+std::string StockRows(sqlite3* db)
 {
     const lib::AppState& s = App::state();
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString();
+    const std::string godowns = "select GdnId from Mst.GdnMst where NewId = 1 and LocId = 1";
+    std::string sums, pick;
+    sqlite3_stmt* st = Prepare(db, godowns + " order by GdnId");
+    for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
+        const std::string g = std::to_string(sqlite3_column_int(st, 0)), q = "q" + std::to_string(i);
+        sums += ", total(case SF2.PGdnId when " + g + " then SF2.BasQty * v.f end) as " + q;
+        pick += " when " + g + " then l." + q;
+    }
+    sqlite3_finalize(st);
+    // What each of the year's vouchers adds of a line's quantity: 1, -1 or 0 (none kept), once
+    // per voucher rather than per line.
+    Exec(db, "drop table if exists temp.VoucherSign; create temp table VoucherSign (SF1Id integer primary key, f real)");
+    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1Id, (DocId = 147) + (DocDate < '2011-04-01' "
+             "and DocId in (" + in + ")) - (DocDate < '2011-04-01' and DocId in (" + out + ")) as f from SF1 where "
+             "NewId = 1 and OldId = 1 and LocId = 1) where f <> 0");
     return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r "
            "where r.PrdId = q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = "
            "q.PrdId), 0) as Rate, p.PrdName, "
            "g.GdnName from (select PrdId, GdnId, total(n) as Qty from (select PrdId, GdnId, BasQty as n from OpStk where "
-           "NewId = 1 and OldId = 1 and LocId = 1 union all select SF2.PrdId, SF2.PGdnId, (SF1.DocId = 147) * SF2.BasQty "
-           "+ (SF1.DocDate < '2011-04-01' and SF1.DocId in (" + in + ")) * SF2.BasQty - (SF1.DocDate < '2011-04-01' and "
-           "SF1.DocId in (" + out + ")) * SF2.BasQty from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = 1 "
-           "and SF1.OldId = 1 and SF1.LocId = 1) group by PrdId, GdnId) q join Mst.PrdMst p on p.PrdId = q.PrdId and "
+           "NewId = 1 and OldId = 1 and LocId = 1 union all select l.PrdId, g.GdnId, case g.GdnId" + pick +
+           " end from (select SF2.PrdId" + sums + " from SF2 cross join temp.VoucherSign v on v.SF1Id = SF2.SF1Id "
+           "group by SF2.PrdId) l cross join (" + godowns + ") g) group by PrdId, "
+           "GdnId) q join Mst.PrdMst p on p.PrdId = q.PrdId and "
            "p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and ifnull(p.PrdNoCtrl, '') <> '1' join Mst.GdnMst g on "
            "g.GdnId = q.GdnId and g.NewId = 1 and g.LocId = 1 where q.Qty <> 0";
 }
@@ -441,13 +470,13 @@ double StockOfNext(const QString& next)
 double RawStock(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db);
+    RateTables(db, false);
     Exec(db, "BEGIN IMMEDIATE");
     Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, Qty, Rate, BasQty, "
              "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) select row_number() over "
              "(order by PrdName, PrdId, GdnName, GdnId), 1, 2, row_number() over (order by PrdName, PrdId, GdnName, "
              "GdnId), PrdId, 99, 1, GdnId, UnitId, Qty, Rate, Qty, Rate, '1', '', '', '', '', '', '', -1, 0 from (" +
-                 StockRows() + ")");
+                 StockRows(db) + ")");
     Exec(db, "COMMIT");
     sqlite3_close(db);
     return StockOfNext(next);
@@ -456,8 +485,8 @@ double RawStock(const QString& year, const QString& master, const QString& next)
 double RawStockCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db);
-    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + StockRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
+    RateTables(db, false);
+    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + StockRows(db) + ") c left join Nx.OpStk o on o.NewId = 1 "
                                    "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId where o.OpStkId is null "
                                    "or o.Qty <> c.Qty or o.Rate <> c.Rate or o.UnitId <> c.UnitId");
     StepInt(st);
@@ -496,7 +525,7 @@ double BatchesOfNext(const QString& next)
 double RawBatches(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db);
+    RateTables(db, true);
     Exec(db, "BEGIN IMMEDIATE");
     Exec(db, "create temp table c as select dense_rank() over (order by PrdEntId) as NewEnt, row_number() over (order "
              "by PrdName, PrdId, PrdEntId, GdnId) as Line, * from (" + BatchRows() + ")");
@@ -520,7 +549,7 @@ double RawBatches(const QString& year, const QString& master, const QString& nex
 double RawBatchesCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db);
+    RateTables(db, true);
     sqlite3_stmt* st = Prepare(db, "select count(*) from (" + BatchRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
                                    "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId and upper(trim(o.PrdExt1)) "
                                    "= upper(trim(c.RgEntNo)) and upper(trim(o.PrdExt2)) = upper(trim(c.RgPgNo)) where "
