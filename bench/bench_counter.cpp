@@ -232,7 +232,10 @@ entries::counter::CounterBill MakeBill(int ticket)
     bill.salCntId = ticket;
     for (int l = 0; l < kLinesPerBill; ++l) {
         entries::counter::TicketLine line;
-        const int batch = (ticket * 31 + l * 1999) % kBatches + 1;
+        // A batch the year holds stock of (every seventh opens at 0 and is sold below it).
+        int batch = (ticket * 31 + l * 1999) % kBatches + 1;
+        if (batch % 7 == 0)
+            batch = batch % kBatches + 1;
         line.salCntId = ticket;
         line.prdId = (batch - 1) / kBatchesPerProduct + 1;
         line.batchNo = QStringLiteral("B%1").arg(batch);
