@@ -511,7 +511,11 @@ void Raw::PrepareDocuments()
                    "SP.DocDate <= ? and exists (select 1 from SPDet d where d.SPId = SP.SPId) order by SP.SPId");
     purSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = 0, LocId = 1, UserId = ?, GdnId = ?, CostId = ?, DocId = "
                   "92, DocDate = ?, PartyId = ?, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?");
-    purDelMoves_ = Add("delete from PrdEntDet where SPId = ? and DocId = 92");
+    // The supplier's product keeps no batches: each line's movement (its product's empty
+    // batch) stays and follows the line written again, its stockist and retail rates kept.
+    purDelMoves_ = Add("update PrdEntDet set (SPDetId, BasQty, BasRate) = (select d.SPDetId, d.BasQty, d.BasRate from "
+                       "SPDet d where d.SPId = PrdEntDet.SPId and d.PrdId = (select e.PrdId from PrdEnt e where "
+                       "e.PrdEntId = PrdEntDet.PrdEntId) order by d.SrNo, d.SPDetId limit 1) where SPId = ? and DocId = 92");
     purF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = 0, LocId = 1, DocDate = ?, DocTime = "
                  "'00:00', DocId = '92', GrpId = ?, ActId = ?, ActEffect = '2', DocAmt = ?, DocRmk = '', ChqNo = '', "
                  "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?, CostId = ? , File1Ext = '' where "
@@ -744,7 +748,7 @@ double Raw::Reprocess()
 
 // Each purchase of the period rebuilt as a bill is, in a transaction of its own: its rows read,
 // its header and stock voucher rewritten, its lines and stock lines written anew (the
-// supplier's product keeps no batches, so there are no movements to write), its voucher, line
+// supplier's product keeps no batches: each line's movement follows its line), its voucher, line
 // and links rewritten, and its bill-wise item written again after the party's open debit
 // items are read.
 double Raw::ReprocessPurchases()
@@ -802,8 +806,6 @@ double Raw::ReprocessPurchases()
         StepDone(purSF1_);
         BindValues(delDet_, {spId});
         StepDone(delDet_);
-        BindValues(purDelMoves_, {spId});
-        StepDone(purDelMoves_);
         BindValues(delSF2_, {sf1Id});
         StepDone(delSF2_);
         for (const std::vector<db::Value>& det : lines) {
@@ -816,6 +818,8 @@ double Raw::ReprocessPurchases()
                                  at(det, "BasQty"), at(det, "BasRate"), at(det, "PGdnId"), at(det, "Qty1")});
             StepDone(insSF2_);
         }
+        BindValues(purDelMoves_, {spId});
+        StepDone(purDelMoves_);
         BindValues(purF1_, {col("DocDate"), grpId, party, net, col("UserId"), col("CostId"), file1Id});
         StepDone(purF1_);
         BindValues(file1Of_, {file1Id, spId});
