@@ -38,6 +38,21 @@ using namespace keys;
 
 namespace {
 
+// A list among a report's criteria whose rows the clerk ticks (the products of a run), or one
+// with no row: Space ticks, Enter goes on to the next box as Tab does, the list having no row
+// to open.
+bool IsTickList(const QAbstractItemView* view)
+{
+    const QWidget* criteria = view->parentWidget();
+    while (criteria && !ui::IsCriteriaWindow(criteria))
+        criteria = criteria->parentWidget();
+    const QAbstractItemModel* model = view->model();
+    if (!criteria || !model)
+        return false;
+    const QModelIndex first = model->index(0, 0, view->rootIndex());
+    return !first.isValid() || first.data(Qt::CheckStateRole).isValid();
+}
+
 // The one mnemonic that acts at once: the only one, or a push button whose letter only
 // captions share ("&New" beside the caption "&No." of a box): the button is pressed, as the
 // clerk means, instead of the focus going round them.
@@ -58,7 +73,7 @@ const Mnemonic* LoneButtonAmongCaptions(const QList<Mnemonic>& found)
 
 // Dialog property: its own default buttons have been noted (done once, at first show).
 constexpr const char* kDefaultsNotedProperty = "_libDefaultsNoted";
-// Window property: one of its controls has had the focus.
+// Control property: it has had the focus.
 constexpr const char* kFocusSeenProperty = "_libFocusSeen";
 
 // The control whose Enter press the filter is delivering right now (EnterToTab stays
@@ -208,6 +223,11 @@ private:
             return true;
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (IsTickList(view)) {
+                ke->accept();
+                MoveFocusNext(view);
+                return true;
+            }
             ChooseCurrentRow(view);
             return false;   // the view goes on with its own Enter (its activated signal)
         }
@@ -471,10 +491,13 @@ private:
             return;
         QWidget* control = ControlOf(w);
         Qt::FocusReason reason = fe->reason();
-        // The first focus of a new window counts as a focus given by the program (the
-        // window's first control selects its text); a later activation selects nothing.
-        if (QWidget* win = w->window(); !win->property(kFocusSeenProperty).toBool()) {
-            win->setProperty(kFocusSeenProperty, true);
+        // A control's first focus counts as a focus given by the program (it selects its
+        // text), whatever brought it: a new window, or a child window of the main window,
+        // hands its first box the focus by its activation, and the box's first keys are the
+        // clerk's typing over it. A later activation (the clerk back in the window) selects
+        // nothing.
+        if (!control->property(kFocusSeenProperty).toBool()) {
+            control->setProperty(kFocusSeenProperty, true);
             if (reason == Qt::ActiveWindowFocusReason)
                 reason = Qt::OtherFocusReason;
         }
@@ -773,3 +796,4 @@ void EnterToTabDtp(QWidget* active, int keyCode)
 }
 
 } // namespace lib
+

@@ -15,6 +15,8 @@
 //    Enter on a row of a list or tree (not a grid) does what a double-click on the row does
 //    (the window's double-click handlers run for the current row: Select, Edit, OK), and
 //    then the view's own Enter (its activated signal).
+//    A list among a report's criteria whose rows are ticked (or that has no row) is a box
+//    of the walk: Enter there moves on as Tab does, Space ticks the current row.
 //    The control still receives the Enter press first (returnPressed, editingFinished and
 //    the form's own handlers run); the focus moves afterwards, unless a handler moved it
 //    already. Enter that picks an item in a combo box's open list also moves on.

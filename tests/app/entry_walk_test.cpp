@@ -683,10 +683,7 @@ const std::map<QString, DateNotShown> kRunShowsNoTypedDate = {
 
 // Windows whose walk still fails the rule, and how: left out of the typed-date walk until
 // mended (WALK_ALL=1 walks them too).
-const std::map<QString, const char*> kWalkNotYetMended = {
-    {QStringLiteral("RptSchedule"), "the as-on date keeps its proposed month when eight digits are typed"},
-    {QStringLiteral("rptStkMntDtPrd"), "Enter stays in the product list"},
-};
+const std::map<QString, const char*> kWalkNotYetMended = {};
 
 // The criteria windows of the report registry.
 std::vector<std::string> ReportCriteriaWindows()

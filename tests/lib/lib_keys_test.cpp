@@ -11,6 +11,7 @@
 #include "support/ScriptedBoxes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -19,12 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include "support/Keyboard.h"
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -499,6 +504,54 @@ TEST_F(LibKeys, EnterOnAListRowDoesWhatADoubleClickDoes)
     EXPECT_EQ(chosen.size(), 2);
 }
 
+// A list among a report's criteria whose rows are ticked (the products of a run), or that has
+// no row, is a box of the walk: Space ticks the current row and Enter goes on to the next box,
+// running no double-click; a list of rows to open keeps its Enter there too.
+TEST_F(LibKeys, EnterInACriteriaTickListMovesOn)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool ticks;
+        bool movesOn;
+    } cases[] = {
+        {"ticked rows", 3, true, true},
+        {"no row", 0, true, true},
+        {"rows to open", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w;
+        w.setProperty(ui::kCriteriaWindowProperty, true);
+        auto* select = new QCheckBox(QStringLiteral("Select All"), &w);
+        auto* list = new QTreeWidget(&w);
+        auto* screen = new QRadioButton(QStringLiteral("Screen"), &w);
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* box : std::initializer_list<QWidget*>{select, list, screen})
+            layout->addWidget(box);
+        for (int r = 0; r < c.rows; ++r) {
+            auto* item = new QTreeWidgetItem(list, {QStringLiteral("P%1").arg(r)});
+            if (c.ticks)
+                item->setCheckState(0, Qt::Unchecked);
+        }
+        int opened = 0;
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, [&] { ++opened; });
+        ShowActive(&w);
+        FocusBy(list, Qt::TabFocusReason);
+        if (c.rows > 0) {
+            list->setCurrentItem(list->topLevelItem(1));
+            QTest::keyClick(list, Qt::Key_Space);
+            if (c.ticks) {
+                EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+            }
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), c.movesOn ? static_cast<QWidget*>(screen) : list);
+        EXPECT_EQ(opened, c.movesOn || c.rows == 0 ? 0 : 1);
+    }
+}
+
 TEST_F(LibKeys, FormHandlerCallingEnterToTabDoesNotMoveTwice)
 {
     Window<QWidget> w;
@@ -712,6 +765,72 @@ TEST_F(LibKeys, DigitsTypedIntoANamedMonthBoxFillItsDate)
     FocusBy(w.dtpDate, Qt::TabFocusReason);
     QTest::keyClicks(w.dtpDate, QStringLiteral("300"));
     EXPECT_EQ(text->text(), QStringLiteral("30-0  -2024"));
+}
+
+// A date box that gets the focus as its window opens takes the digits typed at once as its
+// date, whatever its format: the focus comes to a child window's first box by the child's
+// activation (a report's criteria window in the main window, the second one opened as the
+// first), to a new window's by the window's, and every section typed is taken, none kept
+// from the date proposed (a named month is never left to Qt, which takes no digits for it).
+TEST_F(LibKeys, DigitsTypedAsAWindowOpensOnItsFirstDateBoxFillItsDate)
+{
+    struct Case {
+        const char* format;
+        const char* keys;
+        QDate date;
+    } cases[] = {
+        {"dd-MMM-yyyy", "30062010", QDate(2010, 6, 30)},
+        {"dd/MM/yyyy", "30062010", QDate(2010, 6, 30)},
+        {"MMM/yyyy", "062010", QDate(2010, 6, 30)},   // the day proposed, 31, where June has it
+    };
+    const QDate proposed(2011, 3, 31);
+    // A dialog whose first box is the date box, as a criteria window is.
+    struct Form : QDialog {
+        QDateEdit* date = new QDateEdit;
+        QLineEdit* code = new QLineEdit(QStringLiteral("A101"));
+        QPushButton* ok = new QPushButton(QStringLiteral("&Ok"));
+        Form(const char* format, QDate on)
+        {
+            date->setDisplayFormat(QString::fromLatin1(format));
+            date->setDate(on);
+            auto* layout = new QVBoxLayout(this);
+            for (QWidget* w : std::initializer_list<QWidget*>{date, code, ok})
+                layout->addWidget(w);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        {
+            SCOPED_TRACE("child windows of the main window");
+            QWidget main;
+            auto* area = new QMdiArea(&main);
+            (new QVBoxLayout(&main))->addWidget(area);
+            main.resize(800, 600);
+            ShowActive(&main);
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(k);
+                auto* form = new Form(c.format, proposed);
+                QMdiSubWindow* sub = area->addSubWindow(form);
+                form->show();
+                sub->show();
+                area->setActiveSubWindow(sub);
+                lib::FocusFirstBox(form, false);
+                testsupport::Queue(QString::fromLatin1(c.keys));
+                testsupport::Settle();
+                EXPECT_EQ(QApplication::focusWidget(), form->date);
+                EXPECT_EQ(form->date->date(), c.date) << form->date->text().toStdString();
+            }
+        }
+        {
+            SCOPED_TRACE("a new window");
+            Form form(c.format, proposed);
+            ShowActive(&form);
+            testsupport::Queue(QString::fromLatin1(c.keys));
+            testsupport::Settle();
+            EXPECT_EQ(QApplication::focusWidget(), form.date);
+            EXPECT_EQ(form.date->date(), c.date) << form.date->text().toStdString();
+        }
+    }
 }
 
 // The grid's date editor takes the digits typed on a date cell, the first one included.

@@ -58,9 +58,8 @@ GroupTree::GroupTree(QWidget* window, QLayout* into) : QObject(window)
     TvwPrd = new QTreeWidget(window);
     TvwPrd->setObjectName(QStringLiteral("TvwPrd"));
     TvwPrd->setHeaderHidden(true);
-    // A tick list among the criteria: Space ticks a node, Enter goes on to the next box.
-    TvwPrd->setProperty(lib::kTagProperty, QString::fromLatin1(lib::kNoEnterTag));
-    TvwPrd->installEventFilter(this);
+    // A tick list among the criteria: Space ticks a node, Enter goes on to the next box (the
+    // key conventions' rule for such lists).
     chSel = new QCheckBox(QStringLiteral("Select All"), window);
     chSel->setObjectName(QStringLiteral("chSel"));
     if (auto* box = qobject_cast<QBoxLayout*>(into)) {
@@ -74,18 +73,6 @@ GroupTree::GroupTree(QWidget* window, QLayout* into) : QObject(window)
             (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
         cascading_ = false;
     });
-}
-
-bool GroupTree::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TvwPrd && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (lib::IsEnterKey(key->key()) && !(key->modifiers() & ~Qt::KeypadModifier)) {
-            lib::MoveFocusNext(TvwPrd);
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void GroupTree::Fill()

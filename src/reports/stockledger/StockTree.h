@@ -50,9 +50,6 @@ public:
     // The node of a main group ("M12") or sub group ("S34"); nullptr when there is none.
     QTreeWidgetItem* Node(const QString& key) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void NodeChanged(QTreeWidgetItem* item);
     bool cascading_ = false;
