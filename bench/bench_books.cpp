@@ -10,9 +10,10 @@
 // grabbed at its opening size, its first page painted; Ok again the same with the list open
 // on the previous run. The floor: the floor's statement of the first screen (RawFirstScreen,
 // below) and a bare QTreeView over a QStandardItemModel of the same 40 rows' texts painted
-// once at the list window's size. Compared: the lines painted, 40. Then the criteria window
-// closed with the list open (its run handed to the list), CPU of the close alone, the median
-// of five, with the peak RSS of the process.
+// once at the list window's size. Compared: the lines painted, 40. Then, in a process of its
+// own (the benchmark run again with --windows-alone on the years made here), a clerk's first
+// screen, Ok again with the list open and the criteria window closed with the list open (its
+// run handed to the list), each the median CPU of five, with the peak RSS of that process.
 //
 // The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
 // parties), receipts into cash from the parties (12 %) and payments from cash over two lines
@@ -123,6 +124,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QDate>
@@ -667,17 +669,65 @@ double StatusMb(const char* field)
     std::fclose(f);
     return kb / 1024;
 }
-// The peak resident size since the last ResetPeakRss (the process's whole life before any).
+// The process's peak resident size.
 double PeakRssMb()
 {
     return StatusMb("VmHWM");
 }
-void ResetPeakRss()
+
+// The windows' runs in a process of their own (the benchmark run again with kWindowsAlone,
+// the program folder and the two years it made): over each year, for the cash account and the
+// busiest party, a clerk's first screen (Ok to the list painted, no list open), Ok again with
+// the list open, and the criteria window closed with the list open, each the median CPU of
+// five; and the peak resident size of this process, which does nothing else.
+constexpr const char* kWindowsAlone = "--windows-alone";
+
+int WindowsAlone(const QString& folder, const QString& small, const QString& big)
 {
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
+    lib::AppState& s = App::state();
+    bench::UseBenchYear(folder, kFrom, kTo);
+    s.strSttsId = QStringLiteral("1");
+    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
+    s.cnMaster.Open(s.strMasterPath);
+    s.cnDataWork.Open(folder + QStringLiteral("/DataWork.mdb"));
+    reports::RegisterForms(shell::FormRegistry::global());
+    WindowScreens screens(s);
+    std::printf("\nthe windows' runs in a process of their own (resident %.0f MB at the start)\n", StatusMb("VmRSS"));
+    std::printf("%-28s %18s %14s %12s %14s\n", "CPU, median of the calls", "first screen (ms)", "Ok again (ms)",
+                "close (ms)", "peak RSS (MB)");
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
+            std::vector<double> first, again, close;
+            for (int i = 0; i < (bench::CheckRun() ? 1 : 5); ++i) {
+                screens.CloseAll(act);
+                bench::UseYear(year);
+                screens.Criteria(act, true);
+                double start = CpuMs();
+                screens.Ok(act);
+                first.push_back(CpuMs() - start);
+                start = CpuMs();
+                screens.Ok(act);   // Ok again, the list open
+                again.push_back(CpuMs() - start);
+                start = CpuMs();
+                screens.Close(act);
+                close.push_back(CpuMs() - start);
+            }
+            screens.CloseAll(act);
+            std::printf("%-28s %18.2f %14.2f %12.2f %14.0f\n", (std::string(who) + ", " + label).c_str(), median(first),
+                        median(again), median(close), PeakRssMb());
+        }
     }
+    std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());
+    std::fflush(stdout);
+    lib::CloseReportYear();
+    s.CloseAll();
+    return 0;
 }
 
 } // namespace
@@ -687,6 +737,9 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     Q_INIT_RESOURCE(books_reports);
     QApplication app(argc, argv);   // the report's layout measures text; the preview is a widget
+    if (argc == 5 && std::strcmp(argv[1], kWindowsAlone) == 0)
+        return WindowsAlone(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]));
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
@@ -916,34 +969,19 @@ int main(int argc, char** argv)
         }
     }
     const auto medians = table.Run(argc, argv);
-    // The criteria window closed with the list open: its CPU, five times, the median. The peak
-    // resident size from here on: a clerk's first screen, Ok again and close over each year
-    // (the years' making and the whole runs of the pairs above are not in it).
-    std::printf("\nresident size before the windows' runs: %.0f MB (peak so far %.0f MB)\n", StatusMb("VmRSS"),
-                PeakRssMb());
-    ResetPeakRss();
-    std::printf("%-44s %12s %14s\n", "criteria window closed, list open", "CPU (ms)", "peak RSS (MB)");
-    for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
-        if (bench::CheckRun() && std::string(label) == "1M")
-            continue;
-        for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
-            std::vector<double> times;
-            for (int i = 0; i < (bench::CheckRun() ? 1 : 5); ++i) {
-                screens.CloseAll(act);
-                bench::UseYear(year);
-                screens.Ok(act);
-                screens.Ok(act);   // Ok again, the list open
-                const double start = CpuMs();
-                screens.Close(act);
-                times.push_back(CpuMs() - start);
-            }
-            screens.CloseAll(act);
-            std::sort(times.begin(), times.end());
-            std::printf("%-44s %12.2f %14.0f\n", (std::string(who) + ", " + label).c_str(), times[times.size() / 2],
-                        PeakRssMb());
-        }
+    // The windows' runs again in a process of their own, whose peak resident size is theirs
+    // alone (this one holds what the pairs above took).
+    screens.CloseAll(kCash);
+    screens.CloseAll(kFirstParty);
+    std::printf("\nthis process after the pairs: resident %.0f MB, peak %.0f MB\n", StatusMb("VmRSS"), PeakRssMb());
+    std::fflush(stdout);
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::ForwardedChannels);
+    alone.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWindowsAlone), folder, small, big});
+    if (!alone.waitForFinished(-1) || alone.exitStatus() != QProcess::NormalExit || alone.exitCode() != 0) {
+        std::fprintf(stderr, "the windows' runs on their own failed\n");
+        return 1;
     }
-    std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());
     if (bench::CheckRun())
         return 0;
     for (const char* who : {"cash account, ", "busiest party, "}) {
