@@ -29,11 +29,24 @@ inline QString StartProgramFolder(const QTemporaryDir& dir)
     QDir(report::DefaultTemplateFolder()).removeRecursively();
     const QString folder = dir.path();
     schema::BuildProgramFolder(folder, true);
+    App::state().strAppPath = folder;
+    App::state().intNewId = 1;
+    App::state().intOldId = 1;
+    return folder;
+}
+
+// The state of a clerk of location 1 (the administrator, user -1) working in the year
+// from..to of the program folder (one a benchmark made before, in this process or another).
+inline void UseBenchYear(const QString& folder, const QDate& from, const QDate& to)
+{
     lib::AppState& s = App::state();
     s.strAppPath = folder;
     s.intNewId = 1;
     s.intOldId = 1;
-    return folder;
+    s.intLocId = 1;
+    s.intUserId = -1;
+    s.dtYrFrDt = from;
+    s.dtYrToDt = to;
 }
 
 // The program folder with the state of a clerk of location 1 (the administrator, user -1)
@@ -41,11 +54,7 @@ inline QString StartProgramFolder(const QTemporaryDir& dir)
 inline QString StartBenchYear(const QTemporaryDir& dir, const QDate& from, const QDate& to)
 {
     const QString folder = StartProgramFolder(dir);
-    lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = from;
-    s.dtYrToDt = to;
+    UseBenchYear(folder, from, to);
     return folder;
 }
 

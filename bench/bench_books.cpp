@@ -9,10 +9,12 @@
 // year, Ok to the screen with no list open, and the list window (frmLedgerCash, frmLedger)
 // grabbed at its opening size, its first page painted; Ok again the same with the list open
 // on the previous run. The floor: the floor's statement of the first screen (RawFirstScreen,
-// below) and a bare QTreeView over a QStandardItemModel of the same 40 rows' texts painted
-// once at the list window's size. Compared: the lines painted, 40. Then the criteria window
-// closed with the list open (its run handed to the list), CPU of the close alone, the median
-// of five, with the peak RSS of the process.
+// below) and a bare QTreeView over a bare model of the same 40 rows' texts painted once at
+// the size of the list window's list, with its columns. Compared: the lines painted, 40.
+// Then, in a process of its own (the benchmark run again with --windows-alone on the years
+// made here), a clerk's first screen, Ok again with the list open and the criteria window
+// closed with the list open (its run handed to the list), each the median CPU of five, with
+// the peak RSS of that process.
 //
 // The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
 // parties), receipts into cash from the parties (12 %) and payments from cash over two lines
@@ -123,7 +125,8 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
-#include <QStandardItemModel>
+#include <QProcess>
+#include <QAbstractTableModel>
 #include <QTreeView>
 #include <QDate>
 #include <QTemporaryDir>
@@ -341,8 +344,9 @@ public:
                     "r as (select min(File1Id) lo, max(File1Id) hi from y.File1 where DocDate >= ?2 and DocDate <= (select d from b)), "));
     }
 
-    // texts: when given, each row's cells as the cash book's list columns show them.
-    double Run(int actId, std::vector<QStringList>* texts = nullptr)
+    // texts: when given, each row's cells as the cash book's list columns show them (with the
+    // balance after the credit when `balance`, as the ledger's).
+    double Run(int actId, std::vector<QStringList>* texts = nullptr, bool balance = false)
     {
         const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
         const double opening = BalanceBefore(opening_, actId, from);
@@ -352,16 +356,20 @@ public:
         sqlite3_bind_double(first_, 4, opening);
         double sum = 0;
         long long rows = 1;
-        if (texts)
+        if (texts) {
             texts->push_back({QString::fromStdString(from), QString(), QString(), QStringLiteral("Opening Balance"),
                               QString(), QString::number(std::max(opening, 0.0)), QString::number(std::max(-opening, 0.0))});
+            if (balance)
+                texts->back() << QString::number(opening);
+        }
         while (sqlite3_step(first_) == SQLITE_ROW) {
             sum += sqlite3_column_double(first_, 15);
             ++rows;
             if (texts) {
                 QStringList cells;
-                for (int c : {2, 3, 6, 8, 12, 13, 14, 16, 17, 18})
-                    cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)));
+                for (int c : {2, 3, 6, 8, 12, 13, 14, 15, 16, 17, 18})
+                    if (c != 15 || balance)
+                        cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)));
                 texts->push_back(std::move(cells));
             }
         }
@@ -597,8 +605,11 @@ public:
         QWidget* list = shell::FormRegistry::global().Instance(ListName(actId));
         const QImage shown = list->grab().toImage();
         auto* view = list->findChild<QTreeView*>(QStringLiteral("lvwLedger"));
+        viewSize_ = view->size();
         return std::min(view->model()->rowCount(), kFirstScreenLines) + (shown.isNull() ? 1000 : 0);
     }
+    // The size of the list window's list as the last Ok showed it.
+    QSize ViewSize() const { return viewSize_; }
 
     // The criteria window closed, the list open.
     void Close(int actId) { shell::FormRegistry::global().Unload(Name(actId)); }
@@ -618,28 +629,72 @@ private:
         return actId == kCash ? QStringLiteral("frmLedgerCash") : QStringLiteral("frmLedger");
     }
     lib::AppState& s_;
+    QSize viewSize_;
+};
+
+// The list windows' columns as they open: captions and widths in twips (0: hidden); the cash
+// book's and the ledger's (with the balance).
+struct BareColumn {
+    const char* caption;
+    int twips;
+};
+const std::vector<BareColumn> kCashColumns{{"Date", 1100},     {"DocNo", 900},       {"Type", 750}, {"Particulars", 4300},
+                                           {"InnerCol", 1300}, {"DebitAmt", 1300},   {"Credit Amt", 1300},
+                                           {"TrnId", 0},       {"DocId", 0},         {"MdlId", 0}};
+const std::vector<BareColumn> kLedgerColumns{{"Date", 1100},      {"Doc No", 900},      {"Type", 750},
+                                             {"Particulars", 2500}, {"Inner Col", 1300}, {"Debit Amt", 1400},
+                                             {"Credit Amt", 1400},  {"Balance Amt", 1600}, {"TrnId", 0},
+                                             {"DocId", 0},          {"MdlId", 0}};
+
+// A bare model of rows of texts: their cells shown, nothing else.
+class BareRows : public QAbstractTableModel {
+public:
+    BareRows(const std::vector<QStringList>& rows, const std::vector<BareColumn>& columns)
+        : rows_(rows), columns_(columns)
+    {
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return rows_[std::size_t(index.row())].value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return QString::fromLatin1(columns_[std::size_t(section)].caption);
+    }
+
+private:
+    const std::vector<QStringList>& rows_;
+    const std::vector<BareColumn>& columns_;
 };
 
 // The floor of the first screen through the window: the floor's statement (RawFirstScreen)
-// and a bare QTreeView over the same 40 rows (their texts in a QStandardItemModel, the list
-// window's columns) painted once at the list window's size.
-double BareListScreen(RawFirstScreen& raw, int actId)
+// and a bare QTreeView over the same 40 rows (their texts in a bare model) painted once at
+// the size of the list window's list, with its columns (the hidden ones hidden, the others at
+// their opening widths), so that it paints the cells the list paints.
+double BareListScreen(RawFirstScreen& raw, int actId, QSize size)
 {
+    const bool ledger = actId != kCash;
     std::vector<QStringList> rows;
-    const double read = raw.Run(actId, &rows);
-    QStandardItemModel model(int(rows.size()), 10);
-    model.setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("DocNo"), QStringLiteral("Type"),
-                                     QStringLiteral("Particulars"), QStringLiteral("InnerCol"), QStringLiteral("DebitAmt"),
-                                     QStringLiteral("Credit Amt"), QStringLiteral("TrnId"), QStringLiteral("DocId"),
-                                     QStringLiteral("MdlId")});
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[std::size_t(r)].size()) && c < 10; ++c)
-            model.setItem(r, c, new QStandardItem(rows[std::size_t(r)][c]));
+    const double read = raw.Run(actId, &rows, ledger);
+    const std::vector<BareColumn>& columns = ledger ? kLedgerColumns : kCashColumns;
+    BareRows model(rows, columns);
     QTreeView view;
     view.setRootIsDecorated(false);
     view.setUniformRowHeights(true);
     view.setModel(&model);
-    view.resize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200));
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns[std::size_t(c)].twips == 0)
+            view.setColumnHidden(c, true);
+        else
+            view.setColumnWidth(c, ui::TwipsToPixels(columns[std::size_t(c)].twips));
+    }
+    view.resize(size.isValid() ? size : QSize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200)));
     const QImage shown = view.grab().toImage();
     (void)read;
     return std::min(int(rows.size()), kFirstScreenLines) + (shown.isNull() ? 1000 : 0);
@@ -667,17 +722,65 @@ double StatusMb(const char* field)
     std::fclose(f);
     return kb / 1024;
 }
-// The peak resident size since the last ResetPeakRss (the process's whole life before any).
+// The process's peak resident size.
 double PeakRssMb()
 {
     return StatusMb("VmHWM");
 }
-void ResetPeakRss()
+
+// The windows' runs in a process of their own (the benchmark run again with kWindowsAlone,
+// the program folder and the two years it made): over each year, for the cash account and the
+// busiest party, a clerk's first screen (Ok to the list painted, no list open), Ok again with
+// the list open, and the criteria window closed with the list open, each the median CPU of
+// five; and the peak resident size of this process, which does nothing else.
+constexpr const char* kWindowsAlone = "--windows-alone";
+
+int WindowsAlone(const QString& folder, const QString& small, const QString& big)
 {
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
+    lib::AppState& s = App::state();
+    bench::UseBenchYear(folder, kFrom, kTo);
+    s.strSttsId = QStringLiteral("1");
+    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
+    s.cnMaster.Open(s.strMasterPath);
+    s.cnDataWork.Open(folder + QStringLiteral("/DataWork.mdb"));
+    reports::RegisterForms(shell::FormRegistry::global());
+    WindowScreens screens(s);
+    std::printf("\nthe windows' runs in a process of their own (resident %.0f MB at the start)\n", StatusMb("VmRSS"));
+    std::printf("%-28s %18s %14s %12s %14s\n", "CPU, median of the calls", "first screen (ms)", "Ok again (ms)",
+                "close (ms)", "peak RSS (MB)");
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
+            std::vector<double> first, again, close;
+            for (int i = 0; i < (bench::CheckRun() ? 1 : 5); ++i) {
+                screens.CloseAll(act);
+                bench::UseYear(year);
+                screens.Criteria(act, true);
+                double start = CpuMs();
+                screens.Ok(act);
+                first.push_back(CpuMs() - start);
+                start = CpuMs();
+                screens.Ok(act);   // Ok again, the list open
+                again.push_back(CpuMs() - start);
+                start = CpuMs();
+                screens.Close(act);
+                close.push_back(CpuMs() - start);
+            }
+            screens.CloseAll(act);
+            std::printf("%-28s %18.2f %14.2f %12.2f %14.0f\n", (std::string(who) + ", " + label).c_str(), median(first),
+                        median(again), median(close), PeakRssMb());
+        }
     }
+    std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());
+    std::fflush(stdout);
+    lib::CloseReportYear();
+    s.CloseAll();
+    return 0;
 }
 
 } // namespace
@@ -687,6 +790,9 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     Q_INIT_RESOURCE(books_reports);
     QApplication app(argc, argv);   // the report's layout measures text; the preview is a widget
+    if (argc == 5 && std::strcmp(argv[1], kWindowsAlone) == 0)
+        return WindowsAlone(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]));
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
@@ -899,7 +1005,7 @@ int main(int argc, char** argv)
         for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
             const int a = act;
             table.Add(std::string("window first screen, ") + who + ", " + label, [&screens, a] { return screens.Ok(a); },
-                      [r, a] { return BareListScreen(*r, a); }, 0,
+                      [r, a, &screens] { return BareListScreen(*r, a, screens.ViewSize()); }, 0,
                       [&screens, y, a] {
                           screens.CloseAll(a);
                           bench::UseYear(y);
@@ -907,7 +1013,7 @@ int main(int argc, char** argv)
                       });
             table.OneCallPerRun();
             table.Add(std::string("window Ok again, ") + who + ", " + label, [&screens, a] { return screens.Ok(a); },
-                      [r, a] { return BareListScreen(*r, a); }, 0,
+                      [r, a, &screens] { return BareListScreen(*r, a, screens.ViewSize()); }, 0,
                       [&screens, y, a] {
                           screens.CloseAll(a);
                           bench::UseYear(y);
@@ -916,34 +1022,19 @@ int main(int argc, char** argv)
         }
     }
     const auto medians = table.Run(argc, argv);
-    // The criteria window closed with the list open: its CPU, five times, the median. The peak
-    // resident size from here on: a clerk's first screen, Ok again and close over each year
-    // (the years' making and the whole runs of the pairs above are not in it).
-    std::printf("\nresident size before the windows' runs: %.0f MB (peak so far %.0f MB)\n", StatusMb("VmRSS"),
-                PeakRssMb());
-    ResetPeakRss();
-    std::printf("%-44s %12s %14s\n", "criteria window closed, list open", "CPU (ms)", "peak RSS (MB)");
-    for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
-        if (bench::CheckRun() && std::string(label) == "1M")
-            continue;
-        for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
-            std::vector<double> times;
-            for (int i = 0; i < (bench::CheckRun() ? 1 : 5); ++i) {
-                screens.CloseAll(act);
-                bench::UseYear(year);
-                screens.Ok(act);
-                screens.Ok(act);   // Ok again, the list open
-                const double start = CpuMs();
-                screens.Close(act);
-                times.push_back(CpuMs() - start);
-            }
-            screens.CloseAll(act);
-            std::sort(times.begin(), times.end());
-            std::printf("%-44s %12.2f %14.0f\n", (std::string(who) + ", " + label).c_str(), times[times.size() / 2],
-                        PeakRssMb());
-        }
+    // The windows' runs again in a process of their own, whose peak resident size is theirs
+    // alone (this one holds what the pairs above took).
+    screens.CloseAll(kCash);
+    screens.CloseAll(kFirstParty);
+    std::printf("\nthis process after the pairs: resident %.0f MB, peak %.0f MB\n", StatusMb("VmRSS"), PeakRssMb());
+    std::fflush(stdout);
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::ForwardedChannels);
+    alone.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWindowsAlone), folder, small, big});
+    if (!alone.waitForFinished(-1) || alone.exitStatus() != QProcess::NormalExit || alone.exitCode() != 0) {
+        std::fprintf(stderr, "the windows' runs on their own failed\n");
+        return 1;
     }
-    std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());
     if (bench::CheckRun())
         return 0;
     for (const char* who : {"cash account, ", "busiest party, "}) {

@@ -43,6 +43,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDialog>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLayout>
 #include <QSet>
@@ -966,6 +969,99 @@ TEST_P(EveryReportCriteriaWindow, ProposesDatesInsideTheYearWithoutABoxOnADayAft
 
 INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+namespace {
+
+// A row of the keyboard trial's report walk (scripts/keyboard-trial.d/report-walk.sh): the menu
+// keys that open a report criteria window (none where no menu item shows it), the window, and
+// the box it opens in when that is no date box.
+struct ReportWalkRow {
+    QStringList keys;
+    QString form;
+    QString first;
+};
+
+std::vector<ReportWalkRow> ReportWalkRows()
+{
+    QFile file(QStringLiteral(TARVELO_ROOT_DIR "/scripts/keyboard-trial.d/report-walk.sh"));
+    std::vector<ReportWalkRow> rows;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    static const QRegularExpression row(QStringLiteral(R"re(^\s*"([^|"]*)\|(\w+)\|([^|"]*)\|([^|"]*)\|([^"]*)"\s*$)re"));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (m.hasMatch())
+            rows.push_back({m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts), m.captured(2), m.captured(3)});
+    }
+    return rows;
+}
+
+// A key as xdotool names it ("alt+r", "t", "Return", "Escape", "Down") pressed where the keyboard
+// is: the menu dropped open, else the window with the focus.
+void PressNamed(const QString& name)
+{
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString key = name;
+    if (key.startsWith(QLatin1String("alt+"))) {
+        modifiers = Qt::AltModifier;
+        key = key.mid(4);
+    }
+    static const QHash<QString, Qt::Key> named{{QStringLiteral("Return"), Qt::Key_Return},
+                                              {QStringLiteral("Escape"), Qt::Key_Escape},
+                                              {QStringLiteral("Down"), Qt::Key_Down}};
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (named.contains(key))
+            QTest::keyClick(popup, named.value(key), modifiers);
+        else
+            QTest::keyClick(popup, key.at(0).toLatin1(), modifiers);
+    } else if (named.contains(key)) {
+        testsupport::Press(named.value(key), modifiers);
+    } else {
+        testsupport::Press(QTest::asciiToKey(key.at(0).toLatin1()), modifiers);
+    }
+    testsupport::Settle();
+}
+
+} // namespace
+
+// The keyboard trial's report walk has a row for every report criteria window, and the keys of
+// each row, typed into the main window's menus as the program shows them, open that window with
+// the focus in the box the row types into first: a date box, or the name box it names.
+TEST_F(CriteriaWalk, TheTrialsReportWalkOpensEveryCriteriaWindowByItsMenuKeys)
+{
+    const std::vector<ReportWalkRow> rows = ReportWalkRows();
+    ASSERT_FALSE(rows.empty()) << "no rows read from the report walk";
+    for (const std::string& name : ReportCriteriaWindows())
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&name](const ReportWalkRow& r) { return r.form.toStdString() == name; }))
+            << name << " has no row in the report walk";
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EnterOnBoxes answers;
+    for (const ReportWalkRow& row : rows) {
+        if (row.keys.isEmpty())
+            continue;
+        SCOPED_TRACE(row.form.toStdString() + ": " + row.keys.join(QLatin1Char(' ')).toStdString());
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        for (const QString& key : row.keys)
+            PressNamed(key);
+        QMdiSubWindow* sub = area->activeSubWindow();
+        QWidget* form = sub ? sub->widget() : nullptr;
+        EXPECT_TRUE(form && form->objectName() == row.form)
+            << "the keys open " << (form ? form->objectName() : QStringLiteral("nothing")).toStdString();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (!form)
+            continue;
+        QWidget* focus = QApplication::focusWidget();
+        if (row.first.isEmpty())
+            EXPECT_TRUE(qobject_cast<QDateEdit*>(focus)) << "opens with the focus on " << NameOf(focus).toStdString();
+        else
+            EXPECT_EQ(NameOf(focus), row.first);
+        Close(form);
+    }
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.Texts().join(QLatin1Char('|')).toStdString();
+}
 
 // The criteria windows registered besides the reports' (masters, bill-wise, printing) walk the
 // same way.

@@ -778,12 +778,15 @@ TEST_F(BigBookYear, OkAgainAndTheCloseReadNoMoreThanTheListHoldsAndTheKeptListSh
     ASSERT_NE(w, nullptr);
     Choose(w, QStringLiteral("Cash Account"), QDate(2010, 4, 1), QDate(2011, 3, 31));
     ASSERT_TRUE(w->optScreen->isChecked());
+    // The first screen reads the run's first page once: its lines are made as it is counted.
+    const std::int64_t read = books::BookListModel::RowsRead();
     ASSERT_TRUE(w->cmdOk_Click());
     auto* list = qobject_cast<books::frmLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedgerCash")));
     ASSERT_NE(list, nullptr);
     QTreeView* lvw = list->lvwLedger;
     list->show();
     testsupport::Settle();
+    EXPECT_EQ(books::BookListModel::RowsRead() - read, books::BookListModel::kPageRows);
     const std::int64_t first = w->lngActLedgId;
     ASSERT_GT(Count(lvw), 40);
 

@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace books {
@@ -89,7 +90,7 @@ std::vector<BookListModel*>& LiveModels()
     return models;
 }
 
-std::int64_t linesMade = 0;
+std::int64_t linesMade = 0, runRowsRead = 0;
 
 // Runs a list kept, deleted a part at a time between the clerk's keys (all at once when the
 // program ends).
@@ -180,6 +181,11 @@ std::int64_t BookListModel::LinesMade()
     return linesMade;
 }
 
+std::int64_t BookListModel::RowsRead()
+{
+    return runRowsRead;
+}
+
 void BookListModel::DropKept()
 {
     if (fill_) {
@@ -237,49 +243,62 @@ void BookListModel::Discover(int pages)
 {
     std::vector<Page> found;
     int lines = 0;
-    if (auto err = lib::Attempt([&] {
-            for (int n = 0; !done_ && (pages < 0 || n < pages); ++n) {
-                bool whole = true, failed = false;
-                // A run still being written: the rows the list asks for are written first.
-                if (BookRunFill* fill = BookRunFill::Of(key_)) {
-                    if (pages < 0)
-                        fill->FillAll();
-                    else
-                        fill->FillTo(rowsRead_ + BookRunFill::kFirstWindow);
-                    whole = fill->Whole();
-                    failed = fill->Failed();
-                }
-                const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, key_, kPageRows, last_);
-                if (!rows.empty()) {
-                    Page p;
-                    p.after = last_;
-                    p.firstLine = lines_ + lines;
-                    p.rows = int(rows.size());
-                    p.carried = tail_->Clone();
-                    for (const BookRow& r : rows)
-                        p.lines += tail_->Row(r, nullptr);
-                    lines += p.lines;
-                    last_ = rows.back().rowId;
-                    rowsRead_ += p.rows;
-                    found.push_back(std::move(p));
-                }
-                if (failed) {
-                    done_ = true;   // the run ended short (its box shown as it failed): no totals
-                } else if (whole && int(rows.size()) < kPageRows) {
-                    Page p;
-                    p.after = last_;
-                    p.firstLine = lines_ + lines;
-                    p.end = true;
-                    p.carried = tail_->Clone();
-                    p.lines = tail_->End(nullptr);
-                    lines += p.lines;
-                    found.push_back(std::move(p));
-                    done_ = true;
-                }
+    // The run's first page is shown at once: its lines are made as it is read, not read again.
+    std::optional<Held> shown;
+    const std::optional<lib::LibError> err = lib::Attempt([&] {
+        for (int n = 0; !done_ && (pages < 0 || n < pages); ++n) {
+            bool whole = true, failed = false;
+            // A run still being written: the rows the list asks for are written first.
+            if (BookRunFill* fill = BookRunFill::Of(key_)) {
+                if (pages < 0)
+                    fill->FillAll();
+                else
+                    fill->FillTo(rowsRead_ + BookRunFill::kFirstWindow);
+                whole = fill->Whole();
+                failed = fill->Failed();
             }
-        })) {
+            const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, key_, kPageRows, last_);
+            runRowsRead += std::int64_t(rows.size());
+            if (!rows.empty()) {
+                Page p;
+                p.after = last_;
+                p.firstLine = lines_ + lines;
+                p.rows = int(rows.size());
+                p.carried = tail_->Clone();
+                std::vector<ListLine>* out = nullptr;
+                if (pages_.empty() && found.empty()) {
+                    shown.emplace();
+                    shown->page = 0;
+                    out = &shown->lines;
+                }
+                for (const BookRow& r : rows)
+                    p.lines += tail_->Row(r, out);
+                lines += p.lines;
+                last_ = rows.back().rowId;
+                rowsRead_ += p.rows;
+                found.push_back(std::move(p));
+            }
+            if (failed) {
+                done_ = true;   // the run ended short (its box shown as it failed): no totals
+            } else if (whole && int(rows.size()) < kPageRows) {
+                Page p;
+                p.after = last_;
+                p.firstLine = lines_ + lines;
+                p.end = true;
+                p.carried = tail_->Clone();
+                p.lines = tail_->End(nullptr);
+                lines += p.lines;
+                found.push_back(std::move(p));
+                done_ = true;
+            }
+        }
+    });
+    if (err) {
         done_ = true;
         failed_(*err);
+    } else if (shown) {
+        linesMade += std::int64_t(shown->lines.size());
+        held_.push_back(std::move(*shown));
     }
     if (lines == 0) {
         for (Page& p : found)
@@ -330,7 +349,9 @@ const std::vector<ListLine>& BookListModel::Lines(int page) const
                 lines->End(&h.lines);
                 return;
             }
-            for (const BookRow& r : ReadBookRun(App::state().cnDataWork, key_, p.rows, p.after))
+            const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, key_, p.rows, p.after);
+            runRowsRead += std::int64_t(rows.size());
+            for (const BookRow& r : rows)
                 lines->Row(r, &h.lines);
         }))
         h.lines.clear();   // the run gone from under the list: its lines show empty

@@ -104,8 +104,10 @@ public:
     QString Text(int line, int col) const;
     // Each line whose texts the list holds now.
     void ForHeld(const std::function<void(const ListLine&)>& visit) const;
-    // Lines whose texts were made since the list began (what a view's reads cost).
+    // Lines whose texts were made since the program began (what a view's reads cost), and the
+    // rows of runs read for them and for counting the lines.
     static std::int64_t LinesMade();
+    static std::int64_t RowsRead();
 
     // The run of the key is about to be replaced or deleted by its criteria window: a list
     // showing it keeps it (and its fill, which is taken from `fill`). False when no list shows
