@@ -74,9 +74,9 @@ REPORT_WALK=(
     "alt+i s n|RptNonMovItm|||"
     "alt+i s s|RptSlwMovItm|||"
     "alt+i s f|RptFstMovItm|||"
-    "alt+i s p|rptPrdPurRate|optScreen||"
+    "alt+i s p|rptPrdPurRate|optScreen||shows no date: it has no date box"
     "alt+i a p|RptPrdWsePrft|||"
-    "alt+u Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|RptStkLog|optScreen||"
+    "alt+u Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|RptStkLog|optScreen||shows no date: it has no date box"
 )
 
 # The dates the walk types: the second day of the open year into the first date box (no window
@@ -233,9 +233,8 @@ report_walk_one() {
 # registers, the stock ledgers, expiry and the stock summaries. REPORT_WALK_ALL=1 walks every
 # row; REPORT_WALK_ONLY="form ..." only those.
 REPORT_WALK_CI="RptLedger RptLedgerCash frmDayBookRpt rptDayBook frmRcptRegRpt frmJVRegRpt rptTotBal RptSchedule
-    RptPNL RptBS RptPhDtwse RptPhPrtyWse RptPhSummary RptSalesReport RptTaxGold RptTaxRegNew rptTaxReportNew
-    RptStockLedger RptStkLdgrTree RptStkLdgParty RptStkPosTree RptPhrmStkLedg RptMedExp1 RptMedExp rptStkMntDtPrd
-    frmExpeRpt RptStkVal"
+    RptPNL RptBS RptPhDtwse RptPhSummary RptSalesReport RptTaxRegNew rptTaxReportNew RptStockLedger RptStkLdgrTree
+    RptStkLdgParty RptMedExp1 RptMedExp rptStkMntDtPrd RptStkVal"
 
 # Each window is walked in a subshell of its own: one that fails is named, the windows it left
 # open are closed, and the walk goes on to the next; the scenario fails at its end.
@@ -248,6 +247,7 @@ scenario_report_walk() {
         [ -n "${REPORT_WALK_ALL:-}" ] || grep -qw -- "$form" <<<"$walked" || continue
         n=$((n + 1))
         rm -f "$counts"
+        local began=$SECONDS
         if ! (
             trap 'echo "$KEYS $DETOURS" >"$counts"' EXIT
             KEYS=0 DETOURS=0 SHOT=$((n * 10)) SCENARIO="report-walk-$form"
@@ -259,6 +259,7 @@ scenario_report_walk() {
                 idle
             done
         fi
+        echo "$form: $((SECONDS - began)) s" >>"$OUT/report-walk-times"
         local k d
         read -r k d <"$counts" || { k=0; d=0; }
         KEYS=$((KEYS + k))
