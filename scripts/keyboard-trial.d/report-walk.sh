@@ -6,11 +6,13 @@ ALL_SCENARIOS+=" report-walk"
 # One row per registered report criteria window, opened by the first menu item that shows it
 # (tests/app checks that each row's keys open its window and that every criteria window has a
 # row):
-#   <menu keys, xdotool names>|<window>|<its first box, when no date box>|<boxes filled>|<why not walked>
+#   <menu keys, xdotool names>|<window>|<its first box, when no date box>|<boxes filled>|<note>
 # The walk types the first date at once after the menu keys, into the window's first box; a
-# window whose walk begins in a name box (the ledger's account) is typed that box's text
-# first instead. Boxes filled are <control name>=<text>, apart by spaces, each typed when the
-# walk comes to it. A row with a reason is not walked.
+# window whose walk begins in another box (the ledger's account) is typed that box's text
+# first instead, where the row fills it. Boxes filled are <control name>=<text> ("_" for a
+# space), apart by spaces, each typed when the walk comes to it. A note says what the run
+# shows short of both dates: "skipped: why" (not walked), "shows no date: why" (the run must go
+# out), "shows the first date only: why", "no rows: why" (the window's box says so).
 REPORT_WALK=(
     "alt+r a l|RptLedger|txtActCode|txtActCode=RAVI|"
     "alt+r a c Return|RptLedgerCash|txtActCode|cmbActName=Cash_Account|"
@@ -80,7 +82,8 @@ REPORT_WALK=(
 )
 
 # The dates the walk types: the second day of the open year into the first date box (no window
-# proposes it), the day after today into the second (today where today ends the year).
+# proposes it), the day after today into the second (today where today ends the year). The
+# documents of the entry scenarios are dated today: on the year's first day they fall outside.
 report_walk_dates() {
     local year_from year_to
     IFS='|' read -r year_from year_to <<<"$(sql QNSYSDB.MDB "select OldFrDt || '|' || OldToDt from OldMst where DbName = '$(year_file)'")"
