@@ -38,7 +38,7 @@
 //   f1.File1Id ORDER BY c.File1Id, c.File2Id LIMIT 1 OFFSET 1) END s2 (a voucher's second
 //   line, one seek: whether it has several lines and which is its first) FROM y.File1 f1
 //   CROSS JOIN y.File2 f2 ON f2.File1Id = f1.File1Id WHERE <period> AND (f1.ActId = ?1 OR
-//   f2.ActId = ?1) ORDER BY f1.DocDate, f1.File1Id, f2.File2Id), lines AS (<document and
+//   f2.ActId = ?1) ORDER BY f1.DocDate, f1.File1Id, f2.File2Id LIMIT -1), lines AS (<document and
 //   detail rows> FROM src CROSS JOIN (SELECT 0 sub UNION ALL SELECT 1) ...), run AS (SELECT
 //   *, row_number() OVER w, sum(dr - cr) OVER (w ROWS UNBOUNDED PRECEDING) FROM lines WINDOW
 //   w AS ()) SELECT ?4, ..., ?5 + bal, ... FROM run CROSS JOIN y.File1 f1 ON f1.File1Id =
@@ -222,13 +222,14 @@ std::string ScanRunRows(const std::string& key, const std::string& opening)
 {
     // s2: a voucher of the account's own, its second line (none: a voucher of one line), one
     // seek on File2's File1Id index; of several lines when there is one, and a line its first
-    // when before it.
+    // when before it. LIMIT -1 keeps src a co-routine of its own: flattened into `lines`, the
+    // seek would be made again for each use of s2 there.
     const std::string several = "s2 is not null", firstLine = "(s2 is null or File2Id < s2)";
     return "with src as (select f1.File1Id, f2.File2Id, f1.ActId a1, f2.ActId a2, f1.ActEffect e1, f1.DocAmt, "
            "    f2.ActEffect e2, f2.Amt, case when f1.ActId = ?1 then (select c.File2Id from y.File2 c "
            "      where c.File1Id = f1.File1Id order by c.File1Id, c.File2Id limit 1 offset 1) end s2"
            "  from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id" + kPeriod +
-           "  and (f1.ActId = ?1 or f2.ActId = ?1) order by f1.DocDate, f1.File1Id, f2.File2Id), "
+           "  and (f1.ActId = ?1 or f2.ActId = ?1) order by f1.DocDate, f1.File1Id, f2.File2Id limit -1), "
            "lines as (select File1Id, File2Id, sub, case when sub = 1 and not " + firstLine +
            " then '1' else ' ' end ind, "
            "    case when sub = 1 then a2 when a1 <> ?1 then a1 when " + several + " then 0 else a2 end contra, "

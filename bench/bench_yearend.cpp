@@ -18,9 +18,14 @@
 // along SF2's product index, a sum per godown, nothing sorted but the products' sums: StockRows)
 // and again unchanged (raw SQLite: the same positions and rates
 // compared with the next year's rows, writing nothing); the rates found once for the year as
-// the program finds them (RateTables: every purchase line ranked latest first per product and
-// godown by one window, into a temporary table keyed by product and godown), not one look-up
-// of the latest line per product and godown.
+// the program finds them (RateTables: the year's purchase lines read once, each product and
+// godown's latest kept by an upsert into a temporary table keyed by product and godown), not
+// one look-up of the latest line per product and godown; for the batches the closing balances
+// read where the program reads them, from the year's kept running balances (BatchBal), each
+// batch and godown's first inward movement found once by its index (BatchRows).
+// The raw side's connection to each year stays open from run to run as the program's does
+// (OpenRawCarry), with the program's page cache for the year, the master, the next year and
+// its temporary tables.
 // The batch rows the carry completes first (FillBatchRows) on one supplier's 20,000 purchases
 // of a product without batch control, all on account (OneSupplier.h), beside the 100,000-line
 // year whose own rows are complete: each line's movement written with its batch, stock line
