@@ -481,11 +481,16 @@ std::string StockRows(sqlite3* db)
     }
     sqlite3_finalize(st);
     // What each of the year's vouchers adds of a line's quantity: 1, -1 or 0 (none kept), once
-    // per voucher rather than per line.
+    // per voucher rather than per line; each type's part (always, or dated within the year)
+    // found once per type, each voucher's by one seek on its type.
+    Exec(db, "drop table if exists temp.TypeSign; create temp table TypeSign (DocId integer primary key, always real, "
+             "dated real)");
+    Exec(db, "insert into temp.TypeSign select DocId, (DocId = 147), (DocId in (" + in + ")) - (DocId in (" + out +
+                 ")) from (select distinct DocId from SF1 where NewId = 1 and OldId = 1 and LocId = 1)");
     Exec(db, "drop table if exists temp.VoucherSign; create temp table VoucherSign (SF1Id integer primary key, f real)");
-    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1Id, (DocId = 147) + (DocDate < '2011-04-01' "
-             "and DocId in (" + in + ")) - (DocDate < '2011-04-01' and DocId in (" + out + ")) as f from SF1 where "
-             "NewId = 1 and OldId = 1 and LocId = 1) where f <> 0");
+    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1.SF1Id, t.always + (SF1.DocDate < "
+             "'2011-04-01') * t.dated as f from SF1 cross join temp.TypeSign t on t.DocId = SF1.DocId where SF1.NewId = "
+             "1 and SF1.OldId = 1 and SF1.LocId = 1) where f <> 0");
     return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r "
            "where r.PrdId = q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = "
            "q.PrdId), 0) as Rate, p.PrdName, "
