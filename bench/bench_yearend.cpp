@@ -320,7 +320,8 @@ void RateTables(sqlite3* db, bool taxLines)
 {
     Exec(db, "drop table if exists temp.LastRate; drop table if exists temp.FirstOpen; drop table if exists "
              "temp.TaxLine");
-    // The year's purchase lines of the types, each voucher's latest first, with the columns.
+    // The year's purchase lines of the types with the columns, and what tells the latest line:
+    // its date, voucher and key.
     const auto lines = [](const std::string& columns, const std::string& docIds) {
         return "select " + columns + ", SP.DocDate, SP.SPId, SPDet.SPDetId from SP indexed by "
                "IX_SP_NewId_OldId_DocId_DocNo cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 and SP.OldId "
@@ -459,7 +460,7 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
 // The closing stock of the products without batches per godown with its rate: the latest
 // purchase line's rate there, else the product's first opening rate (raw SQL). What each voucher
 // adds of its lines' quantities (1, -1, 0) is found once per voucher into a temporary table
-// keyed by SF1Id; the lines are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty)
+// keyed by SF1Id (its type's part found once per type, the voucher's by one seek); the lines are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty)
 // index, grouped by product in the order read with a sum for each godown of the location (the
 // godowns read first), each line's voucher by its key; only the products' godown sums and the
 // opening rows are sorted:
