@@ -32,16 +32,21 @@
 // vouchers through File2's (ActId, File1Id) index, the run sorted for the window sum. For
 // the cash account, on three vouchers in four (ScanRunRows): the period's vouchers read in
 // the run's order along File1's DocDate index, each with its lines through File2's File1Id
-// index, those of the account kept, the window sum taken in the order read, nothing sorted:
-//   INSERT INTO ActLedg ... WITH src AS (SELECT <voucher line>, CASE WHEN f1.ActId = ?1 THEN
-//   (SELECT File2Id FROM y.File2 c WHERE c.File1Id = f1.File1Id ORDER BY c.File1Id, c.File2Id
-//   LIMIT 1 OFFSET 1) END s2 (a voucher's second line, one seek: whether it has several lines
-//   and which is its first) FROM y.File1 f1 CROSS JOIN y.File2 f2 ON f2.File1Id = f1.File1Id WHERE
-//   <period> AND (f1.ActId = ?1 OR f2.ActId = ?1) ORDER BY f1.DocDate, f1.File1Id,
-//   f2.File2Id), lines AS (<document and detail rows> FROM src CROSS JOIN (SELECT 0 sub
-//   UNION ALL SELECT 1) ...) SELECT ..., ?5 + sum(dr - cr) OVER (ROWS UNBOUNDED PRECEDING)
-//   FROM lines LEFT JOIN m.ActMst ...
-// (0.6x the cost of the account-index statement there, which sorts the run; a loop of
+// index, those of the account kept, the row numbers and the window sum taken in the order
+// read over the rows' keys, amounts and accounts alone, nothing sorted, each voucher's texts
+// then read by its key:
+//   INSERT INTO ActLedg ... WITH src AS (SELECT <keys, accounts and amounts of a voucher
+//   line>, CASE WHEN f1.ActId = ?1 THEN (SELECT File2Id FROM y.File2 c WHERE c.File1Id =
+//   f1.File1Id ORDER BY c.File1Id, c.File2Id LIMIT 1 OFFSET 1) END s2 (a voucher's second
+//   line, one seek: whether it has several lines and which is its first) FROM y.File1 f1
+//   CROSS JOIN y.File2 f2 ON f2.File1Id = f1.File1Id WHERE <period> AND (f1.ActId = ?1 OR
+//   f2.ActId = ?1) ORDER BY f1.DocDate, f1.File1Id, f2.File2Id LIMIT -1), lines AS (<document and
+//   detail rows> FROM src CROSS JOIN (SELECT 0 sub UNION ALL SELECT 1) ...), run AS (SELECT
+//   *, row_number() OVER w, sum(dr - cr) OVER (w ROWS UNBOUNDED PRECEDING) FROM lines WINDOW
+//   w AS ()) SELECT ?4, ..., ?5 + bal, ... FROM run CROSS JOIN y.File1 f1 ON f1.File1Id =
+//   run.File1Id LEFT JOIN m.ActMst ...
+// (the window over the rows' texts and names as well costs about a fifth more; reading along
+// the days costs 0.6x the account-index statement there, which sorts the run; a loop of
 // single-row INSERTs over the same SELECT with the balance summed in C costs 1.4x.)
 // Compared: the number of rows written (x 1e6) plus the sum of the first 40 rows' balances.
 //
@@ -210,22 +215,25 @@ std::string RunRows(const std::string& first, const std::string& opening, const 
 // The same rows for an account on most of the year's vouchers (the cash account), read in
 // the run's order along File1's date index with each voucher's lines through File2's
 // File1Id index: nothing sorted, each line the document's row or a line's detail row (and the
-// first line of a voucher of several lines both, joined with the two subs), the window sum
-// taken in the order read. Cheaper than RunRows there: the account's vouchers are most of the
-// period's, and the sort of the whole run is what the index reads save.
-std::string ScanRunRows(const std::string& first, const std::string& opening)
+// first line of a voucher of several lines both, joined with the two subs), the row numbers
+// and the window sum taken in the order read over the rows' keys, amounts and accounts alone
+// (the window keeps every row of its one partition: the narrower they are, the less it
+// writes), each voucher's texts then read by its key and the names joined. Cheaper than
+// RunRows there: the account's vouchers are most of the period's, and the sort of the whole
+// run is what the index reads save. key: the run's key; opening: the opening balance.
+std::string ScanRunRows(const std::string& key, const std::string& opening)
 {
     // s2: a voucher of the account's own, its second line (none: a voucher of one line), one
     // seek on File2's File1Id index; of several lines when there is one, and a line its first
-    // when before it.
+    // when before it. LIMIT -1 keeps src a co-routine of its own: flattened into `lines`, the
+    // seek would be made again for each use of s2 there.
     const std::string several = "s2 is not null", firstLine = "(s2 is null or File2Id < s2)";
-    return "with src as (" + kSourceColumns + ", "
-           "    case when f1.ActId = ?1 then (select c.File2Id from y.File2 c where c.File1Id = f1.File1Id "
-           "      order by c.File1Id, c.File2Id limit 1 offset 1) end s2"
+    return "with src as (select f1.File1Id, f2.File2Id, f1.ActId a1, f2.ActId a2, f1.ActEffect e1, f1.DocAmt, "
+           "    f2.ActEffect e2, f2.Amt, case when f1.ActId = ?1 then (select c.File2Id from y.File2 c "
+           "      where c.File1Id = f1.File1Id order by c.File1Id, c.File2Id limit 1 offset 1) end s2"
            "  from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id" + kPeriod +
-           "  and (f1.ActId = ?1 or f2.ActId = ?1) order by f1.DocDate, f1.File1Id, f2.File2Id), "
-           "lines as (select DocDate, File1Id, sub, File2Id, DocPref, DocNo, DocId, "
-           "    case sub when 0 then r1 else '' end narration, case when sub = 1 and not " + firstLine +
+           "  and (f1.ActId = ?1 or f2.ActId = ?1) order by f1.DocDate, f1.File1Id, f2.File2Id limit -1), "
+           "lines as (select File1Id, File2Id, sub, case when sub = 1 and not " + firstLine +
            " then '1' else ' ' end ind, "
            "    case when sub = 1 then a2 when a1 <> ?1 then a1 when " + several + " then 0 else a2 end contra, "
            "    case when sub = 1 then 0 when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) "
@@ -234,8 +242,17 @@ std::string ScanRunRows(const std::string& first, const std::string& opening)
            "      else (case e2 when '2' then Amt else 0 end) end cr, "
            "    case when sub = 1 then (case e2 when '1' then -Amt else Amt end) else 0 end innercol"
            "  from src cross join (select 0 sub union all select 1) s"
-           "  where case sub when 0 then a1 <> ?1 or " + firstLine + " else a1 = ?1 and " + several + " end) " +
-           RunSelect(first, opening, "");
+           "  where case sub when 0 then a1 <> ?1 or " + firstLine + " else a1 = ?1 and " + several + " end), "
+           "run as (select *, row_number() over w rn, sum(dr - cr) over (w rows unbounded preceding) bal from lines "
+           "  window w as ()) "
+           "select " + key + ", 1 + rn, 1, case sub when 0 then f1.DocDate end, "
+           "  case sub when 0 then f1.DocPref || f1.DocNo else '' end, f1.DocPref, f1.DocNo, "
+           "  case sub when 0 then case cast(f1.DocId as int) when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' "
+           "    else '' end else '' end, "
+           "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
+           "  case sub when 0 then trim(f1.DocRmk) else '' end, '', '', innercol, dr, cr, "
+           "  case sub when 0 then " + opening + " + bal else 0 end, run.File1Id, cast(f1.DocId as int), 14 "
+           "from run cross join y.File1 f1 on f1.File1Id = run.File1Id left join m.ActMst a on a.ActId = contra";
 }
 
 // Raw SQLite: the opening sum, the run's rows by one INSERT ... SELECT under the next key (the
@@ -254,7 +271,7 @@ public:
         const std::string insert =
             "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
             "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) ";
-        scan_ = Prepare(db_, insert + ScanRunRows("?4, 1 + row_number() over w", "?5"));
+        scan_ = Prepare(db_, insert + ScanRunRows("?4", "?5"));
         insert_ = Prepare(db_, insert +
             RunRows("?4, 1 + row_number() over w", "?5",
                     // The account's vouchers through File1's account index, its lines on other

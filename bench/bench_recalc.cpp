@@ -12,10 +12,14 @@
 //   item. The result compared is the bill's voucher amount and line count.
 // - "Transactions" of Delete Data on the larger year: the program's one transaction over the
 //   year and master files beside the raw DELETE statements of the same tables in one
-//   transaction, the batch movements (PrdEntDet) first so that the kept balances' trigger on
-//   each deleted header (SP) finds no movement left to take out:
-//     DELETE FROM main.PrdEntDet; DELETE FROM main.<each other table of the list>
-//   The result compared is the rows left in SP.
+//   transaction, the kept tables' triggers running on both sides. Raw SQLite empties the
+//   batches' first and last inward rows (BatchInward) at once first, so that each deleted
+//   movement's trigger finds no row there to look again for a first or last one, then the
+//   tables in the program's order (each header's delete takes its movements out of the
+//   running balances at once; the movements' own deletes then find nothing left to take out):
+//     DELETE FROM main.BatchInward; DELETE FROM main.<each table of the list>
+//   The result compared is the rows left in SP, in BatchInward and the quantities left in
+//   BatchBal (the running balances, each at 0).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
@@ -240,16 +244,30 @@ double ProgramRecalc(int sp, const maintenance::RecalcOptions& options)
     return rs.EOF_() ? 0 : rs[0].toDouble() * 100 + double(rs[1].toInt());
 }
 
+// What Delete Data leaves of the year: the sales headers left, with the year's kept batch
+// tables (the running balances, every one at 0, and the first and last inward rows, none).
+const char* const kLeftOfYear = "select (select count(*) from SP) + 1000 * (select count(*) from BatchInward) + 1e6 * "
+                                "(select total(abs(OpQty) + abs(InQty) + abs(OutQty) + abs(Qty)) from BatchBal)";
+
+double LeftOfYear(sqlite3* db)
+{
+    sqlite3_stmt* left = Prepare(db, kLeftOfYear);
+    const double n = StepDouble(left);
+    sqlite3_finalize(left);
+    return n;
+}
+
 double RawDeleteTransactions(const sales::YearFiles& f)
 {
     sqlite3* db = OpenRawYear(f.year, f.master);
     Exec(db, "BEGIN IMMEDIATE");
-    // The batch movements first: their headers' delete then finds none to take out of the kept
-    // balances, which each movement's own delete keeps.
-    std::vector<std::string> tables{"PrdEntDet"};
-    for (const char* t : maintenance::kDelTransTables)
-        if (std::string(t) != "PrdEntDet")
-            tables.emplace_back(t);
+    // The first and last inward rows of the batches go first, all at once: every batch's
+    // movements go, so none is left to name, and each movement's delete then finds no row of
+    // its batch there to look for a new first or last one. Then the tables in the program's
+    // order: each header's delete (SP) takes its movements out of the running balances at
+    // once, and the movements' own deletes after it find nothing left to take out.
+    Exec(db, "Delete from main.BatchInward");
+    std::vector<std::string> tables(maintenance::kDelTransTables.begin(), maintenance::kDelTransTables.end());
     for (const std::string& t : tables) {
         sqlite3_stmt* has = Prepare(db, "select 1 from main.sqlite_master where type = 'table' and name = '" + t +
                                             "' collate nocase");
@@ -259,9 +277,7 @@ double RawDeleteTransactions(const sales::YearFiles& f)
             Exec(db, "Delete from main." + t);
     }
     Exec(db, "COMMIT");
-    sqlite3_stmt* left = Prepare(db, "select count(*) from SP");
-    const double n = StepDouble(left);
-    sqlite3_finalize(left);
+    const double n = LeftOfYear(db);
     sqlite3_close(db);
     return n;
 }
@@ -339,7 +355,7 @@ int main(int argc, char** argv)
             sales::UseProgramYear(delProgram);
             if (!maintenance::DeleteData(maintenance::DelOption::Transactions).ok())
                 Fail("delete data", nullptr);
-            return App::state().cnYear.OpenRecordset(QStringLiteral("select count(*) from SP"))[0].toDouble();
+            return App::state().cnYear.OpenRecordset(QString::fromLatin1(kLeftOfYear))[0].toDouble();
         },
         [&] { return RawDeleteTransactions(delRaw); }, 0,
         [&] {

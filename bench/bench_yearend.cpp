@@ -18,9 +18,14 @@
 // along SF2's product index, a sum per godown, nothing sorted but the products' sums: StockRows)
 // and again unchanged (raw SQLite: the same positions and rates
 // compared with the next year's rows, writing nothing); the rates found once for the year as
-// the program finds them (RateTables: every purchase line ranked latest first per product and
-// godown by one window, into a temporary table keyed by product and godown), not one look-up
-// of the latest line per product and godown.
+// the program finds them (RateTables: the year's purchase lines read once, each product and
+// godown's latest kept by an upsert into a temporary table keyed by product and godown), not
+// one look-up of the latest line per product and godown; for the batches the closing balances
+// read where the program reads them, from the year's kept running balances (BatchBal), each
+// batch and godown's first inward movement found once by its index (BatchRows).
+// The raw side's connection to each year stays open from run to run as the program's does
+// (OpenRawCarry), with the program's page cache for the year, the master, the next year and
+// its temporary tables.
 // The batch rows the carry completes first (FillBatchRows) on one supplier's 20,000 purchases
 // of a product without batch control, all on account (OneSupplier.h), beside the 100,000-line
 // year whose own rows are complete: each line's movement written with its batch, stock line
@@ -47,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -298,31 +304,47 @@ const std::string kBalances =
     " and b.CostId in (1, 2)";
 
 // The rates the stock rows look up, each found once for the whole year into a temporary table
-// with its key indexed: each product's latest purchase line's rate per godown (every purchase
-// line read once, ranked latest first per product and godown), each product's first opening
-// rate, and each product's latest purchase line of type 92 (its tax).
+// keyed by what it is looked up by, as the program finds them: the year's purchase vouchers
+// read through SP's (NewId, OldId, DocId, DocNo) index (the other vouchers not read), each
+// with its lines through SPDet's SPId index, every line kept unless its product and godown
+// hold a later line already (an upsert keeping the latest by date, voucher and line), not a
+// window ranking every line nor the vouchers read in date order:
+//   INSERT INTO temp.LastRate SELECT SPDet.PrdId, SPDet.PGdnId, <rate>, SP.DocDate, SP.SPId,
+//   SPDet.SPDetId FROM SP CROSS JOIN SPDet ON SPDet.SPId = SP.SPId WHERE <the year's purchases>
+//   ON CONFLICT DO UPDATE SET ... WHERE (excluded.DocDate, excluded.SPId, excluded.SPDetId) >
+//   (DocDate, SPId, SPDetId)
+// each product's first opening rate in the order of OpStk's key (INSERT OR IGNORE), and each
+// product's latest purchase line of type 92 (its tax) as its latest line above.
 // taxLines: the batches' carry's TaxLine too (the stock of products without batches has no tax).
 void RateTables(sqlite3* db, bool taxLines)
 {
     Exec(db, "drop table if exists temp.LastRate; drop table if exists temp.FirstOpen; drop table if exists "
              "temp.TaxLine");
-    Exec(db, "create temp table LastRate as select PrdId, PGdnId, Rate from (select d.PrdId, d.PGdnId, case when "
-             "d.UnitId = 0 then d.Rate else d.BasRate end as Rate, row_number() over (partition by d.PrdId, d.PGdnId "
-             "order by h.DocDate desc, h.SPId desc, d.SPDetId desc) as n from SP h cross join SPDet d on d.SPId = "
-             "h.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId in (" +
-             std::string(lib::doc::kPurDocIds) + ") and h.LocId = 1) where n = 1");
-    Exec(db, "create index temp.LastRateKey on LastRate (PrdId, PGdnId)");
-    Exec(db, "create temp table FirstOpen as select PrdId, BasRate from (select PrdId, BasRate, row_number() over "
-             "(partition by PrdId order by OpStkId) as n from OpStk where NewId = 1 and OldId = 1 and DocId in (84, 85, "
-             "98, 99)) where n = 1");
-    Exec(db, "create index temp.FirstOpenKey on FirstOpen (PrdId)");
+    // The year's purchase lines of the types with the columns, and what tells the latest line:
+    // its date, voucher and key.
+    const auto lines = [](const std::string& columns, const std::string& docIds) {
+        return "select " + columns + ", SP.DocDate, SP.SPId, SPDet.SPDetId from SP indexed by "
+               "IX_SP_NewId_OldId_DocId_DocNo cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 and SP.OldId "
+               "= 1 and SP.DocId in (" + docIds + ") and SP.DocDate < '2011-04-01'";
+    };
+    const std::string later = " where (excluded.DocDate, excluded.SPId, excluded.SPDetId) > (DocDate, SPId, SPDetId)";
+    Exec(db, "create temp table LastRate (PrdId integer, PGdnId integer, Rate real, DocDate text, SPId integer, SPDetId "
+             "integer, primary key (PrdId, PGdnId)) without rowid");
+    Exec(db, "insert into temp.LastRate " +
+                 lines("SPDet.PrdId, SPDet.PGdnId, case when SPDet.UnitId = 0 then SPDet.Rate else SPDet.BasRate end",
+                       lib::doc::kPurDocIds) +
+                 " and SP.LocId = 1 on conflict do update set Rate = excluded.Rate, DocDate = excluded.DocDate, SPId = "
+                 "excluded.SPId, SPDetId = excluded.SPDetId" + later);
+    Exec(db, "create temp table FirstOpen (PrdId integer primary key, BasRate real)");
+    Exec(db, "insert or ignore into temp.FirstOpen select PrdId, BasRate from OpStk where NewId = 1 and OldId = 1 and "
+             "DocId in (84, 85, 98, 99) order by OpStkId");
     if (!taxLines)
         return;
-    Exec(db, "create temp table TaxLine as select PrdId, SPDetId from (select d.PrdId, d.SPDetId, row_number() over "
-             "(partition by d.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc) as n from SP h cross join "
-             "SPDet d on d.SPId = h.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId = "
-             "92) where n = 1");
-    Exec(db, "create index temp.TaxLineKey on TaxLine (PrdId)");
+    Exec(db, "create temp table TaxLine (PrdId integer primary key, PrdExt5, ExRate, DocDate text, SPId integer, "
+             "SPDetId integer)");
+    Exec(db, "insert into temp.TaxLine " + lines("SPDet.PrdId, SPDet.PrdExt5, SPDet.ExRate", "92") +
+                 " and true on conflict do update set PrdExt5 = excluded.PrdExt5, ExRate = excluded.ExRate, DocDate = "
+                 "excluded.DocDate, SPId = excluded.SPId, SPDetId = excluded.SPDetId" + later);
 }
 
 // The value of a statement over a file, to the paisa.
@@ -341,12 +363,27 @@ double SumOfNext(const QString& next)
     return ValueIn(next, "select coalesce(sum(abs(OpAmt)), 0) from OpBal");
 }
 
+// The raw side's connection to a year, opened on its first call and kept open from call to
+// call as the program keeps its own (the page cache as warm on both sides), with the master
+// attached as Mst; the next year is attached as Nx for a call (OpenRawCarry) and detached after
+// it (CloseRawCarry): the benchmark puts a fresh copy in its place between runs.
 sqlite3* OpenRawCarry(const QString& year, const QString& master, const QString& next)
 {
-    sqlite3* db = OpenRawYear(year, master);
+    static std::map<QString, sqlite3*> open;
+    sqlite3*& db = open[year];
+    if (!db) {
+        db = OpenRawYear(year, master);
+        // The temporary tables hold what the program holds in its memory: the same room.
+        ProgramPageCache(db, "temp");
+    }
     Exec(db, "ATTACH '" + next.toStdString() + "' AS Nx");
     ProgramPageCache(db, "Nx");
     return db;
+}
+
+void CloseRawCarry(sqlite3* db)
+{
+    Exec(db, "DETACH Nx");
 }
 
 // Raw SQLite's carry into an empty next year.
@@ -363,7 +400,7 @@ double RawCarry(const QString& year, const QString& master, const QString& next)
              "(select max(DocNo) from Nx.OpBal) + CostId, 1, '2011-04-01', 13, '', -round(sum(OpAmt), 2), -1, CostId, "
              "'' from Nx.OpBal where ActId <> 13 group by CostId having round(sum(OpAmt), 2) <> 0");
     Exec(db, "COMMIT");
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return SumOfNext(next);
 }
 
@@ -376,7 +413,7 @@ double RawCompare(const QString& year, const QString& master, const QString& nex
                                        "where round(ifnull(o.OpAmt, 0), 2) <> c.Amt");
     StepInt(st);
     sqlite3_finalize(st);
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return SumOfNext(next);
 }
 
@@ -400,7 +437,7 @@ double RawBills(const QString& year, const QString& master, const QString& next)
              "OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, Paise / 100.0, "
              "DocRmk, AgA1Ext from (" + kPending + ") where Paise > 0");
     Exec(db, "COMMIT");
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return ItemsOfNext(next);
 }
 
@@ -416,14 +453,14 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
                                    "cast(round(ifnull(n.DocAmt, 0) * 100) as integer) <> p.Paise");
     StepInt(st);
     sqlite3_finalize(st);
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return ItemsOfNext(next);
 }
 
 // The closing stock of the products without batches per godown with its rate: the latest
 // purchase line's rate there, else the product's first opening rate (raw SQL). What each voucher
 // adds of its lines' quantities (1, -1, 0) is found once per voucher into a temporary table
-// keyed by SF1Id; the lines are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty)
+// keyed by SF1Id (its type's part found once per type, the voucher's by one seek); the lines are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty)
 // index, grouped by product in the order read with a sum for each godown of the location (the
 // godowns read first), each line's voucher by its key; only the products' godown sums and the
 // opening rows are sorted:
@@ -445,11 +482,16 @@ std::string StockRows(sqlite3* db)
     }
     sqlite3_finalize(st);
     // What each of the year's vouchers adds of a line's quantity: 1, -1 or 0 (none kept), once
-    // per voucher rather than per line.
+    // per voucher rather than per line; each type's part (always, or dated within the year)
+    // found once per type, each voucher's by one seek on its type.
+    Exec(db, "drop table if exists temp.TypeSign; create temp table TypeSign (DocId integer primary key, always real, "
+             "dated real)");
+    Exec(db, "insert into temp.TypeSign select DocId, (DocId = 147), (DocId in (" + in + ")) - (DocId in (" + out +
+                 ")) from (select distinct DocId from SF1 where NewId = 1 and OldId = 1 and LocId = 1)");
     Exec(db, "drop table if exists temp.VoucherSign; create temp table VoucherSign (SF1Id integer primary key, f real)");
-    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1Id, (DocId = 147) + (DocDate < '2011-04-01' "
-             "and DocId in (" + in + ")) - (DocDate < '2011-04-01' and DocId in (" + out + ")) as f from SF1 where "
-             "NewId = 1 and OldId = 1 and LocId = 1) where f <> 0");
+    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1.SF1Id, t.always + (SF1.DocDate < "
+             "'2011-04-01') * t.dated as f from SF1 cross join temp.TypeSign t on t.DocId = SF1.DocId where SF1.NewId = "
+             "1 and SF1.OldId = 1 and SF1.LocId = 1) where f <> 0");
     return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r "
            "where r.PrdId = q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = "
            "q.PrdId), 0) as Rate, p.PrdName, "
@@ -478,7 +520,7 @@ double RawStock(const QString& year, const QString& master, const QString& next)
              "GdnId), PrdId, 99, 1, GdnId, UnitId, Qty, Rate, Qty, Rate, '1', '', '', '', '', '', '', -1, 0 from (" +
                  StockRows(db) + ")");
     Exec(db, "COMMIT");
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return StockOfNext(next);
 }
 
@@ -491,28 +533,30 @@ double RawStockCompare(const QString& year, const QString& master, const QString
                                    "or o.Qty <> c.Qty or o.Rate <> c.Rate or o.UnitId <> c.UnitId");
     StepInt(st);
     sqlite3_finalize(st);
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return StockOfNext(next);
 }
 
 // The closing stock of every batch per godown with what its line carries: the product's rate
-// there as above, the tax of its latest purchase line, the batch's first inward rates there.
+// there as above, the tax of its latest purchase line, the batch's first inward rates there
+// (its first inward movement's key found once for each batch and godown, the movement itself
+// read by that key).
 std::string BatchRows()
 {
-    return "select x.*, ifnull(' ' || cast(substr(t.PrdExt5, 1, 1) as integer), ' 0') as TaxType, ifnull(t.ExRate, 0) "
-           "as TaxRate, ifnull(f.Rate1, 0) as Rate1, ifnull(f.Rate2, 0) as Rate2, ifnull(f.MRPRate, 0) as Mrp from ("
-           "select e.PrdEntId, e.PrdId, e.RgEntNo, e.RgPgNo, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, "
-           "coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = e.PrdId and r.PGdnId = q.GdnId), 0), "
-           "(select BasRate from temp.FirstOpen o where o.PrdId = e.PrdId), 0) as Rate, (select SPDetId from "
-           "temp.TaxLine tl where tl.PrdId = e.PrdId) as TaxLine, (select f.PrdEntDetId "
-           "from PrdEntDet f where f.PrdEntId = e.PrdEntId and f.NewId = 1 and f.OldId = 1 and f.GdnId = q.GdnId and "
-           "f.LocId = 1 and f.DocDate < '2011-04-01' and f.DocId in (" + std::string(lib::doc::kPurRateInDocIds) +
-           ") order by f.PrdEntDetId limit 1) as FirstIn, p.PrdName from (select PrdEntId, GdnId, total(OpQty + InQty - "
-           "OutQty) as Qty from BatchBal where NewId = 1 and OldId = 1 and LocId = 1 group by PrdEntId, GdnId) q join "
-           "PrdEnt e on e.PrdEntId = q.PrdEntId join Mst.PrdMst p on p.PrdId = e.PrdId and p.NewId = 1 and "
-           "ifnull(p.PrdType, '') <> '4' and p.PrdNoCtrl = '1' join Mst.GdnMst g on g.GdnId = q.GdnId and g.NewId = 1 "
-           "and g.LocId = 1 where q.Qty <> 0) x left join SPDet t on t.SPDetId = x.TaxLine left join PrdEntDet f on "
-           "f.PrdEntDetId = x.FirstIn";
+    return "with x as materialized (select e.PrdEntId, e.PrdId, e.RgEntNo, e.RgPgNo, q.GdnId, p.PrdUnit1Id as UnitId, "
+           "q.Qty, coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = e.PrdId and r.PGdnId = q.GdnId), "
+           "0), (select BasRate from temp.FirstOpen o where o.PrdId = e.PrdId), 0) as Rate, tl.PrdExt5, tl.ExRate, "
+           "(select f.PrdEntDetId from PrdEntDet f where f.PrdEntId = e.PrdEntId and f.NewId = 1 and f.OldId = 1 and "
+           "f.GdnId = q.GdnId and f.LocId = 1 and f.DocDate < '2011-04-01' and f.DocId in (" +
+           std::string(lib::doc::kPurRateInDocIds) + ") order by f.PrdEntDetId limit 1) as FirstIn, p.PrdName from "
+           "(select PrdEntId, GdnId, total(OpQty + InQty - OutQty) as Qty from BatchBal where NewId = 1 and OldId = 1 "
+           "and LocId = 1 group by PrdEntId, GdnId) q join PrdEnt e on e.PrdEntId = q.PrdEntId join Mst.PrdMst p on "
+           "p.PrdId = e.PrdId and p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and p.PrdNoCtrl = '1' join Mst.GdnMst g "
+           "on g.GdnId = q.GdnId and g.NewId = 1 and g.LocId = 1 left join temp.TaxLine tl on tl.PrdId = e.PrdId "
+           "where q.Qty <> 0) select x.PrdEntId, x.PrdId, x.RgEntNo, x.RgPgNo, x.GdnId, x.UnitId, x.Qty, x.Rate, "
+           "x.PrdName, ifnull(' ' || cast(substr(x.PrdExt5, 1, 1) as integer), ' 0') as TaxType, ifnull(x.ExRate, 0) as "
+           "TaxRate, ifnull(f.Rate1, 0) as Rate1, ifnull(f.Rate2, 0) as Rate2, ifnull(f.MRPRate, 0) as Mrp from x left "
+           "join PrdEntDet f on f.PrdEntDetId = x.FirstIn";
 }
 
 double BatchesOfNext(const QString& next)
@@ -542,7 +586,7 @@ double RawBatches(const QString& year, const QString& master, const QString& nex
              "Qty, UnitId, Rate, Qty, Rate, 0, 0, 0, Rate1, Rate2, Mrp, 1, -1, '' from temp.c");
     Exec(db, "drop table temp.c");
     Exec(db, "COMMIT");
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return BatchesOfNext(next);
 }
 
@@ -558,7 +602,7 @@ double RawBatchesCompare(const QString& year, const QString& master, const QStri
                                    "c.Mrp");
     StepInt(st);
     sqlite3_finalize(st);
-    sqlite3_close(db);
+    CloseRawCarry(db);
     return BatchesOfNext(next);
 }
 

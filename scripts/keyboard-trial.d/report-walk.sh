@@ -6,11 +6,13 @@ ALL_SCENARIOS+=" report-walk"
 # One row per registered report criteria window, opened by the first menu item that shows it
 # (tests/app checks that each row's keys open its window and that every criteria window has a
 # row):
-#   <menu keys, xdotool names>|<window>|<its first box, when no date box>|<boxes filled>|<why not walked>
+#   <menu keys, xdotool names>|<window>|<its first box, when no date box>|<boxes filled>|<note>
 # The walk types the first date at once after the menu keys, into the window's first box; a
-# window whose walk begins in a name box (the ledger's account) is typed that box's text
-# first instead. Boxes filled are <control name>=<text>, apart by spaces, each typed when the
-# walk comes to it. A row with a reason is not walked.
+# window whose walk begins in another box (the ledger's account) is typed that box's text
+# first instead, where the row fills it. Boxes filled are <control name>=<text> ("_" for a
+# space), apart by spaces, each typed when the walk comes to it. A note says what the run
+# shows short of both dates: "skipped: why" (not walked), "shows no date: why" (the run must go
+# out), "shows the first date only: why", "no rows: why" (the window's box says so).
 REPORT_WALK=(
     "alt+r a l|RptLedger|txtActCode|txtActCode=RAVI|"
     "alt+r a c Return|RptLedgerCash|txtActCode|cmbActName=Cash_Account|"
@@ -74,13 +76,14 @@ REPORT_WALK=(
     "alt+i s n|RptNonMovItm|||"
     "alt+i s s|RptSlwMovItm|||"
     "alt+i s f|RptFstMovItm|||"
-    "alt+i s p|rptPrdPurRate|optScreen||"
+    "alt+i s p|rptPrdPurRate|optScreen||shows no date: it has no date box"
     "alt+i a p|RptPrdWsePrft|||"
-    "alt+u Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|RptStkLog|optScreen||"
+    "alt+u Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|RptStkLog|optScreen||shows no date: it has no date box"
 )
 
 # The dates the walk types: the second day of the open year into the first date box (no window
-# proposes it), the day after today into the second (today where today ends the year).
+# proposes it), the day after today into the second (today where today ends the year). The
+# documents of the entry scenarios are dated today: on the year's first day they fall outside.
 report_walk_dates() {
     local year_from year_to
     IFS='|' read -r year_from year_to <<<"$(sql QNSYSDB.MDB "select OldFrDt || '|' || OldToDt from OldMst where DbName = '$(year_file)'")"
@@ -233,9 +236,8 @@ report_walk_one() {
 # registers, the stock ledgers, expiry and the stock summaries. REPORT_WALK_ALL=1 walks every
 # row; REPORT_WALK_ONLY="form ..." only those.
 REPORT_WALK_CI="RptLedger RptLedgerCash frmDayBookRpt rptDayBook frmRcptRegRpt frmJVRegRpt rptTotBal RptSchedule
-    RptPNL RptBS RptPhDtwse RptPhPrtyWse RptPhSummary RptSalesReport RptTaxGold RptTaxRegNew rptTaxReportNew
-    RptStockLedger RptStkLdgrTree RptStkLdgParty RptStkPosTree RptPhrmStkLedg RptMedExp1 RptMedExp rptStkMntDtPrd
-    frmExpeRpt RptStkVal"
+    RptPNL RptBS RptPhDtwse RptPhSummary RptSalesReport RptTaxRegNew rptTaxReportNew RptStockLedger RptStkLdgrTree
+    RptStkLdgParty RptMedExp1 RptMedExp rptStkMntDtPrd RptStkVal"
 
 # Each window is walked in a subshell of its own: one that fails is named, the windows it left
 # open are closed, and the walk goes on to the next; the scenario fails at its end.
@@ -248,6 +250,7 @@ scenario_report_walk() {
         [ -n "${REPORT_WALK_ALL:-}" ] || grep -qw -- "$form" <<<"$walked" || continue
         n=$((n + 1))
         rm -f "$counts"
+        local began=$SECONDS
         if ! (
             trap 'echo "$KEYS $DETOURS" >"$counts"' EXIT
             KEYS=0 DETOURS=0 SHOT=$((n * 10)) SCENARIO="report-walk-$form"
@@ -259,6 +262,7 @@ scenario_report_walk() {
                 idle
             done
         fi
+        echo "$form: $((SECONDS - began)) s" >>"$OUT/report-walk-times"
         local k d
         read -r k d <"$counts" || { k=0; d=0; }
         KEYS=$((KEYS + k))

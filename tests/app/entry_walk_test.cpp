@@ -17,6 +17,7 @@
 #include "entries/document/EntryWindow.h"
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
+#include "lib/KeyDates.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/sys/Clock.h"
@@ -965,6 +966,118 @@ TEST_P(EveryReportCriteriaWindow, ProposesDatesInsideTheYearWithoutABoxOnADayAft
         EXPECT_TRUE(box->date() >= s.dtYrFrDt && box->date() <= s.dtYrToDt)
             << NameOf(box).toStdString() << " proposes " << box->text().toStdString();
     Close(form);
+}
+
+namespace {
+
+// Every date box of the window that takes typed digits (a day, month and year, or a month and
+// year: "MMM/yyyy"), shown or one a choice opens, in tab order.
+QList<QDateEdit*> TypedDateBoxes(QWidget* form)
+{
+    QList<QDateEdit*> boxes;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (auto* box = qobject_cast<QDateEdit*>(w); box && form->isAncestorOf(box) && !boxes.contains(box)
+                                                     && lib::keys::MaskOf(box->displayFormat()))
+            boxes << box;
+    return boxes;
+}
+
+// The control Tab leaves for the box: the one before it in tab order that takes the focus.
+QWidget* BeforeInTabOrder(QWidget* form, QWidget* box)
+{
+    for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && !qobject_cast<QComboBox*>(w->parentWidget())
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+// A day of the open year to type over the date a box shows: its day, month and (where the
+// box allows) calendar year all others; the sections of the box's format as digits.
+QDate OtherDayOfTheYear(const QDateEdit* box)
+{
+    const lib::AppState& s = App::state();
+    const QDate shown = box->date();
+    QDate fallback;
+    for (QDate d = s.dtYrFrDt.addDays(12); d <= s.dtYrToDt; d = d.addDays(37)) {
+        if (d < box->minimumDate() || d > box->maximumDate() || d.day() == shown.day() || d.month() == shown.month())
+            continue;
+        if (d.year() != shown.year())
+            return d;
+        if (!fallback.isValid())
+            fallback = d;
+    }
+    return fallback;
+}
+
+QString DigitsOf(const QDateEdit* box, const QDate& date)
+{
+    QString digits;
+    const std::optional<lib::keys::DateMask> mask = lib::keys::MaskOf(box->displayFormat());
+    for (const lib::keys::DateSection& section : mask->sections)
+        digits += section.kind == 'd'   ? date.toString(QStringLiteral("dd"))
+                  : section.kind == 'M' ? date.toString(QStringLiteral("MM"))
+                                        : date.toString(section.width == 4 ? QStringLiteral("yyyy") : QStringLiteral("yy"));
+    return digits;
+}
+
+} // namespace
+
+// Every date box of every report criteria window, of every kind ("dd-MMM-yyyy", "dd/MM/yyyy",
+// the month boxes' "MMM/yyyy"), takes a date typed as digits all at once as the clerk comes to
+// it: the first box as the window opens, with no focus given by the test, the others by Tab
+// (a box a choice opens once its option or tick beside it is chosen). Day, month and year are
+// the ones typed; a month box keeps its day where the month typed has it.
+TEST_P(EveryReportCriteriaWindow, EachDateBoxTakesTheDigitsTypedAsTheClerkComesToIt)
+{
+    EnterOnBoxes answers;
+    main->activateWindow();
+    QPointer<QWidget> form =
+        shell::FormRegistry::global().Open(testsupport::MenuRequest(*main->Menus(), QString::fromStdString(GetParam())));
+    testsupport::Settle();
+    ASSERT_TRUE(form);
+    const QList<QDateEdit*> boxes = TypedDateBoxes(form);
+    for (qsizetype k = 0; k < boxes.size() && form; ++k) {
+        QDateEdit* box = boxes[k];
+        SCOPED_TRACE(NameOf(box).toStdString() + " " + box->displayFormat().toStdString());
+        QWidget* focus = QApplication::focusWidget();
+        const bool focusedAtOpening = k == 0 && focus && (focus == box || box->isAncestorOf(focus));
+        if (!focusedAtOpening) {
+            // A choice beside the box opens it.
+            for (QAbstractButton* choice : box->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+                if ((qobject_cast<QRadioButton*>(choice) || qobject_cast<QCheckBox*>(choice)) && !choice->isChecked()
+                    && !(box->isVisible() && box->isEnabled()) && choice->isVisible() && choice->isEnabled()) {
+                    choice->click();
+                    testsupport::Settle();
+                }
+            if (!box->isVisible() || !box->isEnabled())
+                continue;   // no choice of the window opens it
+            QWidget* before = BeforeInTabOrder(form, box);
+            ASSERT_NE(before, nullptr);
+            before->setFocus(Qt::TabFocusReason);
+            testsupport::Settle();
+            testsupport::Press(Qt::Key_Tab);
+            testsupport::Settle();
+            focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && (focus == box || box->isAncestorOf(focus)))
+                << "Tab from " << NameOf(before).toStdString() << " goes to " << NameOf(focus).toStdString();
+        }
+        const QDate shown = box->date();
+        const QDate typed = OtherDayOfTheYear(box);
+        ASSERT_TRUE(typed.isValid()) << box->text().toStdString();
+        const bool dayTyped = box->displayFormat().contains(QLatin1Char('d'));
+        const QDate taken(typed.year(), typed.month(),
+                          dayTyped ? typed.day() : std::min(shown.day(), QDate(typed.year(), typed.month(), 1).daysInMonth()));
+        testsupport::Queue(DigitsOf(box, typed));
+        testsupport::Settle();
+        EXPECT_EQ(box->date(), taken) << DigitsOf(box, typed).toStdString() << " typed over "
+                                      << shown.toString(box->displayFormat()).toStdString() << " shows "
+                                      << box->text().toStdString();
+    }
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.Texts().join(QLatin1Char('|')).toStdString();
+    if (form)
+        Close(form);
 }
 
 INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),

@@ -1,7 +1,6 @@
 #include "reports/stockledger/StockTree.h"
 
 #include "lib/AppState.h"
-#include "lib/KeyConventions.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/WorkRunFill.h"
@@ -13,7 +12,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
