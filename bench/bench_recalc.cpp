@@ -12,12 +12,11 @@
 //   item. The result compared is the bill's voucher amount and line count.
 // - "Transactions" of Delete Data on the larger year: the program's one transaction over the
 //   year and master files beside the raw DELETE statements of the same tables in one
-//   transaction, the kept tables' triggers running on both sides. Raw SQLite empties the
-//   batches' first and last inward rows (BatchInward) at once first, so that each deleted
-//   movement's trigger finds no row there to look again for a first or last one, then the
-//   tables in the program's order (each header's delete takes its movements out of the
-//   running balances at once; the movements' own deletes then find nothing left to take out):
-//     DELETE FROM main.BatchInward; DELETE FROM main.<each table of the list>
+//   transaction, the kept tables' triggers running on both sides, in the program's order
+//   (the best plain SQL here is the program's own: each table emptied by one statement; the
+//   headers' delete before their movements' takes each header's movements out of the running
+//   balances at once):
+//     DELETE FROM main.<each table of the list>
 //   The result compared is the rows left in SP, in BatchInward and the quantities left in
 //   BatchBal (the running balances, each at 0).
 #include "BenchFolder.h"
@@ -261,13 +260,12 @@ double RawDeleteTransactions(const sales::YearFiles& f)
 {
     sqlite3* db = OpenRawYear(f.year, f.master);
     Exec(db, "BEGIN IMMEDIATE");
-    // The first and last inward rows of the batches go first, all at once: every batch's
-    // movements go, so none is left to name, and each movement's delete then finds no row of
-    // its batch there to look for a new first or last one. Then the tables in the program's
-    // order: each header's delete (SP) takes its movements out of the running balances at
-    // once, and the movements' own deletes after it find nothing left to take out.
-    Exec(db, "Delete from main.BatchInward");
-    std::vector<std::string> tables(maintenance::kDelTransTables.begin(), maintenance::kDelTransTables.end());
+    // The tables in the program's order: each header's delete (SP) takes its movements out of
+    // the running balances at once, and the movements' own deletes after it find nothing left
+    // to take out. (Emptying the batches' first and last inward rows first, or the movements
+    // before their headers, costs more on this year: the deletes are bound by the pages of
+    // the tables and indexes, which the kept tables' triggers follow row by row alike.)
+    const std::vector<std::string> tables(maintenance::kDelTransTables.begin(), maintenance::kDelTransTables.end());
     for (const std::string& t : tables) {
         sqlite3_stmt* has = Prepare(db, "select 1 from main.sqlite_master where type = 'table' and name = '" + t +
                                             "' collate nocase");
