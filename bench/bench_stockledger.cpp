@@ -518,8 +518,9 @@ int main(int argc, char** argv)
         list.Feed(LedgerListHeading(kStart, kTo, QStringLiteral("dd/MM/yyyy"), 0, QString()), key,
                   QStringLiteral("dd/MM/yyyy"), QStringLiteral("(InsertStockRecords)"));
         int lines = 0;
-        for (int i = 0; i < list.lvwLedger->topLevelItemCount() && lines < bench::kFirstScreenLines; ++i)
-            if (!list.lvwLedger->topLevelItem(i)->text(2).trimmed().isEmpty())
+        const QAbstractItemModel* m = list.lvwLedger->model();
+        for (int i = 0; i < m->rowCount() && lines < bench::kFirstScreenLines; ++i)
+            if (!m->index(i, 2).data().toString().trimmed().isEmpty())
                 ++lines;
         return double(lines);
     };

@@ -29,6 +29,8 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
+#include <QFont>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -53,7 +55,6 @@ QString ProgramFile(const char* name)
 struct Shown {
     QString heading;
     std::vector<QStringList> rows;
-    std::vector<QTreeWidgetItem*> items;
 };
 
 class StockGroups : public StockLedgerDb {
@@ -65,11 +66,11 @@ protected:
         ScriptedDialogs dialogs;
         dialogs.On<LedgerList>(T(listName), [&](LedgerList& list) {
             shown.heading = list.lblHdng->text();
-            for (int i = 0; i < list.lvwLedger->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = list.lvwLedger->topLevelItem(i);
+            const QAbstractItemModel* m = list.lvwLedger->model();
+            for (int i = 0; i < m->rowCount(); ++i) {
                 QStringList cells;
                 for (int c = 0; c < 12; ++c)
-                    cells << item->text(c);
+                    cells << m->index(i, c).data().toString();
                 shown.rows.push_back(cells);
             }
             if (list.cmdPrint) {
@@ -78,16 +79,19 @@ protected:
                 EXPECT_FALSE(list.cmdPrint_Click());
             }
             // The looks of the heading rows.
-            for (int i = 0; i < list.lvwLedger->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = list.lvwLedger->topLevelItem(i);
-                if (item->text(3) == T("  TABLETS")) {
-                    EXPECT_TRUE(item->font(3).bold());
-                    EXPECT_EQ(item->foreground(3).color(), QColor(Qt::magenta));
+            for (int i = 0; i < m->rowCount(); ++i) {
+                const QModelIndex cell = m->index(i, 3);
+                const QString text = cell.data().toString();
+                const bool bold = cell.data(Qt::FontRole).value<QFont>().bold();
+                const QColor colour = cell.data(Qt::ForegroundRole).value<QColor>();
+                if (text == T("  TABLETS")) {
+                    EXPECT_TRUE(bold);
+                    EXPECT_EQ(colour, QColor(Qt::magenta));
                 }
-                if (item->text(3) == T("MEDICINES"))
-                    EXPECT_TRUE(item->font(3).bold());
-                if (item->text(3) == T("    COUGH SYRUP"))
-                    EXPECT_EQ(item->foreground(3).color(), QColor(Qt::blue));
+                if (text == T("MEDICINES"))
+                    EXPECT_TRUE(bold);
+                if (text == T("    COUGH SYRUP"))
+                    EXPECT_EQ(colour, QColor(Qt::blue));
             }
             list.reject();
         });

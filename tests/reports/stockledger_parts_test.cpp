@@ -10,9 +10,15 @@
 #include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockLedgerFill.h"
 #include "reports/stockledger/StockTree.h"
+#include "reports/books/BookList.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Transaction.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QTreeWidget>
+#include <QColor>
+#include <QFont>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -313,18 +319,28 @@ protected:
         return ProductsOfGroups(master(), 1, {kTablets, kSyrups, kCapsules});
     }
 
-    // What a list shows: every cell, with the heading's look.
-    static std::vector<QString> Listed(const LedgerList& list)
+    // What a list shows: every cell, with the heading's look (look: false, the cells alone).
+    static std::vector<QString> Listed(const LedgerList& list, bool look = true)
     {
         std::vector<QString> out;
-        for (int i = 0; i < list.lvwLedger->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = list.lvwLedger->topLevelItem(i);
+        const QAbstractItemModel* m = list.lvwLedger->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
             QStringList cells;
             for (int c = 0; c < 12; ++c)
-                cells << item->text(c);
-            cells << QString::number(item->font(3).bold()) << item->foreground(3).color().name();
+                cells << m->index(i, c).data().toString();
+            if (look)
+                cells << QString::number(m->index(i, 3).data(Qt::FontRole).value<QFont>().bold())
+                      << m->index(i, 3).data(Qt::ForegroundRole).value<QColor>().name();
             out.push_back(cells.join(QStringLiteral("|")));
         }
+        return out;
+    }
+    // The rows of a run read whole in the list's order, their cells as Listed(list, false).
+    std::vector<QString> ReadWhole(std::int64_t key)
+    {
+        std::vector<QString> out;
+        for (const ListRow& r : LedgerListRows(work(), key, QStringLiteral("dd/MM/yyyy")))
+            out.push_back(r.cells.join(QStringLiteral("|")));
         return out;
     }
 };
@@ -362,9 +378,21 @@ TEST_F(StockTreeParts, TheTreesListReadOnAsTheRunIsWrittenIsTheWholeRunsList)
                 return PartsCursor(every.size(), [&, scope = sc.scope](std::size_t i) { return v.one(scope, every[i], names); });
             }, 0);
             earlier.FillAll();
+            // Its rows renumbered in the list's order under a key of their own, listed.
+            constexpr std::int64_t kSorted = 976543;
+            work().Execute(QStringLiteral(
+                               "insert into StkLdgr (SLId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                               "DocType, PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId, DocUnitId, Unit) "
+                               "select ?, row_number() over (order by PrdMnGrp, PrdSubGrp, PrdName, TempId), PrdId, PrdName, "
+                               "PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, "
+                               "TrnId, DocId, MdlId, DocUnitId, Unit from StkLdgr where SLId = ?"),
+                           {kSorted, earlier.Key()});
             LedgerList whole("LVWStkLdg", "Ledger", true);
-            whole.Show(QStringLiteral("heading"), LedgerListRows(work(), earlier.Key(), QStringLiteral("dd/MM/yyyy")));
+            whole.Feed(QStringLiteral("heading"), kSorted, QStringLiteral("dd/MM/yyyy"), QStringLiteral("(InsertStockRecords)"));
+            whole.Lines()->FetchAll();
             const std::vector<QString> want = Listed(whole);
+            EXPECT_EQ(Listed(whole, false), ReadWhole(earlier.Key()));
+            DeleteStkLdgrRun(work(), kSorted);
             longest = std::max(longest, want.size());
             for (const auto& [part, page] : {std::pair{1, 1}, std::pair{1, 3}, std::pair{2, 1}, std::pair{3, 5}}) {
                 SCOPED_TRACE(std::to_string(part) + " / " + std::to_string(page));
@@ -381,9 +409,7 @@ TEST_F(StockTreeParts, TheTreesListReadOnAsTheRunIsWrittenIsTheWholeRunsList)
                 EXPECT_TRUE(fill.Whole());
                 EXPECT_EQ(Listed(list), want);
                 // Read whole by the list's order, the run is the same list.
-                LedgerList again("LVWStkLdg", "Ledger", true);
-                again.Show(QStringLiteral("heading"), LedgerListRows(work(), fill.Key(), QStringLiteral("dd/MM/yyyy")));
-                EXPECT_EQ(Listed(again), want);
+                EXPECT_EQ(ReadWhole(fill.Key()), Listed(whole, false));
                 DeleteStkLdgrRun(work(), fill.Key());
             }
             DeleteStkLdgrRun(work(), earlier.Key());
@@ -412,7 +438,8 @@ TEST_F(StockTreeParts, APartThatFailsUnderTheListShowsItsBoxAndKeepsTheRowsListe
     fill.Start(false);
     LedgerList list("LVWStkLdg", "Ledger", true);
     list.Feed(QStringLiteral("heading"), fill.Key(), QStringLiteral("dd/MM/yyyy"), QStringLiteral("(InsertStockRecords)"), 2);
-    const int shown = list.lvwLedger->topLevelItemCount();
+    const QAbstractItemModel* m = list.lvwLedger->model();
+    const int shown = m->rowCount();
     ASSERT_GT(shown, 0);
     db::Connection other;
     other.Open(work().Path());
@@ -427,11 +454,64 @@ TEST_F(StockTreeParts, APartThatFailsUnderTheListShowsItsBoxAndKeepsTheRowsListe
     EXPECT_TRUE(fill.Failed());
     EXPECT_FALSE(list.CanFetchMore());
     // The rows written before the failure are listed, without totals after them.
-    EXPECT_GE(list.lvwLedger->topLevelItemCount(), shown);
+    EXPECT_GE(m->rowCount(), shown);
     EXPECT_EQ(Count(work(), QStringLiteral("select count(*) from StkLdgr where SLId = ?"), {fill.Key()}), fill.Written());
-    for (int i = 0; i < list.lvwLedger->topLevelItemCount(); ++i)
-        EXPECT_NE(list.lvwLedger->topLevelItem(i)->text(3), QStringLiteral("Main Group Total"));
+    for (int i = 0; i < m->rowCount(); ++i)
+        EXPECT_NE(m->index(i, 3).data().toString(), QStringLiteral("Main Group Total"));
     DeleteStkLdgrRun(work(), fill.Key());
+}
+
+// A run of 200,000 lines (two main groups of five sub groups, a product every 1,000 lines):
+// scrolled to its end, the list shows the run's last line and its totals, holding the lines of
+// a few pages and making the lines of only the pages it showed, never the whole run's.
+TEST_F(StockParts, AListScrolledToTheEndOfALongRunShowsItsLastLinesHoldingAFewPages)
+{
+    constexpr int kRows = 200000;
+    constexpr std::int64_t kKey = 987654;
+    {
+        db::Transaction tr(work());
+        work().Execute(QStringLiteral(
+                           "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                           "insert into StkLdgr (SLId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                           "DocType, PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId, Unit) "
+                           "select ?, i + 1, 1000 + i / 1000, 'PRODUCT ' || (i / 1000), 'SUB ' || (i / 20000), "
+                           "'MAIN ' || (i / 100000), date('2025-04-01', '+' || (i % 365) || ' days'), 'S' || i, 'S', "
+                           "'PARTY', 0, 0, 1, -(i % 1000) - 1, 10, i, 2, 1, 'STRIP' from n"),
+                       {kRows - 1, kKey});
+        tr.Commit();
+    }
+    LedgerList list("LVWStkLdg", "Ledger", true);
+    list.resize(900, 600);
+    list.show();
+    books::BookListModel* lines = list.Lines();
+    const std::int64_t made = books::BookListModel::LinesMade();
+    list.Feed(QStringLiteral("heading"), kKey, QStringLiteral("dd/MM/yyyy"), QStringLiteral("(InsertStockRecords)"));
+    testsupport::Settle();
+    QTreeView* lvw = list.lvwLedger;
+    for (int i = 0; i < 2000 && list.CanFetchMore(); ++i) {
+        lvw->scrollToBottom();
+        testsupport::Settle();
+    }
+    lvw->scrollToBottom();
+    testsupport::Settle();
+    ASSERT_FALSE(list.CanFetchMore());
+    // Each row its line, a product's 1,000 its headings and totals (blank, main, sub, product).
+    const int n = lines->rowCount();
+    EXPECT_GT(n, kRows);
+    const auto cell = [&](int row, int col) { return lvw->model()->index(row, col).data().toString(); };
+    EXPECT_EQ(cell(n - 4, 1), QStringLiteral("S%1").arg(kRows - 1));
+    EXPECT_EQ(cell(n - 3, 3), QStringLiteral("Product Total"));
+    EXPECT_EQ(cell(n - 2, 3), QStringLiteral("Sub Group Total"));
+    EXPECT_EQ(cell(n - 1, 3), QStringLiteral("Main Group Total"));
+    EXPECT_EQ(cell(n - 1, 6), lib::FmtAmt(kRows / 2, 0));
+    EXPECT_EQ(lvw->indexAt(QPoint(0, lvw->viewport()->height() - 2)).row(), n - 1) << "the last line is in view";
+    // A page's lines at most: its rows' lines, and a product's headings and totals each.
+    int held = 0;
+    lines->ForHeld([&](const books::ListLine&) { ++held; });
+    const int pageLines = lines->PageRows() + 8;
+    EXPECT_LE(held, books::BookListModel::kKeptPages * pageLines);
+    EXPECT_LT(books::BookListModel::LinesMade() - made, n / 20) << "the list made the lines of pages it never showed";
+    DeleteStkLdgrRun(work(), kKey);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "lib/LibErrors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Tag.h"
+#include "lib/WorkRunFill.h"
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -72,6 +74,27 @@ void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)
         f.setBold(true);
         item->setFont(c, f);
     }
+}
+
+QString BookLines::Table() const
+{
+    return QStringLiteral("ActLedg");
+}
+
+int BookLines::WriteAhead(int) const
+{
+    return BookRunFill::kFirstWindow;
+}
+
+int BookLines::Read(db::Connection& work, std::int64_t key, int limit, std::int64_t& after, int& lines,
+                    std::vector<ListLine>* out)
+{
+    const std::vector<BookRow> rows = ReadBookRun(work, key, limit, after);
+    for (const BookRow& r : rows)
+        lines += Row(r, out);
+    if (!rows.empty())
+        after = rows.back().rowId;
+    return int(rows.size());
 }
 
 ListLine::ListLine(int columns)
@@ -155,7 +178,7 @@ struct BookListModel::Page {
     int lines = 0;
     int rows = 0;
     bool end = false;              // the closing lines after the run's last row
-    std::unique_ptr<BookLines> carried;   // what the lines before the page carry into it
+    std::unique_ptr<RunLines> carried;    // what the lines before the page carry into it
 };
 
 struct BookListModel::Held {
@@ -204,7 +227,7 @@ bool BookListModel::KeepRun(std::int64_t key, std::unique_ptr<BookRunFill>& fill
     if (key == 0)
         return false;
     for (BookListModel* m : LiveModels()) {
-        if (m->key_ != key)
+        if (m->key_ != key || !m->books_)
             continue;
         if (!m->kept_) {
             m->kept_ = true;
@@ -222,7 +245,7 @@ void BookListModel::DeleteBehind(std::int64_t key)
         RunsBehind::Delete(key);
 }
 
-void BookListModel::Start(std::int64_t key, std::unique_ptr<BookLines> lines)
+void BookListModel::Start(std::int64_t key, std::unique_ptr<RunLines> lines)
 {
     beginResetModel();
     if (key != key_)
@@ -231,6 +254,7 @@ void BookListModel::Start(std::int64_t key, std::unique_ptr<BookLines> lines)
     pages_.clear();
     held_.clear();
     tail_ = std::move(lines);
+    books_ = dynamic_cast<const BookLines*>(tail_.get()) != nullptr;
     last_ = 0;
     rowsRead_ = 0;
     lines_ = 0;
@@ -245,50 +269,54 @@ void BookListModel::Discover(int pages)
     int lines = 0;
     // The run's first page is shown at once: its lines are made as it is read, not read again.
     std::optional<Held> shown;
+    // A part of the run that fails to be written ends the list once the rows before it are read.
+    std::optional<lib::LibError> unwritten;
     const std::optional<lib::LibError> err = lib::Attempt([&] {
         for (int n = 0; !done_ && (pages < 0 || n < pages); ++n) {
             bool whole = true, failed = false;
             // A run still being written: the rows the list asks for are written first.
-            if (BookRunFill* fill = BookRunFill::Of(key_)) {
-                if (pages < 0)
-                    fill->FillAll();
-                else
-                    fill->FillTo(rowsRead_ + BookRunFill::kFirstWindow);
+            if (lib::WorkRunFill* fill = lib::WorkRunFill::Of(tail_->Table(), key_)) {
+                if (!fill->Failed() && !unwritten)
+                    unwritten = lib::Attempt([&] {
+                        if (pages < 0)
+                            fill->FillAll();
+                        else
+                            fill->FillTo(rowsRead_ + tail_->WriteAhead(pageRows_));
+                    });
                 whole = fill->Whole();
                 failed = fill->Failed();
             }
-            const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, key_, kPageRows, last_);
-            runRowsRead += std::int64_t(rows.size());
-            if (!rows.empty()) {
-                Page p;
-                p.after = last_;
-                p.firstLine = lines_ + lines;
-                p.rows = int(rows.size());
-                p.carried = tail_->Clone();
-                std::vector<ListLine>* out = nullptr;
-                if (pages_.empty() && found.empty()) {
-                    shown.emplace();
-                    shown->page = 0;
-                    out = &shown->lines;
-                }
-                for (const BookRow& r : rows)
-                    p.lines += tail_->Row(r, out);
-                lines += p.lines;
-                last_ = rows.back().rowId;
-                rowsRead_ += p.rows;
-                found.push_back(std::move(p));
+            Page p;
+            p.after = last_;
+            p.firstLine = lines_ + lines;
+            p.carried = tail_->CopyLines();
+            std::vector<ListLine>* out = nullptr;
+            if (pages_.empty() && found.empty()) {
+                shown.emplace();
+                shown->page = 0;
+                out = &shown->lines;
             }
-            if (failed) {
-                done_ = true;   // the run ended short (its box shown as it failed): no totals
-            } else if (whole && int(rows.size()) < kPageRows) {
-                Page p;
-                p.after = last_;
-                p.firstLine = lines_ + lines;
-                p.end = true;
-                p.carried = tail_->Clone();
-                p.lines = tail_->End(nullptr);
+            const int got = tail_->Read(App::state().cnDataWork, key_, pageRows_, last_, p.lines, out);
+            runRowsRead += got;
+            if (got > 0) {
+                p.rows = got;
                 lines += p.lines;
+                rowsRead_ += got;
                 found.push_back(std::move(p));
+            } else if (out) {
+                shown.reset();
+            }
+            if (got < pageRows_ && failed) {
+                done_ = true;   // the run ended short (its box shown as it failed): no totals
+            } else if (whole && got < pageRows_) {
+                Page e;
+                e.after = last_;
+                e.firstLine = lines_ + lines;
+                e.end = true;
+                e.carried = tail_->CopyLines();
+                e.lines = tail_->End(nullptr);
+                lines += e.lines;
+                found.push_back(std::move(e));
                 done_ = true;
             }
         }
@@ -300,16 +328,18 @@ void BookListModel::Discover(int pages)
         linesMade += std::int64_t(shown->lines.size());
         held_.push_back(std::move(*shown));
     }
-    if (lines == 0) {
+    if (lines > 0) {
+        beginInsertRows({}, lines_, lines_ + lines - 1);
         for (Page& p : found)
             pages_.push_back(std::move(p));
-        return;
+        lines_ += lines;
+        endInsertRows();
+    } else {
+        for (Page& p : found)
+            pages_.push_back(std::move(p));
     }
-    beginInsertRows({}, lines_, lines_ + lines - 1);
-    for (Page& p : found)
-        pages_.push_back(std::move(p));
-    lines_ += lines;
-    endInsertRows();
+    if (unwritten && !tail_->WriteFailed(*unwritten))
+        failed_(*unwritten);
 }
 
 void BookListModel::FetchAll()
@@ -343,16 +373,15 @@ const std::vector<ListLine>& BookListModel::Lines(int page) const
     const Page& p = pages_[std::size_t(page)];
     Held h;
     h.page = page;
-    std::unique_ptr<BookLines> lines = p.carried->Clone();
+    std::unique_ptr<RunLines> lines = p.carried->CopyLines();
     if (auto err = lib::Attempt([&] {
             if (p.end) {
                 lines->End(&h.lines);
                 return;
             }
-            const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, key_, p.rows, p.after);
-            runRowsRead += std::int64_t(rows.size());
-            for (const BookRow& r : rows)
-                lines->Row(r, &h.lines);
+            std::int64_t after = p.after;
+            int made = 0;
+            runRowsRead += lines->Read(App::state().cnDataWork, key_, p.rows, after, made, &h.lines);
         }))
         h.lines.clear();   // the run gone from under the list: its lines show empty
     linesMade += std::int64_t(h.lines.size());
@@ -413,7 +442,7 @@ QVariant BookListModel::data(const QModelIndex& index, int role) const
             return f;
         }
         return {};
-    default: return (l.red & (1u << col)) ? QVariant(QColor(Qt::red)) : QVariant();
+    default: return (l.coloured & (1u << col)) ? QVariant(QColor(l.colour)) : QVariant();
     }
 }
 
@@ -486,7 +515,7 @@ void FitBookView(QTreeView* view)
     // are not, then every line the list holds is measured: nothing more is read.
     const int first = std::max(0, view->indexAt(QPoint(0, 0)).row());
     const int shown = std::max(view->viewport()->height() / std::max(1, view->fontMetrics().height()), 1) + 2;
-    for (int r = first; r < std::min(model->rowCount(), first + std::max(shown, 40)); r += BookListModel::kPageRows / 2)
+    for (int r = first; r < std::min(model->rowCount(), first + std::max(shown, 40)); r += std::max(1, model->PageRows() / 2))
         model->Text(r, 0);
     model->Text(std::min(model->rowCount(), first + std::max(shown, 40)) - 1, 0);
     // The bold font the lines give (the list's own font bold).
@@ -521,6 +550,7 @@ bool PrintBookInMode(QTreeView* view, BookListModel* model, const QRadioButton* 
     model->FetchAll();
     QTreeWidget list;
     list.setObjectName(view->objectName());
+    ui::SetTag(&list, ui::Tag(view));   // the headings the print takes
     QStringList captions;
     for (int c = 0; c < model->columnCount(); ++c)
         captions << model->headerData(c, Qt::Horizontal).toString();

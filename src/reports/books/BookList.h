@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <QObject>
+#include <QRgb>
 #include <QString>
 #include <QtCore/qnamespace.h>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -17,6 +19,10 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QTreeView;
+
+namespace db {
+class Connection;
+}
 
 namespace lib {
 struct LibError;
@@ -42,10 +48,12 @@ bool PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioBu
 // The cells in bold.
 void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols);
 
-// One line of a book's list: its cells, and which of them show bold or red (a bit a column).
+// One line of a list read from a run: its cells, and which of them show bold or in the line's
+// colour (a bit a column; red unless the line says otherwise).
 struct ListLine {
     QStringList text;
-    std::uint32_t bold = 0, red = 0;
+    std::uint32_t bold = 0, coloured = 0;
+    QRgb colour = qRgb(255, 0, 0);
 
     explicit ListLine(int columns);
     ListLine& Set(int col, const QString& t)
@@ -55,25 +63,50 @@ struct ListLine {
     }
 };
 
-// How a book turns the rows of its run into list lines: each row its lines (a voucher's line,
-// its narration and cheque, the balances of a day or month before it), and the closing lines
-// after the last. It carries what the lines after a row need of the rows before it (running
-// totals, the day or month of the last row), so that a copy taken before a row makes that
-// row's lines again. With `out` null only the count of lines is told, no text is made.
-class BookLines {
+// How a list reads a run kept in a work table and turns its rows into list lines: the rows a
+// page at a time in the list's order, each row its lines, and the closing lines after the
+// last. It carries what the lines after a row need of the rows before it (running totals, the
+// headings due), so that a copy taken before a page makes that page's lines again. With `out`
+// null only the count of lines is told, no text is made.
+class RunLines {
 public:
-    virtual ~BookLines() = default;
-    virtual std::unique_ptr<BookLines> Clone() const = 0;
-    virtual int Row(const BookRow& r, std::vector<ListLine>* out) = 0;
+    virtual ~RunLines() = default;
+    virtual std::unique_ptr<RunLines> CopyLines() const = 0;
+    // The work table of the run: a run still being written there (lib::WorkRunFill) is
+    // written on as far as the list reads, `ahead` rows past them (pageRows: the list's page).
+    virtual QString Table() const = 0;
+    virtual int WriteAhead(int pageRows) const { return pageRows; }
+    // At most `limit` rows of the run of the key after the row `after` (0: from its first
+    // one), their lines made; `after` becomes the last row read and `lines` grows by the lines
+    // made. Returns the rows read. Throws db::DbError.
+    virtual int Read(db::Connection& work, std::int64_t key, int limit, std::int64_t& after, int& lines,
+                     std::vector<ListLine>* out) = 0;
     virtual int End(std::vector<ListLine>* out) = 0;
+    // A part of the run that failed to be written as the list read on (the rows before it are
+    // listed): true when it showed its own box, else the list's failure takes it.
+    virtual bool WriteFailed(const lib::LibError&) { return false; }
 };
 
-// A run shown in a book's list as the clerk looks through it. The list knows of the run the
+// A book's lines (ActLedg): each row its lines (a voucher's line, its narration and cheque,
+// the balances of a day or month before it), and the closing lines after the last.
+class BookLines : public RunLines {
+public:
+    virtual std::unique_ptr<BookLines> Clone() const = 0;
+    virtual int Row(const BookRow& r, std::vector<ListLine>* out) = 0;
+
+    std::unique_ptr<RunLines> CopyLines() const final { return Clone(); }
+    QString Table() const final;
+    int WriteAhead(int pageRows) const final;
+    int Read(db::Connection& work, std::int64_t key, int limit, std::int64_t& after, int& lines,
+             std::vector<ListLine>* out) final;
+};
+
+// A run shown in a list (a book's, the stock ledger's) as the clerk looks through it. The list knows of the run the
 // lines before the farthest point it was scrolled to (a count and, every page of rows, where
 // the page starts and what its lines carry over); it holds the texts of only a few pages, the
 // ones around the rows in view, read again from the run when scrolled back to. The next pages
 // are read as the list comes near its end, all of them when something needs every line (a
-// print). A run still being written (BookRunFill) is written on as far as the list reads; the
+// print). A run still being written (lib::WorkRunFill) is written on as far as the list reads; the
 // closing lines come after its last row. A read that fails goes to `failed` and ends the list.
 //
 // A list may keep the run it shows: its criteria window closing or running again hands the
@@ -91,7 +124,10 @@ public:
 
     // The run of the key from its first row, its lines made by `lines`; a run kept before is
     // deleted behind.
-    void Start(std::int64_t key, std::unique_ptr<BookLines> lines);
+    void Start(std::int64_t key, std::unique_ptr<RunLines> lines);
+    // The rows of a page from the next Start on (kPageRows unless set).
+    void SetPageRows(int rows) { pageRows_ = std::max(rows, 1); }
+    int PageRows() const { return pageRows_; }
     std::int64_t Key() const { return key_; }
     const std::vector<ListColumn>& Columns() const { return columns_; }
     // The next pages, more at a time the further the list has been read (the view asks as its
@@ -136,7 +172,9 @@ private:
     bool kept_ = false;                              // the list deletes the run when done with it
     std::unique_ptr<BookRunFill> fill_;              // the kept run's fill, while it writes
     std::vector<Page> pages_;
-    std::unique_ptr<BookLines> tail_;                // what the lines after the last row read carry
+    std::unique_ptr<RunLines> tail_;                 // what the lines after the last row read carry
+    int pageRows_ = kPageRows;
+    bool books_ = false;                             // a book's run (ActLedg), which a list may keep
     std::int64_t last_ = 0;                          // the rowid of the row read last
     std::int64_t rowsRead_ = 0;
     int lines_ = 0;

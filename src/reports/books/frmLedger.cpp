@@ -57,7 +57,7 @@ public:
         } else {
             l.Set(Balance, lib::FmtAmt(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")));
             if (r.balAmt < 0)
-                l.red |= 1u << Balance;
+                l.coloured |= 1u << Balance;
         }
         l.Set(TrnId, QString::number(r.trnId)).Set(DocId, QString::number(r.docId));
         if (!r.narration.isEmpty())

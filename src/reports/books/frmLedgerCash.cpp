@@ -96,7 +96,7 @@ private:
             .Set(Debit, dr.isEmpty() ? QStringLiteral(" ") : dr)
             .Set(Credit, cr.isEmpty() ? QStringLiteral(" ") : cr);
         l.bold = (1u << Particulars) | (1u << Debit) | (1u << Credit);
-        l.red = 1u << Credit;
+        l.coloured = 1u << Credit;
     }
     // The closing row shows the carried balance on the side opposite to it, the
     // brought-forward row on its own side.

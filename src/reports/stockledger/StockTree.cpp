@@ -140,26 +140,33 @@ QString GroupOf(const db::Value& v)
 
 } // namespace
 
-void LedgerListRowsOf::Add(std::vector<db::Value> r, std::vector<ListRow>& out)
+int LedgerListRowsOf::Add(std::vector<db::Value> r, std::vector<ListRow>* out)
 {
-    if (!current_.empty())
-        Close(&r, out);
+    int n = current_.empty() ? 0 : Close(&r, out);
+    const auto put = [&](ListRow::Kind kind, const auto& cells) {
+        ++n;
+        if (out)
+            out->push_back({kind, cells()});
+    };
     if ((mainDue_ || subDue_ || prdDue_) && lines_ > 0)
-        out.push_back({ListRow::Kind::Blank, Cells({})});
+        put(ListRow::Kind::Blank, [] { return Cells({}); });
     if (mainDue_)
-        out.push_back({ListRow::Kind::MainGroup, Cells({{4, r[1].toString().trimmed()}})});
+        put(ListRow::Kind::MainGroup, [&] { return Cells({{4, r[1].toString().trimmed()}}); });
     if (subDue_)
-        out.push_back({ListRow::Kind::SubGroup, Cells({{4, QStringLiteral("  ") + r[2].toString().trimmed()}})});
+        put(ListRow::Kind::SubGroup, [&] { return Cells({{4, QStringLiteral("  ") + r[2].toString().trimmed()}}); });
     if (prdDue_)
-        out.push_back({ListRow::Kind::Product, Cells({{4, QStringLiteral("    ") + r[3].toString().trimmed()},
-                                                      {5, QStringLiteral(" ") + r[4].toString().trimmed()}})});
+        put(ListRow::Kind::Product, [&] {
+            return Cells({{4, QStringLiteral("    ") + r[3].toString().trimmed()},
+                          {5, QStringLiteral(" ") + r[4].toString().trimmed()}});
+        });
     const bool opening = r[7].toString().trimmed().toUpper() == QLatin1String("OPST");
     const double rct = opening ? r[9].toDouble() : r[10].toDouble();
     const double isu = r[11].toDouble();
     const double rctRate = isu == 0 ? r[13].toDouble() : 0;
     const double isuRate = isu == 0 ? 0 : r[13].toDouble();
-    const QDate date = r[5].toDate();
-    out.push_back({ListRow::Kind::Line,
+    put(ListRow::Kind::Line, [&] {
+        const QDate date = r[5].toDate();
+        return
                    Cells({{1, date.isValid() ? date.toString(dateFormat_) : Blank()},
                           {2, r[6].toString()},
                           {3, r[7].toString()},
@@ -171,7 +178,8 @@ void LedgerListRowsOf::Add(std::vector<db::Value> r, std::vector<ListRow>& out)
                           {9, r[12].isNull() ? Blank() : lib::FmtAmt(r[12].toDouble(), 0)},
                           {10, r[14].toString()},
                           {11, r[15].toString()},
-                          {12, r[16].toString()}})});
+                          {12, r[16].toString()}});
+    });
     for (Totals* t : {&prd_, &sub_, &mn_}) {
         t->rct += rct;
         t->isu += isu;
@@ -179,21 +187,26 @@ void LedgerListRowsOf::Add(std::vector<db::Value> r, std::vector<ListRow>& out)
     ++lines_;
     mainDue_ = subDue_ = prdDue_ = false;
     current_ = std::move(r);
+    return n;
 }
 
-void LedgerListRowsOf::End(std::vector<ListRow>& out)
+int LedgerListRowsOf::End(std::vector<ListRow>* out)
 {
-    if (!current_.empty())
-        Close(nullptr, out);
+    const int n = current_.empty() ? 0 : Close(nullptr, out);
     current_.clear();
+    return n;
 }
 
-void LedgerListRowsOf::Close(const std::vector<db::Value>* next, std::vector<ListRow>& out)
+int LedgerListRowsOf::Close(const std::vector<db::Value>* next, std::vector<ListRow>* out)
 {
     const std::vector<db::Value>& r = current_;
+    int n = 0;
     const auto total = [&](ListRow::Kind kind, const char* caption, Totals& t) {
-        out.push_back(
-            {kind, Cells({{4, QString::fromLatin1(caption)}, {5, lib::FmtAmt(t.rct, 0)}, {7, lib::FmtAmt(t.isu, 0)}})});
+        ++n;
+        if (out)
+            out->push_back({kind, Cells({{4, QString::fromLatin1(caption)},
+                                         {5, lib::FmtAmt(t.rct, 0)},
+                                         {7, lib::FmtAmt(t.isu, 0)}})});
         t = Totals();
     };
     if (!next || (*next)[0].toInt() != r[0].toInt()) {
@@ -208,6 +221,7 @@ void LedgerListRowsOf::Close(const std::vector<db::Value>* next, std::vector<Lis
         total(ListRow::Kind::MainGroupTotal, "Main Group Total", mn_);
         mainDue_ = true;
     }
+    return n;
 }
 
 std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, const QString& dateFormat)
@@ -218,68 +232,94 @@ std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, cons
                                           QStringLiteral(" Order by PrdMnGrp, PrdSubGrp, PrdName, TempId"),
                                       {key});
          !rs.EOF_(); rs.MoveNext())
-        rows.Add(rs.Row(), out);
-    rows.End(out);
+        rows.Add(rs.Row(), &out);
+    rows.End(&out);
     return out;
 }
 
-LedgerFeed::LedgerFeed(QTreeWidget* list, QString dateFormat, QString buildLabel, int page,
-                       std::function<void(const std::vector<ListRow>&)> add)
-    : ui::ListFeed(list, page), buildLabel_(std::move(buildLabel)), add_(std::move(add)), rows_(std::move(dateFormat))
+namespace {
+
+// A list line of a row of the list, in its look.
+books::ListLine LineOf(ListRow& row)
 {
+    books::ListLine line(0);
+    line.text = std::move(row.cells);
+    const auto style = [&](std::initializer_list<int> cols, bool bold, QRgb colour) {
+        for (int c : cols) {
+            if (bold)
+                line.bold |= 1u << c;
+            if (colour != 0)
+                line.coloured |= 1u << c;
+        }
+        line.colour = colour;
+    };
+    const QRgb magenta = QColor(Qt::magenta).rgb(), blue = QColor(Qt::blue).rgb();
+    switch (row.kind) {
+    case ListRow::Kind::MainGroup: style({3}, true, 0); break;
+    case ListRow::Kind::SubGroup: style({3}, true, magenta); break;
+    case ListRow::Kind::Product: style({3}, false, blue); break;
+    case ListRow::Kind::ProductTotal: style({3, 4, 6}, false, blue); break;
+    case ListRow::Kind::SubGroupTotal: style({3, 4, 6}, true, magenta); break;
+    case ListRow::Kind::MainGroupTotal: style({3, 4, 6}, true, 0); break;
+    default: break;
+    }
+    return line;
 }
 
-void LedgerFeed::Fetch(std::int64_t limit)
-{
-    fetching_ = true;
-    bool whole = true;
-    // A run still being written: a page more than the list has read (all of it for a print);
-    // a part that fails keeps the rows before it, which are listed.
-    std::optional<lib::LibError> failed;
-    bool ended = false;
-    if (lib::WorkRunFill* fill = lib::WorkRunFill::Of(QStringLiteral("StkLdgr"), key_)) {
-        failed = lib::Attempt([&] {
-            if (limit < 0)
-                fill->FillAll();
-            else
-                fill->FillTo(read_ + limit);
-        });
-        whole = fill->Whole();
-        ended = fill->Failed();
+// The stock ledger's run (StkLdgr) read by its rows' keys, which a tree's run makes increase
+// in the list's order. A part of the run that fails to be written shows the box of its build.
+class StockLedgerLines : public books::RunLines {
+public:
+    StockLedgerLines(const QString& dateFormat, QString buildLabel)
+        : buildLabel_(std::move(buildLabel)), rows_(dateFormat)
+    {
     }
-    std::vector<std::vector<db::Value>> read;
-    if (const std::optional<lib::LibError> err = lib::Attempt([&] {
-            read = App::state()
-                       .cnDataWork
-                       .OpenRecordset(QString::fromLatin1(kListColumns) +
-                                          QStringLiteral(" And TempId > ? Order by TempId limit ?"),
-                                      {key_, last_, limit})
-                       .ReadAll();
-        })) {
-        done_ = true;
-        fetching_ = false;
-        lib::ShowNamedInfoBox(QStringLiteral("(Loading)"), *err);
-        return;
+    std::unique_ptr<books::RunLines> CopyLines() const override { return std::make_unique<StockLedgerLines>(*this); }
+    QString Table() const override { return QStringLiteral("StkLdgr"); }
+    int Read(db::Connection& work, std::int64_t key, int limit, std::int64_t& after, int& lines,
+             std::vector<books::ListLine>* out) override
+    {
+        std::vector<std::vector<db::Value>> read =
+            work.OpenRecordset(QString::fromLatin1(kListColumns) + QStringLiteral(" And TempId > ? Order by TempId limit ?"),
+                               {key, after, limit})
+                .ReadAll();
+        std::vector<ListRow> made;
+        for (std::vector<db::Value>& r : read) {
+            after = r[kTempIdColumn].toInt();
+            r.pop_back();
+            lines += rows_.Add(std::move(r), out ? &made : nullptr);
+        }
+        Put(made, out);
+        return int(read.size());
     }
-    std::vector<ListRow> out;
-    for (std::vector<db::Value>& r : read) {
-        last_ = r[kTempIdColumn].toInt();
-        r.pop_back();
-        rows_.Add(std::move(r), out);
+    int End(std::vector<books::ListLine>* out) override
+    {
+        std::vector<ListRow> made;
+        const int n = rows_.End(out ? &made : nullptr);
+        Put(made, out);
+        return n;
     }
-    read_ += std::int64_t(read.size());
-    const bool allRead = limit < 0 || std::int64_t(read.size()) < limit;
-    if (allRead && ended) {
-        done_ = true;   // the run ended short: no totals
-    } else if (allRead && whole) {
-        done_ = true;
-        rows_.End(out);
+    bool WriteFailed(const lib::LibError& err) override
+    {
+        lib::ShowNamedInfoBox(buildLabel_, err);
+        return true;
     }
-    add_(out);
-    fetching_ = false;
-    if (failed)
-        lib::ShowNamedInfoBox(buildLabel_, *failed);
-}
+
+private:
+    static void Put(std::vector<ListRow>& made, std::vector<books::ListLine>* out)
+    {
+        if (!out)
+            return;
+        out->reserve(out->size() + made.size());
+        for (ListRow& r : made)
+            out->push_back(LineOf(r));
+    }
+
+    QString buildLabel_;
+    LedgerListRowsOf rows_;
+};
+
+} // namespace
 
 QString StockListHeading(const QString& title, const QDate& from, const QDate& to, const QString& dateFormat,
                          std::int16_t gdnId, const QString& gdnName)
@@ -302,9 +342,9 @@ LedgerList::LedgerList(const char* name, const char* caption, bool printable, QW
     resize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200));
     lblHdng = new QLabel(this);
     lblHdng->setObjectName(QStringLiteral("lblHdng"));
-    lvwLedger = new QTreeWidget(this);
+    lvwLedger = new QTreeView(this);
     lvwLedger->setObjectName(QStringLiteral("lvwLedger"));
-    books::SetUpBookList(lvwLedger, {{"Date", 1100, Qt::AlignLeft},
+    lines_ = new books::BookListModel({{"Date", 1100, Qt::AlignLeft},
                                      {"Doc No", 1200, Qt::AlignLeft},
                                      {"Type", 750, Qt::AlignLeft},
                                      {"Particulars", 2500, Qt::AlignLeft},
@@ -315,7 +355,10 @@ LedgerList::LedgerList(const char* name, const char* caption, bool printable, QW
                                      {"Bal Qty", 1100, Qt::AlignRight},
                                      {"TrnId", 0, Qt::AlignLeft},
                                      {"DocId", 0, Qt::AlignLeft},
-                                     {"MdlId", 0, Qt::AlignLeft}});
+                                     {"MdlId", 0, Qt::AlignLeft}},
+                                    [](const lib::LibError& err) { lib::ShowNamedInfoBox(QStringLiteral("(Loading)"), err); },
+                                    this);
+    books::SetUpBookView(lvwLedger, lines_);
     lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwLedger->setAlternatingRowColors(true);
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
@@ -346,72 +389,29 @@ LedgerList::LedgerList(const char* name, const char* caption, bool printable, QW
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void LedgerList::Show(const QString& heading, const std::vector<ListRow>& rows)
-{
-    lblHdng->setText(heading);
-    ui::SetTag(lvwLedger, heading + QStringLiteral("~"));
-    lvwLedger->clear();
-    Append(rows);
-}
-
 void LedgerList::Feed(const QString& heading, std::int64_t key, const QString& dateFormat, const QString& buildLabel,
                       int page)
 {
-    Show(heading, {});
-    delete feed_;
-    feed_ = new LedgerFeed(lvwLedger, dateFormat, buildLabel, page,
-                           [this](const std::vector<ListRow>& rows) { Append(rows); });
-    feed_->Start(key);
+    lblHdng->setText(heading);
+    ui::SetTag(lvwLedger, heading + QStringLiteral("~"));
+    lines_->SetPageRows(page);
+    lines_->Start(key, std::make_unique<StockLedgerLines>(dateFormat, buildLabel));
 }
 
 bool LedgerList::CanFetchMore() const
 {
-    return feed_ && feed_->CanFetchMore();
+    return !lines_->Done();
 }
 
 void LedgerList::FetchMore()
 {
-    if (feed_)
-        feed_->FetchMore();
-}
-
-void LedgerList::Append(const std::vector<ListRow>& rows)
-{
-    QList<QTreeWidgetItem*> items;
-    for (const ListRow& r : rows) {
-        auto* item = new QTreeWidgetItem(r.cells);
-        for (int c = 4; c < 9; ++c)
-            item->setTextAlignment(c, Qt::AlignRight);
-        QFont bold = item->font(0);
-        bold.setBold(true);
-        const auto style = [&](std::initializer_list<int> cols, bool isBold, QColor color) {
-            for (int c : cols) {
-                if (isBold)
-                    item->setFont(c, bold);
-                if (color.isValid())
-                    item->setForeground(c, color);
-            }
-        };
-        switch (r.kind) {
-        case ListRow::Kind::MainGroup: style({3}, true, QColor()); break;
-        case ListRow::Kind::SubGroup: style({3}, true, Qt::magenta); break;
-        case ListRow::Kind::Product: style({3}, false, Qt::blue); break;
-        case ListRow::Kind::ProductTotal: style({3, 4, 6}, false, Qt::blue); break;
-        case ListRow::Kind::SubGroupTotal: style({3, 4, 6}, true, Qt::magenta); break;
-        case ListRow::Kind::MainGroupTotal: style({3, 4, 6}, true, QColor()); break;
-        default: break;
-        }
-        items << item;
-    }
-    lvwLedger->addTopLevelItems(items);
+    lines_->More();
 }
 
 bool LedgerList::cmdPrint_Click()
 {
-    // A print takes the whole list.
-    if (feed_ && ((optText && optText->isChecked()) || (optWin && optWin->isChecked())))
-        feed_->FetchAll();
-    return books::PrintListInMode(lvwLedger, optText, optWin);
+    // A print reads the whole run.
+    return books::PrintBookInMode(lvwLedger, lines_, optText, optWin);
 }
 
 } // namespace stockledger

@@ -11,11 +11,11 @@
 // magenta) and product (blue, with its unit), the product's lines, and the totals of the
 // received and issued quantities per product, sub group and main group, a blank row before
 // each new heading. Twelve columns, the last three (the line's source) hidden. A click in the
-// list does nothing. A long run comes into the list as it is looked through (LedgerFeed).
+// list does nothing. The run is read as the list is looked through (books::BookListModel): the
+// list holds the lines of only a few pages around the ones in view.
 
 #include "platform/db/Connection.h"
 #include "reports/stockledger/StockLedgerFill.h"
-#include "platform/ui/ListFeed.h"
 
 #include <QColor>
 #include <QDialog>
@@ -33,6 +33,11 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTreeView;
+
+namespace books {
+class BookListModel;
+}
 
 namespace stockledger {
 
@@ -64,19 +69,19 @@ struct ListRow {
 
 // The list's rows made from a run's rows as they are read in the list's order (the columns
 // of the list's query): a row's headings and line when it comes, the totals it closes once the
-// next row, or the end, is known.
+// next row, or the end, is known. Each tells the rows it makes; with `out` null none is made.
 class LedgerListRowsOf {
 public:
     explicit LedgerListRowsOf(QString dateFormat) : dateFormat_(std::move(dateFormat)) {}
-    void Add(std::vector<db::Value> row, std::vector<ListRow>& out);
+    int Add(std::vector<db::Value> row, std::vector<ListRow>* out);
     // The run's last row has come.
-    void End(std::vector<ListRow>& out);
+    int End(std::vector<ListRow>* out);
 
 private:
     struct Totals {
         double rct = 0, isu = 0;
     };
-    void Close(const std::vector<db::Value>* next, std::vector<ListRow>& out);
+    int Close(const std::vector<db::Value>* next, std::vector<ListRow>* out);
 
     QString dateFormat_;
     std::vector<db::Value> current_;
@@ -88,26 +93,6 @@ private:
 // The rows of the run, as the list shows them; dates in dateFormat. Throws db::DbError.
 std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, const QString& dateFormat);
 
-// A run put into the list as the clerk looks through it: the first rows at once, the next ones
-// whenever the scroll bar comes near its end, all that are left before a print. A run still
-// being written (StkLdgrFill) is written on as far as the list reads; its rows are read by
-// their keys, which a tree's run makes increase in the list's order. A part of the run that
-// fails to be written shows the box of `buildLabel` (the rows before it stay listed, without
-// the totals); a read that fails shows "(Loading)". Either ends the feed.
-class LedgerFeed : public ui::ListFeed {
-public:
-    // page: the run's rows read (and written first) at a time, a screen and more.
-    LedgerFeed(QTreeWidget* list, QString dateFormat, QString buildLabel, int page,
-               std::function<void(const std::vector<ListRow>&)> add);
-    void Start(std::int64_t key) { Begin(key); }
-
-private:
-    void Fetch(std::int64_t limit) override;
-
-    QString buildLabel_;
-    std::function<void(const std::vector<ListRow>&)> add_;
-    LedgerListRowsOf rows_;
-};
 // " <title>  From : <start> To : <end>  " and " For Godown <name>" or " For All Godowns": the
 // heading of the stock list windows.
 QString StockListHeading(const QString& title, const QDate& from, const QDate& to, const QString& dateFormat,
@@ -122,28 +107,27 @@ public:
     // printable: with "Text Mode", "Graphics Mode" and "&Print".
     LedgerList(const char* name, const char* caption, bool printable, QWidget* parent = nullptr);
 
-    QTreeWidget* lvwLedger;
+    QTreeView* lvwLedger;
     QLabel* lblHdng;
     QRadioButton* optText = nullptr;
     QRadioButton* optWin = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose;
 
-    // Shows the heading and the rows (the heading also in the list's "Tag" for printing).
-    void Show(const QString& heading, const std::vector<ListRow>& rows);
-    // Shows the heading and the run of the key as the clerk looks through it (LedgerFeed),
-    // `page` rows at a time; buildLabel: the box of a part of the run that fails to be written.
+    // Shows the heading (also in the list's "Tag" for printing) and the run of the key as the
+    // clerk looks through it, `page` rows at a time; buildLabel: the box of a part of the run
+    // that fails to be written, the rows before it listed (a read that fails shows "(Loading)").
     void Feed(const QString& heading, std::int64_t key, const QString& dateFormat, const QString& buildLabel,
               int page = StkLdgrFill::kFirstPart);
-    // The rows of the run not yet listed, read on (nothing without a feed).
+    // The rows of the run not yet known to the list, read on.
     bool CanFetchMore() const;
     void FetchMore();
-    // Neither mode chosen: the box that asks for one; else the whole list printed in the mode.
+    // Neither mode chosen: the box that asks for one; else the whole run printed in the mode.
     bool cmdPrint_Click();
+    books::BookListModel* Lines() const { return lines_; }
 
 private:
-    void Append(const std::vector<ListRow>& rows);
-    LedgerFeed* feed_ = nullptr;
+    books::BookListModel* lines_;
 };
 
 } // namespace stockledger
