@@ -460,25 +460,30 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
 // The closing stock of the products without batches per godown with its rate: the latest
 // purchase line's rate there, else the product's first opening rate (raw SQL). What each voucher
 // adds of its lines' quantities (1, -1, 0) is found once per voucher into a temporary table
-// keyed by SF1Id (its type's part found once per type, the voucher's by one seek); the lines are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty)
-// index, grouped by product in the order read with a sum for each godown of the location (the
-// godowns read first), each line's voucher by its key; only the products' godown sums and the
-// opening rows are sorted:
-//   SELECT PrdId, GdnId, total(n) FROM (<opening rows> UNION ALL SELECT l.PrdId, g.GdnId, CASE
-//   g.GdnId WHEN <g1> THEN l.q1 ... END FROM (SELECT SF2.PrdId, total(CASE SF2.PGdnId WHEN <g1>
-//   THEN SF2.BasQty * v.f END) q1, ... FROM SF2 CROSS JOIN temp.VoucherSign v ON v.SF1Id =
-//   SF2.SF1Id GROUP BY SF2.PrdId) l CROSS JOIN <godowns> g) GROUP BY PrdId, GdnId
+// keyed by SF1Id (its type's part found once per type, the voucher's by one seek); the lines
+// are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty) index, grouped by product
+// in the order read with a sum for each godown of the location (the godowns read first), each
+// line's voucher by its key; the opening rows summed by product the same way; only the
+// products' sums are sorted, each product then looked up once and its sums turned into a row
+// for each godown:
+//   SELECT ... FROM (SELECT PrdId, total(q1) q1, ... FROM (SELECT PrdId, total(CASE GdnId WHEN
+//   <g1> THEN BasQty END) q1, ... FROM OpStk ... GROUP BY PrdId UNION ALL SELECT SF2.PrdId,
+//   total(CASE SF2.PGdnId WHEN <g1> THEN SF2.BasQty * v.f END) q1, ... FROM SF2 CROSS JOIN
+//   temp.VoucherSign v ON v.SF1Id = SF2.SF1Id GROUP BY SF2.PrdId) GROUP BY PrdId) s JOIN
+//   Mst.PrdMst p ... CROSS JOIN <godowns> g
 std::string StockRows(sqlite3* db)
 {
     const lib::AppState& s = App::state();
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString();
-    const std::string godowns = "select GdnId from Mst.GdnMst where NewId = 1 and LocId = 1";
-    std::string sums, pick;
-    sqlite3_stmt* st = Prepare(db, godowns + " order by GdnId");
+    const std::string godowns = " from Mst.GdnMst where NewId = 1 and LocId = 1";
+    std::string sums, openings, totals, pick;
+    sqlite3_stmt* st = Prepare(db, "select GdnId" + godowns + " order by GdnId");
     for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
         const std::string g = std::to_string(sqlite3_column_int(st, 0)), q = "q" + std::to_string(i);
         sums += ", total(case SF2.PGdnId when " + g + " then SF2.BasQty * v.f end) as " + q;
-        pick += " when " + g + " then l." + q;
+        openings += ", total(case GdnId when " + g + " then BasQty end) as " + q;
+        totals += ", total(" + q + ") as " + q;
+        pick += " when " + g + " then s." + q;
     }
     sqlite3_finalize(st);
     // What each of the year's vouchers adds of a line's quantity: 1, -1 or 0 (none kept), once
@@ -492,16 +497,15 @@ std::string StockRows(sqlite3* db)
     Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1.SF1Id, t.always + (SF1.DocDate < "
              "'2011-04-01') * t.dated as f from SF1 cross join temp.TypeSign t on t.DocId = SF1.DocId where SF1.NewId = "
              "1 and SF1.OldId = 1 and SF1.LocId = 1) where f <> 0");
-    return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r "
-           "where r.PrdId = q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = "
-           "q.PrdId), 0) as Rate, p.PrdName, "
-           "g.GdnName from (select PrdId, GdnId, total(n) as Qty from (select PrdId, GdnId, BasQty as n from OpStk where "
-           "NewId = 1 and OldId = 1 and LocId = 1 union all select l.PrdId, g.GdnId, case g.GdnId" + pick +
-           " end from (select SF2.PrdId" + sums + " from SF2 cross join temp.VoucherSign v on v.SF1Id = SF2.SF1Id "
-           "group by SF2.PrdId) l cross join (" + godowns + ") g) group by PrdId, "
-           "GdnId) q join Mst.PrdMst p on p.PrdId = q.PrdId and "
-           "p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and ifnull(p.PrdNoCtrl, '') <> '1' join Mst.GdnMst g on "
-           "g.GdnId = q.GdnId and g.NewId = 1 and g.LocId = 1 where q.Qty <> 0";
+    return "select q.PrdId, q.GdnId, q.UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = "
+           "q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = q.PrdId), 0) as "
+           "Rate, q.PrdName, q.GdnName from (select s.PrdId, g.GdnId, p.PrdUnit1Id as UnitId, case g.GdnId" + pick +
+           " end as Qty, p.PrdName, g.GdnName from (select PrdId" + totals + " from (select PrdId" + openings +
+           " from OpStk where NewId = 1 and OldId = 1 and LocId = 1 group by PrdId union all select SF2.PrdId" + sums +
+           " from SF2 cross join temp.VoucherSign v on v.SF1Id = SF2.SF1Id group by SF2.PrdId) group by PrdId) s join "
+           "Mst.PrdMst p on p.PrdId = s.PrdId and p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and ifnull(p.PrdNoCtrl, "
+           "'') <> '1' cross join (select GdnId, GdnName" + godowns + ") g) q where "
+           "q.Qty <> 0";
 }
 
 double StockOfNext(const QString& next)
