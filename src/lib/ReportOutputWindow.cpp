@@ -87,6 +87,37 @@ void ArrangeCriteriaWalk(QWidget* window, const QList<QWidget*>& outputFrames, c
     }
 }
 
+namespace {
+
+void CollectInLayoutOrder(QLayout* layout, QList<QWidget*>& into)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() != Qt::NoFocus)
+                into << w;
+            else
+                CollectInLayoutOrder(w->layout(), into);
+        } else {
+            CollectInLayoutOrder(item->layout(), into);
+        }
+    }
+}
+
+} // namespace
+
+QWidget* WalkInLayoutOrder(QWidget* after, QLayout* layout)
+{
+    QList<QWidget*> boxes;
+    CollectInLayoutOrder(layout, boxes);
+    for (QWidget* w : boxes) {
+        if (after && w != after)
+            QWidget::setTabOrder(after, w);
+        after = w;
+    }
+    return after;
+}
+
 // Keeps what the library sets on the report control before a run and applies it to the
 // preview window that run puts on screen.
 class ReportOutputWindow::CrControl : public QObject, public ReportWindow {
@@ -197,6 +228,7 @@ void ReportOutputWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!walkArranged_) {
         walkArranged_ = true;
+        OrderOwnBoxes();
         QList<QWidget*> frames{fraOutPut};
         for (QGroupBox* g : findChildren<QGroupBox*>(QStringLiteral("frPrMode")))
             frames << g;

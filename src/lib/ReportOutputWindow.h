@@ -100,6 +100,9 @@ protected:
     // The window's size, and the place it takes when first shown, in twips.
     void SetStartGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);
     void showEvent(QShowEvent* event) override;
+    // At the first showing, before the output choices and Ok are put last in the walk: a
+    // window whose boxes were laid out of the order they were made in puts them in order.
+    virtual void OrderOwnBoxes() {}
 
     // The report control, for the library's SetCrWindow.
     ReportWindow& ReportControl();
@@ -122,5 +125,10 @@ private:
 // order, and the window's other buttons with an access key leave the tab order (their key
 // and the mouse press them), so Enter from the first box reaches Ok pressing nothing.
 void ArrangeCriteriaWalk(QWidget* window, const QList<QWidget*>& outputFrames, const QList<QWidget*>& lastButtons);
+
+// The controls of a layout in the order it shows them (a container without focus of its own
+// by its layout in turn), each chained in tab order after `after`; returns the last of them,
+// or `after` when the layout has none.
+QWidget* WalkInLayoutOrder(QWidget* after, QLayout* layout);
 
 } // namespace lib

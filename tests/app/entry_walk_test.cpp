@@ -1080,6 +1080,61 @@ TEST_P(EveryReportCriteriaWindow, EachDateBoxTakesTheDigitsTypedAsTheClerkComesT
         Close(form);
 }
 
+// The boxes Tab reaches from the box a criteria window opens in, as far as Ok: visible,
+// enabled, taking the focus by Tab, and no editor inside a box.
+QList<QWidget*> TabWalkToOk(QWidget* form, QWidget* from)
+{
+    QList<QWidget*> walk{from};
+    for (QWidget* w = from->nextInFocusChain(); w && w != from && walk.size() < 200; w = w->nextInFocusChain()) {
+        if (!form->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        walk << w;
+        if (w->objectName().compare(QLatin1String("cmdOk"), Qt::CaseInsensitive) == 0)
+            break;
+    }
+    return walk;
+}
+
+// A box made after the window's other boxes but laid out among them (a product or party row
+// above the unit and godown) is walked where it is shown: from one box to the next the walk
+// never goes back up the window, unless it starts a column to the right of the box it leaves.
+TEST_P(EveryReportCriteriaWindow, TabWalksTheBoxesDownTheWindowAsTheyAreLaidOut)
+{
+    EnterOnBoxes answers;
+    main->activateWindow();
+    QPointer<QWidget> form =
+        shell::FormRegistry::global().Open(testsupport::MenuRequest(*main->Menus(), QString::fromStdString(GetParam())));
+    testsupport::Settle();
+    ASSERT_TRUE(form);
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && form->isAncestorOf(first));
+    if (qobject_cast<QComboBox*>(first->parentWidget()) || qobject_cast<QAbstractSpinBox*>(first->parentWidget()))
+        first = first->parentWidget();
+    if (form->layout() && form->height() < form->layout()->minimumSize().height()) {
+        const QString why = QStringLiteral("%1 px high, its boxes need %2: laid over each other, they have no order to judge")
+                                .arg(form->height())
+                                .arg(form->layout()->minimumSize().height());
+        Close(form);
+        GTEST_SKIP() << why.toStdString();
+    }
+    const QList<QWidget*> walk = TabWalkToOk(form, first);
+    QStringList names;
+    for (QWidget* w : walk)
+        names << NameOf(w);
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        const QRect a(walk[i - 1]->mapTo(form, QPoint(0, 0)), walk[i - 1]->size());
+        const QRect b(walk[i]->mapTo(form, QPoint(0, 0)), walk[i]->size());
+        const bool nextColumn = b.left() >= a.right();
+        EXPECT_TRUE(b.center().y() >= a.top() || nextColumn)
+            << NameOf(walk[i]).toStdString() << " is walked after " << NameOf(walk[i - 1]).toStdString()
+            << " but shown above it: " << names.join(QLatin1String(" > ")).toStdString();
+    }
+    if (form)
+        Close(form);
+}
+
 INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 

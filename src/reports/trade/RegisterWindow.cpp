@@ -78,6 +78,11 @@ RegisterWindow::~RegisterWindow()
         lib::ShowNamedInfoBox(QStringLiteral("(Unloading)"), *err);
 }
 
+void RegisterWindow::OrderOwnBoxes()
+{
+    lib::WalkInLayoutOrder(lib::WalkInLayoutOrder(nullptr, dates_), criteria_);
+}
+
 void RegisterWindow::UseWorkTable(const char* table, const char* keyColumn)
 {
     runTable_ = QString::fromLatin1(table);

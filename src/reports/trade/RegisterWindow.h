@@ -54,6 +54,9 @@ protected:
     // caption: the window's design caption; dateFormat: how the pickers show a date.
     RegisterWindow(const char* name, const char* caption, const QString& dateFormat, QWidget* parent);
     ~RegisterWindow() override;
+    // The period, then the criteria in the order they are laid out, whatever order a
+    // derived window made them in.
+    void OrderOwnBoxes() override;
 
     // A window with a work table names it and its run-key column; ReplaceRun then writes a
     // run under a new key (lib::ReplaceWorkRun: the previous run's rows go in the same
