@@ -927,6 +927,16 @@ protected:
         for (const auto type : {vouchers::VchType::CashDeposit, vouchers::VchType::CashWithdrawal})
             testsupport::SaveOneLineVoucher(type, kBank, 22, 0, 2000, QStringLiteral("D"), 1, may);
     }
+
+    // The window of the test's name opened by its menu item over the active main window.
+    QPointer<QWidget> OpenFromItsMenu()
+    {
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(
+            testsupport::MenuRequest(*main->Menus(), QString::fromStdString(GetParam())));
+        testsupport::Settle();
+        return form;
+    }
 };
 
 } // namespace
@@ -1032,10 +1042,7 @@ QString DigitsOf(const QDateEdit* box, const QDate& date)
 TEST_P(EveryReportCriteriaWindow, EachDateBoxTakesTheDigitsTypedAsTheClerkComesToIt)
 {
     EnterOnBoxes answers;
-    main->activateWindow();
-    QPointer<QWidget> form =
-        shell::FormRegistry::global().Open(testsupport::MenuRequest(*main->Menus(), QString::fromStdString(GetParam())));
-    testsupport::Settle();
+    QPointer<QWidget> form = OpenFromItsMenu();
     ASSERT_TRUE(form);
     const QList<QDateEdit*> boxes = TypedDateBoxes(form);
     for (qsizetype k = 0; k < boxes.size() && form; ++k) {
@@ -1103,10 +1110,7 @@ QList<QWidget*> TabWalkToOk(QWidget* form, QWidget* from)
 TEST_P(EveryReportCriteriaWindow, TabWalksTheBoxesDownTheWindowAsTheyAreLaidOut)
 {
     EnterOnBoxes answers;
-    main->activateWindow();
-    QPointer<QWidget> form =
-        shell::FormRegistry::global().Open(testsupport::MenuRequest(*main->Menus(), QString::fromStdString(GetParam())));
-    testsupport::Settle();
+    QPointer<QWidget> form = OpenFromItsMenu();
     ASSERT_TRUE(form);
     QWidget* first = QApplication::focusWidget();
     ASSERT_TRUE(first && form->isAncestorOf(first));
