@@ -500,6 +500,21 @@ int ColumnOf(const ui::FlexGrid* grid, const QString& caption)
     return -1;
 }
 
+// The first line of the grid typed cell by cell, each cell by its column's caption.
+void TypeFirstLine(ui::FlexGrid* grid, const std::vector<std::pair<const char*, const char*>>& line)
+{
+    for (const auto& [caption, text] : line) {
+        const int col = ColumnOf(grid, QLatin1String(caption));
+        ASSERT_GT(col, 0) << caption;
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->SetRowCol(grid->FixedRows(), col);
+        testsupport::Settle();
+        testsupport::Type(QLatin1String(text));
+        testsupport::Press(Qt::Key_Return);
+        testsupport::Settle();
+    }
+}
+
 // The document of the window typed into its header and the first line of its grid and saved
 // (New is then the next number's).
 void TypeAndSave(QWidget* form, entries::EntryWindow* entry, ui::FlexGrid* grid, const SavedDocument& d,
@@ -524,16 +539,9 @@ void TypeAndSave(QWidget* form, entries::EntryWindow* entry, ui::FlexGrid* grid,
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
-    for (const auto& [caption, text] : d.line) {
-        const int col = ColumnOf(grid, QLatin1String(caption));
-        ASSERT_GT(col, 0) << caption;
-        grid->setFocus(Qt::OtherFocusReason);
-        grid->SetRowCol(grid->FixedRows(), col);
-        testsupport::Settle();
-        testsupport::Type(QLatin1String(text));
-        testsupport::Press(Qt::Key_Return);
-        testsupport::Settle();
-    }
+    TypeFirstLine(grid, d.line);
+    if (::testing::Test::HasFatalFailure())
+        return;
     modals.saving = true;
     entry->Controls().save->click();
     testsupport::Settle();
@@ -1382,16 +1390,7 @@ TEST_F(EntryWalk, EscapeAndYesCloseADocumentWithALineOfNoAmountWithoutTheLinesCh
             testsupport::Press(Qt::Key_Return);
             testsupport::Settle();
         }
-        for (const auto& [caption, text] : kNoRate.line) {
-            const int col = ColumnOf(grid, QLatin1String(caption));
-            ASSERT_GT(col, 0) << caption;
-            grid->setFocus(Qt::OtherFocusReason);
-            grid->SetRowCol(grid->FixedRows(), col);
-            testsupport::Settle();
-            testsupport::Type(QLatin1String(text));
-            testsupport::Press(Qt::Key_Return);
-            testsupport::Settle();
-        }
+        ASSERT_NO_FATAL_FAILURE(TypeFirstLine(grid, kNoRate.line));
         ASSERT_EQ(grid->TextMatrix(grid->FixedRows(), ColumnOf(grid, QStringLiteral("Prod.Code"))), QStringLiteral("C10"));
         grid->setFocus(Qt::OtherFocusReason);
         testsupport::Settle();
