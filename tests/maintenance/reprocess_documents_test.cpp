@@ -149,20 +149,7 @@ TEST_F(ReprocessDocuments, PurchasesOfAProductWithoutBatchesAreRebuiltUnchanged)
 // nothing; every amount holds two decimals.
 TEST_F(ReprocessDocuments, BillSmallerThanItsAdjustmentsIsSettledInTheSameRun)
 {
-    const auto credit = [&](int no, double amount) {
-        billwise::DocKey k;
-        k.newId = 1;
-        k.oldId = 1;
-        k.actId = city;
-        k.svActEff = billwise::kCredit;
-        k.qnActEff = billwise::kDebit;
-        k.docId = 15;
-        k.docPref = QStringLiteral("R");
-        k.docNo = no;
-        k.docDate = QDate(2025, 4, 20).addDays(no);
-        k.amount = billwise::ToPaise(amount);
-        ASSERT_OK(billwise::SaveAdjustments(year(), billwise::ListOpenItems(year(), master(), k)));
-    };
+    const auto credit = [&](int no, double amount) { Receipt(no, QDate(2025, 4, 20).addDays(no), amount); };
     credit(1, 100.50);
     credit(2, 60.00);
     entries::SalesBill b;

@@ -40,7 +40,11 @@ protected:
     }
 
     // A receipt of the party that stays open as its advance.
-    void Advance(double amount)
+    void Advance(double amount) { Receipt(1, QDate(2025, 4, 20), amount); }
+
+    // Receipt R/no of the party on the day, adjusted against its open items as the bill-wise
+    // step would.
+    void Receipt(int no, const QDate& day, double amount)
     {
         billwise::DocKey k;
         k.newId = 1;
@@ -50,8 +54,8 @@ protected:
         k.qnActEff = billwise::kDebit;
         k.docId = 15;
         k.docPref = QStringLiteral("R");
-        k.docNo = 1;
-        k.docDate = QDate(2025, 4, 20);
+        k.docNo = no;
+        k.docDate = day;
         k.amount = billwise::ToPaise(amount);
         ASSERT_OK(billwise::SaveAdjustments(year(), billwise::ListOpenItems(year(), master(), k)));
     }
