@@ -619,6 +619,9 @@ public:
         auto* w = Criteria(actId, false);
         w->optScreen->setChecked(true);
         w->cmdOk_Click();
+        // What comes before the list's first paint on a screen: its layout and the fit of its
+        // columns to the lines in view.
+        QCoreApplication::sendPostedEvents();
         QWidget* list = shell::FormRegistry::global().Instance(ListName(actId));
         const QImage shown = list->grab().toImage();
         auto* view = list->findChild<QTreeView*>(QStringLiteral("lvwLedger"));
@@ -749,7 +752,8 @@ double PeakRssMb()
 // the program folder and the two years it made): over each year, for the cash account and the
 // busiest party, a clerk's first screen (Ok to the list painted, no list open), Ok again with
 // the list open, and the criteria window closed with the list open, each the median CPU of
-// five; and the peak resident size of this process, which does nothing else.
+// eleven, beside the floor's statement alone (RawFirstScreen) taken before each first screen;
+// and the peak resident size of this process, which does nothing else.
 constexpr const char* kWindowsAlone = "--windows-alone";
 
 int WindowsAlone(const QString& folder, const QString& small, const QString& big)
@@ -763,8 +767,8 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
     reports::RegisterForms(shell::FormRegistry::global());
     WindowScreens screens(s);
     std::printf("\nthe windows' runs in a process of their own (resident %.0f MB at the start)\n", StatusMb("VmRSS"));
-    std::printf("%-28s %18s %14s %12s %14s\n", "CPU, median of the calls", "first screen (ms)", "Ok again (ms)",
-                "close (ms)", "peak RSS (MB)");
+    std::printf("%-28s %18s %14s %12s %14s %16s %10s\n", "CPU, median of the calls", "first screen (ms)",
+                "Ok again (ms)", "close (ms)", "peak RSS (MB)", "statement (ms)", "screen/st.");
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -772,13 +776,18 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
     for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
         if (bench::CheckRun() && std::string(label) == "1M")
             continue;
+        RawFirstScreen raw(year, s.strMasterPath);
         for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
-            std::vector<double> first, again, close;
-            for (int i = 0; i < (bench::CheckRun() ? 1 : 5); ++i) {
+            std::vector<double> first, again, close, statement;
+            for (int i = 0; i < (bench::CheckRun() ? 1 : 11); ++i) {
                 screens.CloseAll(act);
                 bench::UseYear(year);
                 screens.Criteria(act, true);
+                // The floor's statement alone (RawFirstScreen), taken before each first screen.
                 double start = CpuMs();
+                raw.Run(act);
+                statement.push_back(CpuMs() - start);
+                start = CpuMs();
                 screens.Ok(act);
                 first.push_back(CpuMs() - start);
                 start = CpuMs();
@@ -789,8 +798,9 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
                 close.push_back(CpuMs() - start);
             }
             screens.CloseAll(act);
-            std::printf("%-28s %18.2f %14.2f %12.2f %14.0f\n", (std::string(who) + ", " + label).c_str(), median(first),
-                        median(again), median(close), PeakRssMb());
+            std::printf("%-28s %18.2f %14.2f %12.2f %14.0f %16.2f %10.2f\n", (std::string(who) + ", " + label).c_str(),
+                        median(first), median(again), median(close), PeakRssMb(), median(statement),
+                        median(first) / median(statement));
         }
     }
     std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());

@@ -43,6 +43,7 @@
 #include <QRegularExpression>
 #include <QTreeView>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -217,6 +218,56 @@ TEST_P(BookFigures, CashBookBreaksDailyNotMonthly)
     const QStringList particulars = Column(list->lvwLedger, 3);
     EXPECT_EQ(particulars.count(QStringLiteral("Opening Balance B/F")), 1);
     EXPECT_EQ(particulars.count(QStringLiteral("Closing Balance C/F")), 2);
+}
+
+// The cash book's list as it is painted: a closing balance's credit in red and bold, the
+// selected line in the selection's colours, and a text wider than its column cut at the
+// column's edge, the next column's empty cell left blank.
+TEST_P(BookFigures, CashBookListPaintsEachTextInItsColourAndWithinItsColumn)
+{
+    auto* w = OpenBook<books::RptLedgerCash>("RptLedgerCash");
+    ASSERT_NE(w, nullptr);
+    Choose(w, QStringLiteral("Cash Account"), QDate(2010, 4, 1), QDate(2010, 5, 5));
+    w->optBal0->setChecked(true);
+    w->optScreen->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    auto* list = qobject_cast<books::frmLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedgerCash")));
+    ASSERT_NE(list, nullptr);
+    QTreeView* lvw = list->lvwLedger;
+    testsupport::Settle();
+    const QAbstractItemModel* m = lvw->model();
+    const int closing = int(Column(lvw, 3).indexOf(QStringLiteral("Closing Balance C/F")));
+    const int narration = int(Column(lvw, 3).indexOf(QStringLiteral("Part payment")));
+    ASSERT_GE(closing, 0);
+    ASSERT_GE(narration, 0);
+    ASSERT_FALSE(Cell(lvw, closing, 6).trimmed().isEmpty());
+    ASSERT_TRUE(Cell(lvw, narration, 4).trimmed().isEmpty());
+    const int particularsWidth = lvw->columnWidth(3);
+    lvw->setColumnWidth(3, lvw->fontMetrics().horizontalAdvance(QStringLiteral("Part")));
+    lvw->scrollTo(m->index(closing, 0));
+    lvw->scrollTo(m->index(narration, 0));
+    const int current = closing == 0 || narration == 0 ? 1 : 0;
+    lvw->setCurrentIndex(m->index(current, 0));
+    const QImage shown = lvw->viewport()->grab().toImage();
+    const auto count = [&](const QModelIndex& cell, const std::function<bool(QRgb)>& is) {
+        const QRect r = lvw->visualRect(cell).intersected(shown.rect());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += is(shown.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+    const QColor highlight = lvw->palette().color(QPalette::Inactive, QPalette::Highlight),
+                 activeHighlight = lvw->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto selected = [&](QRgb p) { return QColor(p) == highlight || QColor(p) == activeHighlight; };
+    const auto ink = [](QRgb p) { return qGray(p) < 200; };
+    if (m->index(closing, 0).isValid() && lvw->visualRect(m->index(closing, 6)).intersects(shown.rect()))
+        EXPECT_GT(count(m->index(closing, 6), red), 0) << "the closing balance's credit is not red";
+    EXPECT_GT(count(m->index(current, 4), selected), 0) << "the selected line shows no selection";
+    EXPECT_GT(count(m->index(narration, 3), ink), 0) << "the narration's text is not painted in its cell";
+    EXPECT_EQ(count(m->index(narration, 4), ink), 0) << "the narration runs over into the next column";
+    lvw->setColumnWidth(3, particularsWidth);
 }
 
 TEST_P(BookFigures, BankBookListsTheDepositAndTheChequeAndDrawsItsPages)

@@ -13,10 +13,15 @@
 #include "platform/db/Transaction.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,6 +32,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -398,14 +404,20 @@ void BookListModel::ForHeld(const std::function<void(const ListLine&)>& visit) c
             visit(l);
 }
 
-QString BookListModel::Text(int line, int col) const
+const ListLine* BookListModel::LineAt(int line) const
 {
-    if (line < 0 || line >= lines_ || col < 0 || col >= int(columns_.size()))
-        return {};
+    if (line < 0 || line >= lines_)
+        return nullptr;
     const int page = PageOf(line);
     const std::vector<ListLine>& lines = Lines(page);
     const int at = line - pages_[std::size_t(page)].firstLine;
-    return at < int(lines.size()) ? lines[std::size_t(at)].text.value(col) : QString();
+    return at < int(lines.size()) ? &lines[std::size_t(at)] : nullptr;
+}
+
+QString BookListModel::Text(int line, int col) const
+{
+    const ListLine* l = col < 0 || col >= int(columns_.size()) ? nullptr : LineAt(line);
+    return l ? l->text.value(col) : QString();
 }
 
 int BookListModel::rowCount(const QModelIndex& parent) const
@@ -427,22 +439,19 @@ QVariant BookListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(columns_[std::size_t(col)].align | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::ForegroundRole)
         return {};
-    const int page = PageOf(index.row());
-    const std::vector<ListLine>& lines = Lines(page);
-    const int at = index.row() - pages_[std::size_t(page)].firstLine;
-    if (at >= int(lines.size()))
+    const ListLine* l = LineAt(index.row());
+    if (!l)
         return {};
-    const ListLine& l = lines[std::size_t(at)];
     switch (role) {
-    case Qt::DisplayRole: return l.text.value(col);
+    case Qt::DisplayRole: return l->text.value(col);
     case Qt::FontRole:
-        if (l.bold & (1u << col)) {
+        if (l->bold & (1u << col)) {
             QFont f;
             f.setBold(true);
             return f;
         }
         return {};
-    default: return (l.coloured & (1u << col)) ? QVariant(QColor(l.colour)) : QVariant();
+    default: return (l->coloured & (1u << col)) ? QVariant(QColor(l->colour)) : QVariant();
     }
 }
 
@@ -457,9 +466,83 @@ QVariant BookListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+namespace {
+
+// Paints a book list's cells from its lines: the selection or the row's background, then the
+// text in the line's font and colour, laid out once, and cut with "..." where it is wider than
+// its column (as a list item delegate shows it, without measuring each text again for its
+// size).
+class LineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const BookListModel*>(index.model());
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QStyleOptionViewItem& opt = option;
+        // Only a selected or hovered cell has a background of its own.
+        if (opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
+            QStyleOptionViewItem cell(option);
+            cell.index = index;
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        }
+        const ListLine* line = model->LineAt(index.row());
+        const int col = index.column();
+        if (!line || col >= int(line->text.size()) || line->text[col].isEmpty())
+            return;
+        const QString& text = line->text[col];
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        QColor colour = opt.palette.color(group, QPalette::Text);
+        if (opt.state & QStyle::State_Selected)
+            colour = opt.palette.color(group, QPalette::HighlightedText);
+        else if ((line->coloured >> col) & 1u)
+            colour = QColor(line->colour);
+        const bool bold = (line->bold >> col) & 1u;
+        if (bold && !(boldOf_ == opt.font)) {
+            boldOf_ = opt.font;
+            bold_ = opt.font;
+            bold_.setBold(true);
+        }
+        const QFont& font = bold ? bold_ : opt.font;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextLayout layout(text, font, painter->device());
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        painter->save();
+        painter->setPen(colour);
+        const Qt::Alignment align = model->Columns()[std::size_t(col)].align;
+        if (textLine.naturalTextWidth() > r.width()) {
+            painter->setFont(font);
+            const QFontMetrics fm(font, painter->device());
+            painter->drawText(r, int(Qt::AlignVCenter | (align & Qt::AlignHorizontal_Mask)) | Qt::TextSingleLine,
+                              fm.elidedText(text, Qt::ElideRight, r.width()));
+        } else {
+            const qreal width = textLine.naturalTextWidth();
+            const qreal x = (align & Qt::AlignRight)     ? r.right() + 1 - width
+                            : (align & Qt::AlignHCenter) ? r.left() + (r.width() - width) / 2
+                                                         : r.left();
+            const qreal y = r.top() + (r.height() - textLine.height()) / 2;
+            layout.draw(painter, QPointF(x, y));
+        }
+        painter->restore();
+    }
+
+private:
+    mutable QFont boldOf_, bold_;   // the list's font, and it in bold (made when first needed)
+};
+
+} // namespace
+
 void SetUpBookView(QTreeView* view, BookListModel* model)
 {
     view->setModel(model);
+    view->setItemDelegate(new LineDelegate(view));
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -500,6 +583,24 @@ void SetUpBookView(QTreeView* view, BookListModel* model)
     QObject::connect(bar, &QScrollBar::rangeChanged, model, nearEnd);
 }
 
+namespace {
+
+// The width of a cell's text: for text of Latin letters, digits and signs the sum of its
+// characters' advances (which the font keeps, so that no text is laid out; such text is not
+// shaped into other glyphs), else the text measured whole.
+int TextWidth(const QFontMetricsF& fm, const QString& text)
+{
+    qreal width = 0;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x0300)
+            return int(std::ceil(fm.horizontalAdvance(text)));
+        width += fm.horizontalAdvance(ch);
+    }
+    return int(std::ceil(width));
+}
+
+} // namespace
+
 void FitBookView(QTreeView* view)
 {
     auto* model = qobject_cast<BookListModel*>(view->model());
@@ -518,17 +619,16 @@ void FitBookView(QTreeView* view)
     for (int r = first; r < std::min(model->rowCount(), first + std::max(shown, 40)); r += std::max(1, model->PageRows() / 2))
         model->Text(r, 0);
     model->Text(std::min(model->rowCount(), first + std::max(shown, 40)) - 1, 0);
-    // The bold font the lines give (the list's own font bold).
-    QFont bold;
+    // The bold font the lines give (the list's own font bold, as the lines are painted).
+    QFont bold = view->font();
     bold.setBold(true);
-    const QFontMetrics plainFm(view->font()), boldFm(bold);
+    const QFontMetricsF plainFm(view->font()), boldFm(bold);
     model->ForHeld([&](const ListLine& l) {
         for (int c = 0; c < columns && c < int(l.text.size()); ++c) {
             const QString& text = l.text[c];
-            if (text.isEmpty())
+            if (text.isEmpty() || view->isColumnHidden(c))
                 continue;
-            widths[std::size_t(c)] =
-                std::max(widths[std::size_t(c)], ((l.bold >> c) & 1u ? boldFm : plainFm).horizontalAdvance(text));
+            widths[std::size_t(c)] = std::max(widths[std::size_t(c)], TextWidth((l.bold >> c) & 1u ? boldFm : plainFm, text));
         }
     });
     const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;

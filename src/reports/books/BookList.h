@@ -138,6 +138,9 @@ public:
     bool Done() const { return done_; }
     // The text of a line's cell ("" outside the lines known).
     QString Text(int line, int col) const;
+    // A line known, its texts made if the list does not hold them (nullptr outside the lines
+    // known or where the run is gone); valid until the next line asked for.
+    const ListLine* LineAt(int line) const;
     // Each line whose texts the list holds now.
     void ForHeld(const std::function<void(const ListLine&)>& visit) const;
     // Lines whose texts were made since the program began (what a view's reads cost), and the
