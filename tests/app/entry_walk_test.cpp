@@ -1124,13 +1124,9 @@ TEST_P(EveryReportCriteriaWindow, TabWalksTheBoxesDownTheWindowAsTheyAreLaidOut)
     ASSERT_TRUE(first && form->isAncestorOf(first));
     if (qobject_cast<QComboBox*>(first->parentWidget()) || qobject_cast<QAbstractSpinBox*>(first->parentWidget()))
         first = first->parentWidget();
-    if (form->layout() && form->height() < form->layout()->minimumSize().height()) {
-        const QString why = QStringLiteral("%1 px high, its boxes need %2: laid over each other, they have no order to judge")
-                                .arg(form->height())
-                                .arg(form->layout()->minimumSize().height());
-        Close(form);
-        GTEST_SKIP() << why.toStdString();
-    }
+    // A window lower than its boxes need lays them over each other: they have no order to judge.
+    if (form->layout())
+        ASSERT_GE(form->height(), form->layout()->minimumSize().height()) << "its boxes are laid over each other";
     const QList<QWidget*> walk = TabWalkToOk(form, first);
     QStringList names;
     for (QWidget* w : walk)
@@ -1145,6 +1141,27 @@ TEST_P(EveryReportCriteriaWindow, TabWalksTheBoxesDownTheWindowAsTheyAreLaidOut)
     }
     if (form)
         Close(form);
+}
+
+// The main window's area on a 1280x800 screen holds each report criteria window, its title bar
+// and frame included, at the least size its layout needs: every frame shows all its options and
+// none lies over another. (The test screen is smaller: the area is the one the main window's
+// menus and status line leave of 1280x800.)
+TEST_P(EveryReportCriteriaWindow, FitsItsLayoutInTheMainWindowsAreaOnA1280By800Screen)
+{
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    QPointer<QWidget> form = OpenFromItsMenu();
+    ASSERT_TRUE(form);
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize room = QSize(1280, 800) - (main->size() - area->contentsRect().size());
+    const QSize needed = form->minimumSizeHint().grownBy(sub->contentsMargins());
+    const std::string sizes = "needs " + std::to_string(needed.width()) + "x" + std::to_string(needed.height()) +
+                              ", the area is " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+    EXPECT_LE(needed.height(), room.height()) << sizes;
+    EXPECT_LE(needed.width(), room.width()) << sizes;
+    Close(form);
 }
 
 INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),
