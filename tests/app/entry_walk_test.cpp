@@ -11,7 +11,9 @@
 // as eight digits (all keys queued ahead of the program), walks by Enter from its first box to
 // Ok keeping them, and Enter on Ok runs the report for the dates typed, on a year of the books
 // with the party, account or product the window asks for chosen first; its option buttons
-// exclude each other. The other registered criteria windows walk the same way.
+// exclude each other. The other registered criteria windows walk the same way. Every criteria
+// window fits, at the least size its layout needs, in the main window's area on a 1280x800
+// screen.
 
 #include "app/Forms.h"
 #include "entries/document/EntryWindow.h"
@@ -773,6 +775,24 @@ bool ShowsDate(const QString& text, const QDate& date)
 
 class CriteriaWalk : public EntryWalk {
 protected:
+    // The main window's area on a 1280x800 screen holds the window opened in it, its title bar
+    // and frame included, at the least size its layout needs: every frame shows all its options
+    // and none lies over another. (The test screen is smaller: the area is the one the main
+    // window's menus and status line leave of 1280x800.)
+    void ExpectFitsTheAreaOfA1280By800Screen(QWidget* form)
+    {
+        auto* area = main->findChild<QMdiArea*>();
+        ASSERT_NE(area, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_NE(sub, nullptr) << "not inside the main window";
+        const QSize room = QSize(1280, 800) - (main->size() - area->contentsRect().size());
+        const QSize needed = form->minimumSizeHint().grownBy(sub->contentsMargins());
+        const std::string sizes = "needs " + std::to_string(needed.width()) + "x" + std::to_string(needed.height()) +
+                                  ", the area is " + std::to_string(room.width()) + "x" + std::to_string(room.height());
+        EXPECT_LE(needed.height(), room.height()) << sizes;
+        EXPECT_LE(needed.width(), room.width()) << sizes;
+    }
+
     // Opens the registered window, and when it is a criteria window: checks it opens as an
     // active child window of the main window with the focus in its first box, types a date of
     // the year into each of its date boxes as eight digits (all keys queued), walks Enter from
@@ -1124,13 +1144,9 @@ TEST_P(EveryReportCriteriaWindow, TabWalksTheBoxesDownTheWindowAsTheyAreLaidOut)
     ASSERT_TRUE(first && form->isAncestorOf(first));
     if (qobject_cast<QComboBox*>(first->parentWidget()) || qobject_cast<QAbstractSpinBox*>(first->parentWidget()))
         first = first->parentWidget();
-    if (form->layout() && form->height() < form->layout()->minimumSize().height()) {
-        const QString why = QStringLiteral("%1 px high, its boxes need %2: laid over each other, they have no order to judge")
-                                .arg(form->height())
-                                .arg(form->layout()->minimumSize().height());
-        Close(form);
-        GTEST_SKIP() << why.toStdString();
-    }
+    // A window lower than its boxes need lays them over each other: they have no order to judge.
+    if (form->layout())
+        ASSERT_GE(form->height(), form->layout()->minimumSize().height()) << "its boxes are laid over each other";
     const QList<QWidget*> walk = TabWalkToOk(form, first);
     QStringList names;
     for (QWidget* w : walk)
@@ -1145,6 +1161,15 @@ TEST_P(EveryReportCriteriaWindow, TabWalksTheBoxesDownTheWindowAsTheyAreLaidOut)
     }
     if (form)
         Close(form);
+}
+
+// Each report criteria window fits the main window's area on a 1280x800 screen.
+TEST_P(EveryReportCriteriaWindow, FitsItsLayoutInTheMainWindowsAreaOnA1280By800Screen)
+{
+    QPointer<QWidget> form = OpenFromItsMenu();
+    ASSERT_TRUE(form);
+    ExpectFitsTheAreaOfA1280By800Screen(form);
+    Close(form);
 }
 
 INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),
@@ -1245,6 +1270,32 @@ TEST_F(CriteriaWalk, TheTrialsReportWalkOpensEveryCriteriaWindowByItsMenuKeys)
 
 // The criteria windows registered besides the reports' (masters, bill-wise, printing) walk the
 // same way.
+// So does every other criteria window.
+TEST_F(CriteriaWalk, EveryOtherCriteriaWindowFitsTheMainWindowsAreaOnA1280By800Screen)
+{
+    shell::FormRegistry reportsOnly;
+    reports::RegisterForms(reportsOnly);
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    int measured = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        if (reportsOnly.IsRegistered(name))
+            continue;
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        testsupport::Settle();
+        if (!form)
+            continue;
+        if (ui::IsCriteriaWindow(form)) {
+            SCOPED_TRACE(name.toStdString());
+            ExpectFitsTheAreaOfA1280By800Screen(form);
+            ++measured;
+        }
+        Close(form);
+    }
+    EXPECT_GE(measured, 10) << "the criteria windows are measured";
+}
+
 TEST_F(CriteriaWalk, EveryOtherCriteriaWindowTakesTypedDatesAndWalksToOk)
 {
     shell::FormRegistry reportsOnly;

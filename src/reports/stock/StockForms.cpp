@@ -123,7 +123,7 @@ std::int32_t StockForm::ChosenGroup() const
     return FrPrd && OptPrdSel->isChecked() ? cmbPrdGrp->property(kTag).toString().toInt() : 0;
 }
 
-void StockForm::AddRateOptions(int count)
+void StockForm::AddRateOptions(int count, QBoxLayout* into)
 {
     FrVal = new QGroupBox(QStringLiteral("Calculate Value By"), this);
     FrVal->setObjectName(QStringLiteral("FrVal"));
@@ -135,7 +135,7 @@ void StockForm::AddRateOptions(int count)
         OptVal.push_back(opt);
     }
     OptVal.front()->setChecked(true);
-    Criteria()->addWidget(FrVal);
+    (into ? into : Criteria())->addWidget(FrVal);
 }
 
 int StockForm::RateOption() const
@@ -313,7 +313,18 @@ void StockForm::showEvent(QShowEvent* event)
     // the editor inside one of them.
     struct Box {
         QWidget* w;
-        int top, mid, left;
+        int column, top, mid, left;
+    };
+    // In a window of two columns the walk goes down the first, then down the second with the
+    // output under it; what lies under both (Ok, Close) comes last.
+    const QLayout* second = SecondColumnWithOutput();
+    const QRect secondAt = second ? second->geometry() : QRect();
+    const auto columnOf = [&](const QRect& at) {
+        if (!second)
+            return 0;
+        if (at.top() > secondAt.bottom())
+            return 2;
+        return at.center().x() >= secondAt.left() ? 1 : 0;
     };
     std::vector<Box> boxes;
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -324,14 +335,15 @@ void StockForm::showEvent(QShowEvent* event)
         if (!box || !(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || !w->isVisibleTo(this))
             continue;
         const QPoint at = w->mapTo(this, QPoint(0, 0));
-        boxes.push_back({w, at.y(), at.y() + w->height() / 2, at.x()});
+        boxes.push_back({w, columnOf(QRect(at, w->size())), at.y(), at.y() + w->height() / 2, at.x()});
     }
-    // Rows: boxes whose middles lie within the first one's height of a row share it.
-    std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.mid < b.mid; });
+    // Rows of a column: boxes whose middles lie within the first one's height of a row share it.
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const Box& a, const Box& b) { return a.column != b.column ? a.column < b.column : a.mid < b.mid; });
     std::vector<QWidget*> order;
     for (std::size_t i = 0; i < boxes.size();) {
         std::size_t j = i + 1;
-        while (j < boxes.size() && boxes[j].mid <= boxes[i].top + boxes[i].w->height())
+        while (j < boxes.size() && boxes[j].column == boxes[i].column && boxes[j].mid <= boxes[i].top + boxes[i].w->height())
             ++j;
         std::stable_sort(boxes.begin() + std::ptrdiff_t(i), boxes.begin() + std::ptrdiff_t(j),
                          [](const Box& a, const Box& b) { return a.left < b.left; });

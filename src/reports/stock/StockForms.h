@@ -18,6 +18,7 @@
 
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -77,8 +78,9 @@ protected:
     // A grid of the source (row 0) and the stock filter (row 1, its first two options named as
     // given).
     QGridLayout* AddSourceAndFilter(const char* zeroCaption, const char* nonZeroCaption);
-    // The first `count` of the five valuation options, the first chosen.
-    void AddRateOptions(int count);
+    // The first `count` of the five valuation options, the first chosen, at the end of `into`
+    // (null: the criteria).
+    void AddRateOptions(int count, QBoxLayout* into = nullptr);
     // The source combo with its label into a row of the grid, filled with the accounts that
     // supply products.
     void AddSource(QGridLayout* grid, int row);
@@ -92,8 +94,9 @@ protected:
     bool Run(const QString& label, const std::function<void(const std::function<void(int, int)>&)>& build,
              const std::function<std::int64_t(const std::function<void(int, int)>&)>& write);
     // At the first show: Tab and Enter go through the boxes in the order the window shows
-    // them, row by row from the top and left to right in a row, whatever order the frame and
-    // the window made them in.
+    // them, row by row from the top and left to right in a row (in a window of two columns
+    // down the first, then down the second), whatever order the frame and the window made
+    // them in.
     void showEvent(QShowEvent* event) override;
 
 private:

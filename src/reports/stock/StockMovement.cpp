@@ -264,9 +264,12 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
     dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
     dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
     SetOutputCaptions("&Print Preview");
+    // Two columns: which products (the groups, unit, godown, source and closing stock) on the
+    // left, what the report shows of them and where it goes on the right.
     groups = AddGroupTree(TvwPrd, chSel);
-    auto* more =
-        AddSourceAndFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products");
+    Criteria()->addLayout(
+        AddSourceAndFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products"));
+    QVBoxLayout* shown = SecondColumn();
 
     auto* frame2 = new QGroupBox(QStringLiteral("Movement Options"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -277,7 +280,7 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
     for (QRadioButton* o : {OptMov, OptNonMov, OptAll})
         movBox->addWidget(o);
     OptAll->setChecked(true);
-    more->addWidget(frame2, 2, 0, 1, 2);
+    shown->addWidget(frame2);
 
     chRate = Check(this, "chRate", "Print with &Rate");
     ChkSalQty = Check(this, "ChkSalQty", "Sales &Quantity");
@@ -285,19 +288,20 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
     CmdTransOpt = new QPushButton(QStringLiteral("&Transaction Options"), this);
     CmdTransOpt->setObjectName(QStringLiteral("CmdTransOpt"));
     CmdTransOpt->setAutoDefault(false);
-    more->addWidget(chRate, 3, 0);
-    more->addWidget(ChkSalQty, 3, 1);
-    more->addWidget(chkSpec, 4, 0);
-    more->addWidget(CmdTransOpt, 4, 1);
-    Criteria()->addLayout(more);
-    AddRateOptions(5);
+    auto* more = new QGridLayout;
+    more->addWidget(chRate, 0, 0);
+    more->addWidget(ChkSalQty, 0, 1);
+    more->addWidget(chkSpec, 1, 0, 1, 2);
+    more->addWidget(CmdTransOpt, 2, 0, 1, 2);
+    shown->addLayout(more);
+    AddRateOptions(5, shown);
     chkRateWTax = Check(FrVal, "chkRateWTax", "Rate Without Tax");
     FrVal->layout()->addWidget(chkRateWTax);
     FrVal->setEnabled(false);
     connect(chRate, &QCheckBox::toggled, FrVal, &QWidget::setEnabled);
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Criteria()->addWidget(Picture1);
+    shown->addWidget(Picture1);
 
     try {
         groups->Fill();

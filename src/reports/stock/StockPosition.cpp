@@ -345,18 +345,20 @@ rptBnkStkSt::rptBnkStkSt(QWidget* parent)
     dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
     dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
     SetOutputCaptions("&Printer");
+    // Two columns: which products (the groups, unit, godown, source and closing stock) on the
+    // left, the rate and where the statement goes on the right.
     groups = AddGroupTree(TvwPrd, chSel);
-    auto* more =
-        AddSourceAndFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products");
+    Criteria()->addLayout(
+        AddSourceAndFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products"));
     // The statement filters on the closing stock alone, not on a quantity.
     optStk[3]->hide();
     CboComp->hide();
     TxtQty->hide();
+    QVBoxLayout* shown = SecondColumn();
     chRate = new QCheckBox(QStringLiteral("Print with &Rate"), this);
     chRate->setObjectName(QStringLiteral("chRate"));
-    more->addWidget(chRate, 2, 0);
-    Criteria()->addLayout(more);
-    AddRateOptions(5);
+    shown->addWidget(chRate);
+    AddRateOptions(5, shown);
     txtRate = new QLineEdit(FrVal);
     txtRate->setObjectName(QStringLiteral("txtRate"));
     txtRate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+,\\-./0-9]*")), txtRate));
@@ -365,7 +367,7 @@ rptBnkStkSt::rptBnkStkSt(QWidget* parent)
     connect(chRate, &QCheckBox::toggled, FrVal, &QWidget::setEnabled);
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Criteria()->addWidget(Picture1);
+    shown->addWidget(Picture1);
     try {
         groups->Fill();
     } catch (const std::exception& e) {

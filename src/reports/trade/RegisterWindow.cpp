@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -80,7 +81,46 @@ RegisterWindow::~RegisterWindow()
 
 void RegisterWindow::OrderOwnBoxes()
 {
-    lib::WalkInLayoutOrder(lib::WalkInLayoutOrder(nullptr, dates_), criteria_);
+    QWidget* last = lib::WalkInLayoutOrder(lib::WalkInLayoutOrder(nullptr, dates_), criteria_);
+    if (second_)
+        lib::WalkInLayoutOrder(last, second_);
+}
+
+QVBoxLayout* RegisterWindow::SecondColumn()
+{
+    if (second_)
+        return second_;
+    auto* outer = qobject_cast<QVBoxLayout*>(layout());
+    if (!outer)
+        return criteria_;
+    const int at = outer->indexOf(dates_);
+    // The period and the criteria leave the window's column for the first of the two.
+    for (QLayout* part : {static_cast<QLayout*>(dates_), static_cast<QLayout*>(criteria_)}) {
+        outer->removeItem(part);
+        part->setParent(nullptr);
+    }
+    auto* first = new QVBoxLayout;
+    first->setObjectName(QStringLiteral("firstColumn"));
+    first->addLayout(dates_);
+    first->addLayout(criteria_, 1);
+    second_ = new QVBoxLayout;
+    second_->setObjectName(QStringLiteral("secondColumn"));
+    secondWithOutput_ = new QVBoxLayout;
+    secondWithOutput_->addLayout(second_);
+    // The output, with its print modes where the window has them, under the second column.
+    for (QWidget* output : {static_cast<QWidget*>(fraOutPut), static_cast<QWidget*>(frPrMode)}) {
+        if (!output)
+            continue;
+        outer->removeWidget(output);
+        secondWithOutput_->addWidget(output);
+    }
+    secondWithOutput_->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->setObjectName(QStringLiteral("columns"));
+    columns->addLayout(first, 1);
+    columns->addLayout(secondWithOutput_, 1);
+    outer->insertLayout(at, columns, 1);
+    return second_;
 }
 
 void RegisterWindow::UseWorkTable(const char* table, const char* keyColumn)

@@ -78,6 +78,13 @@ protected:
 
     // The window's criteria go here, between the period and the output.
     QVBoxLayout* Criteria() const { return criteria_; }
+    // For a window too tall for one column: the period and Criteria() become a column on the
+    // left, and the criteria laid into the layout this gives sit in a second column to the
+    // right of it, the output under them; Ok and Close stay under both columns. The walk goes
+    // down the first column, then down the second.
+    QVBoxLayout* SecondColumn();
+    // The second column with the output under it, as laid out; null for a window of one column.
+    QVBoxLayout* SecondColumnWithOutput() const { return secondWithOutput_; }
     // Hides the file output for a window that offers only screen and printer.
     void ScreenAndPrinterOnly();
 
@@ -104,6 +111,8 @@ protected:
 
 private:
     QVBoxLayout* criteria_;
+    QVBoxLayout* second_ = nullptr;
+    QVBoxLayout* secondWithOutput_ = nullptr;
     QString runTable_, runColumn_;
     std::int64_t runKey_ = 0;
     QFormLayout* dates_;
