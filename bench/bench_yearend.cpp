@@ -13,16 +13,26 @@
 // The stock of products without batches and the stock of batches the same way: as many stock
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
-// godowns, carried into an empty next year (raw SQLite: INSERT ... SELECT of the grouped
-// positions with their rates; for the products without batches the lines summed in one pass
-// along SF2's product index, a sum per godown, nothing sorted but the products' sums: StockRows)
-// and again unchanged (raw SQLite: the same positions and rates
-// compared with the next year's rows, writing nothing); the rates found once for the year as
-// the program finds them (RateTables: the year's purchase lines read once, each product and
-// godown's latest kept by an upsert into a temporary table keyed by product and godown), not
-// one look-up of the latest line per product and godown; for the batches the closing balances
-// read where the program reads them, from the year's kept running balances (BatchBal), each
-// batch and godown's first inward movement found once by its index (BatchRows).
+// godowns, carried into an empty next year and again unchanged. For the products without
+// batches the raw side does the program's own algorithm on the C API with std containers
+// (RawStockCarry): at both sizes it beats any single grouped statement, the in-memory look-ups
+// over some 60,000 product and godown cells costing less than the engine's grouping. It reads
+// the godowns and products from the master in their order, the opening rows once (each
+// product's first opening rate kept as they pass), each voucher of the year once (what it adds
+// of its lines: 1, -1, 0), every stock line once in the order stored (SELECT SF1Id, PGdnId,
+// PrdId, BasQty FROM SF2) summed into a table by godown and product, and the year's purchase
+// lines once through SP's (NewId, OldId, DocId, DocNo) index, each product and godown's latest
+// line kept as they pass (nothing sorted); then in one transaction it reads the next year's
+// rows once and writes each product and godown with one prepared INSERT (UPDATE, DELETE) as the
+// program does, a row that holds its figures left as it is (the second run writes nothing).
+// For the batches (raw SQLite: INSERT ... SELECT of the grouped positions with their rates,
+// and again the same positions and rates compared with the next year's rows, writing
+// nothing) the rates found once for the year as the program finds them (RateTables: the
+// year's purchase lines read once, each product and godown's latest kept by an upsert into a
+// temporary table keyed by product and godown), not one look-up of the latest line per product
+// and godown; the closing balances read where the program reads them, from the year's kept
+// running balances (BatchBal), each batch and godown's first inward movement found once by its
+// index (BatchRows).
 // The raw side's connection to each year stays open from run to run as the program's does
 // (OpenRawCarry), with the program's page cache for the year, the master, the next year and
 // its temporary tables.
@@ -50,12 +60,14 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -417,6 +429,178 @@ double RawCompare(const QString& year, const QString& master, const QString& nex
     return SumOfNext(next);
 }
 
+// The account carry done as the program does it, on the C API with std containers and none of
+// the program's layers: the carried accounts and the cost centres read from the master; each
+// voucher of the year read once (its own posting summed, its cost centre kept by its key), then
+// every voucher line read once in the order stored and summed by its voucher's cost centre,
+// with the opening rows, into a table by account and cost centre (nothing grouped or sorted by
+// the engine); then in one transaction the next year's rows read once into the same table and
+// each account and cost centre written by a statement prepared once: inserted when new, updated
+// when it holds another figure, deleted when its balance is nil, left when it holds what it
+// would be given; then each cost centre's balancing row on account 13.
+double RawAccountCarry(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    std::vector<int> accounts;
+    sqlite3_stmt* st = Prepare(db, "select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId "
+                                   "where m.NewId = 1 and ifnull(g.ActGrpType, '') not in ('INCO', 'EXPN', 'SALE', "
+                                   "'PURC') and m.ActId <> 13 and m.ActId <> 14 order by m.ActId");
+    int maxAct = 13;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        accounts.push_back(sqlite3_column_int(st, 0));
+        maxAct = std::max(maxAct, accounts.back());
+    }
+    sqlite3_finalize(st);
+    std::vector<int> centres;
+    st = Prepare(db, "select CostId from Mst.CostMst where NewId = 1 and LocId = 1 order by CostId");
+    int maxCost = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        centres.push_back(sqlite3_column_int(st, 0));
+        maxCost = std::max(maxCost, centres.back());
+    }
+    sqlite3_finalize(st);
+    // Cost centres 0 .. maxCost side by side for each account up to maxAct.
+    const std::size_t width = std::size_t(maxCost) + 1;
+    const auto cell = [&](sqlite3_int64 act, sqlite3_int64 cost) -> std::ptrdiff_t {
+        if (act < 0 || act > maxAct || cost < 0 || cost > maxCost)
+            return -1;
+        return std::ptrdiff_t(std::size_t(act) * width + std::size_t(cost));
+    };
+    std::vector<double> balance((std::size_t(maxAct) + 1) * width, 0.0);
+    const auto add = [&](sqlite3_stmt* row, int act, int cost, int effect, int amount) {
+        const unsigned char* e = sqlite3_column_text(row, effect);
+        if (!e || e[1] != 0 || (e[0] != '1' && e[0] != '2'))
+            return;
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(row, act), sqlite3_column_int64(row, cost));
+        if (c >= 0)
+            balance[std::size_t(c)] += e[0] == '1' ? sqlite3_column_double(row, amount) : -sqlite3_column_double(row, amount);
+    };
+    st = Prepare(db, "select ActId, CostId, OpAmt from OpBal where NewId = 1 and OldId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        if (c >= 0)
+            balance[std::size_t(c)] += sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(st);
+    // Each voucher's cost centre + 1 by its key (0: not of the year).
+    std::vector<std::int16_t> centreOf;
+    st = Prepare(db, "select File1Id, ActId, CostId, ActEffect, DocAmt from File1 where NewId = 1 and OldId = 1 and "
+                     "DocDate < '2011-04-01'");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        add(st, 1, 2, 3, 4);
+        const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+        const sqlite3_int64 cost = sqlite3_column_int64(st, 2);
+        if (id < 0 || cost < 0 || cost > maxCost)
+            continue;
+        if (std::uint64_t(id) >= centreOf.size())
+            centreOf.resize(std::max<std::size_t>(std::size_t(id) + 1, centreOf.size() * 2), 0);
+        centreOf[std::size_t(id)] = std::int16_t(cost + 1);
+    }
+    sqlite3_finalize(st);
+    st = Prepare(db, "select File1Id, ActId, ActEffect, Amt from File2");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 voucher = sqlite3_column_int64(st, 0);
+        if (voucher < 0 || std::uint64_t(voucher) >= centreOf.size() || centreOf[std::size_t(voucher)] == 0)
+            continue;
+        const unsigned char* e = sqlite3_column_text(st, 2);
+        if (!e || e[1] != 0 || (e[0] != '1' && e[0] != '2'))
+            continue;
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), centreOf[std::size_t(voucher)] - 1);
+        if (c >= 0)
+            balance[std::size_t(c)] += e[0] == '1' ? sqlite3_column_double(st, 3) : -sqlite3_column_double(st, 3);
+    }
+    sqlite3_finalize(st);
+
+    Exec(db, "BEGIN IMMEDIATE");
+    // The first row of each account and cost centre in the next year (all of account 13's),
+    // with whether it holds what the carry writes.
+    struct Found {
+        sqlite3_int64 id = 0;
+        bool fixed = false;   // holds what the carry writes but for OpAmt
+        double amount = 0;
+    };
+    std::vector<Found> found(balance.size());
+    std::vector<std::vector<sqlite3_int64>> balancing(width);
+    st = Prepare(db, "select OpBalId, ActId, ifnull(CostId, 0), OpAmt, LocId = 1 and DocDate = '2011-04-01' and OpRmk = "
+                     "'' and UserId = -1 and OpExt = '' from Nx.OpBal where NewId = 1 and OldId = 2 order by OpBalId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 act = sqlite3_column_int64(st, 1), cost = sqlite3_column_int64(st, 2);
+        const std::ptrdiff_t c = cell(act, cost);
+        if (c < 0)
+            continue;
+        if (act == 13)
+            balancing[std::size_t(cost)].push_back(sqlite3_column_int64(st, 0));
+        if (found[std::size_t(c)].id != 0)
+            continue;
+        found[std::size_t(c)] = {sqlite3_column_int64(st, 0),
+                                 sqlite3_column_type(st, 3) != SQLITE_NULL && sqlite3_column_int(st, 4) != 0,
+                                 sqlite3_column_double(st, 3)};
+    }
+    sqlite3_finalize(st);
+    sqlite3_stmt* insert = Prepare(db, "insert into Nx.OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, "
+                                       "DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values (?1, 1, 2, '1', "
+                                       "'Auto', ?2, 1, '2011-04-01', ?3, '', ?4, -1, ?5, '')");
+    sqlite3_stmt* update = Prepare(db, "update Nx.OpBal set LocId = 1, DocDate = '2011-04-01', ActId = ?1, OpRmk = '', "
+                                       "OpAmt = ?2, UserId = -1, CostId = ?3, OpExt = '' where OpBalId = ?4");
+    sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpBal where OpBalId = ?");
+    sqlite3_int64 nextId = -1, nextDocNo = -1;
+    const auto take = [&](sqlite3_int64& key, const char* sql) {
+        if (key < 0) {
+            sqlite3_stmt* max = Prepare(db, sql);
+            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
+            sqlite3_finalize(max);
+        }
+        return ++key;
+    };
+    const auto write = [&](int act, int cost, double amount, const Found& f) {
+        if (f.id == 0) {
+            sqlite3_bind_int64(insert, 1, take(nextId, "select ifnull(max(OpBalId), 0) from Nx.OpBal"));
+            sqlite3_bind_int64(insert, 2, take(nextDocNo, "select ifnull(max(DocNo), 0) from Nx.OpBal where NewId = 1 "
+                                                          "and OldId = 2 and upper(trim(DocPref)) = 'AUTO'"));
+            sqlite3_bind_int(insert, 3, act);
+            sqlite3_bind_double(insert, 4, amount);
+            sqlite3_bind_int(insert, 5, cost);
+            StepDone(insert);
+        } else if (!f.fixed || f.amount != amount) {
+            sqlite3_bind_int(update, 1, act);
+            sqlite3_bind_double(update, 2, amount);
+            sqlite3_bind_int(update, 3, cost);
+            sqlite3_bind_int64(update, 4, f.id);
+            StepDone(update);
+        }
+    };
+    for (const int act : accounts)
+        for (const int cost : centres) {
+            const std::size_t c = std::size_t(cell(act, cost));
+            const double amount = std::round(balance[c] * 100) / 100;
+            if (amount != 0)
+                write(act, cost, amount, found[c]);
+            else if (found[c].id != 0) {
+                sqlite3_bind_int64(remove, 1, found[c].id);
+                StepDone(remove);
+            }
+        }
+    // The balancing row of each cost centre.
+    sqlite3_stmt* sum = Prepare(db, "select total(OpAmt) from Nx.OpBal where NewId = 1 and OldId = 2 and ifnull(CostId, "
+                                    "0) = ? and ActId <> 13");
+    for (const int cost : centres) {
+        sqlite3_bind_int(sum, 1, cost);
+        const double diff = -std::round(StepDouble(sum) * 100) / 100;
+        const std::vector<sqlite3_int64>& rows = balancing[std::size_t(cost)];
+        for (std::size_t i = diff != 0 ? 1 : 0; i < rows.size(); ++i) {
+            sqlite3_bind_int64(remove, 1, rows[i]);
+            StepDone(remove);
+        }
+        if (diff != 0)
+            write(13, cost, diff, found[std::size_t(cell(13, cost))]);
+    }
+    for (sqlite3_stmt* done : {insert, update, remove, sum})
+        sqlite3_finalize(done);
+    Exec(db, "COMMIT");
+    CloseRawCarry(db);
+    return SumOfNext(next);
+}
+
 // The pending amount of every item of the year, in paise, with its identity.
 const std::string kPending =
     "select g.*, cast(round((g.DocAmt - ifnull((select sum(a.AdjAmt) from AgA2 a where a.AgA1Id = g.AgA1Id and "
@@ -457,86 +641,222 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     return ItemsOfNext(next);
 }
 
-// The closing stock of the products without batches per godown with its rate: the latest
-// purchase line's rate there, else the product's first opening rate (raw SQL). What each voucher
-// adds of its lines' quantities (1, -1, 0) is found once per voucher into a temporary table
-// keyed by SF1Id (its type's part found once per type, the voucher's by one seek); the lines
-// are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty) index, grouped by product
-// in the order read with a sum for each godown of the location (the godowns read first), each
-// line's voucher by its key; the opening rows summed by product the same way; only the
-// products' sums are sorted, each product then looked up once and its sums turned into a row
-// for each godown:
-//   SELECT ... FROM (SELECT PrdId, total(q1) q1, ... FROM (SELECT PrdId, total(CASE GdnId WHEN
-//   <g1> THEN BasQty END) q1, ... FROM OpStk ... GROUP BY PrdId UNION ALL SELECT SF2.PrdId,
-//   total(CASE SF2.PGdnId WHEN <g1> THEN SF2.BasQty * v.f END) q1, ... FROM SF2 CROSS JOIN
-//   temp.VoucherSign v ON v.SF1Id = SF2.SF1Id GROUP BY SF2.PrdId) GROUP BY PrdId) s JOIN
-//   Mst.PrdMst p ... CROSS JOIN <godowns> g
-std::string StockRows(sqlite3* db)
-{
-    const lib::AppState& s = App::state();
-    const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString();
-    const std::string godowns = " from Mst.GdnMst where NewId = 1 and LocId = 1";
-    std::string sums, openings, totals, pick;
-    sqlite3_stmt* st = Prepare(db, "select GdnId" + godowns + " order by GdnId");
-    for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
-        const std::string g = std::to_string(sqlite3_column_int(st, 0)), q = "q" + std::to_string(i);
-        sums += ", total(case SF2.PGdnId when " + g + " then SF2.BasQty * v.f end) as " + q;
-        openings += ", total(case GdnId when " + g + " then BasQty end) as " + q;
-        totals += ", total(" + q + ") as " + q;
-        pick += " when " + g + " then s." + q;
-    }
-    sqlite3_finalize(st);
-    // What each of the year's vouchers adds of a line's quantity: 1, -1 or 0 (none kept), once
-    // per voucher rather than per line; each type's part (always, or dated within the year)
-    // found once per type, each voucher's by one seek on its type.
-    Exec(db, "drop table if exists temp.TypeSign; create temp table TypeSign (DocId integer primary key, always real, "
-             "dated real)");
-    Exec(db, "insert into temp.TypeSign select DocId, (DocId = 147), (DocId in (" + in + ")) - (DocId in (" + out +
-                 ")) from (select distinct DocId from SF1 where NewId = 1 and OldId = 1 and LocId = 1)");
-    Exec(db, "drop table if exists temp.VoucherSign; create temp table VoucherSign (SF1Id integer primary key, f real)");
-    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1.SF1Id, t.always + (SF1.DocDate < "
-             "'2011-04-01') * t.dated as f from SF1 cross join temp.TypeSign t on t.DocId = SF1.DocId where SF1.NewId = "
-             "1 and SF1.OldId = 1 and SF1.LocId = 1) where f <> 0");
-    return "select q.PrdId, q.GdnId, q.UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = "
-           "q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = q.PrdId), 0) as "
-           "Rate, q.PrdName, q.GdnName from (select s.PrdId, g.GdnId, p.PrdUnit1Id as UnitId, case g.GdnId" + pick +
-           " end as Qty, p.PrdName, g.GdnName from (select PrdId" + totals + " from (select PrdId" + openings +
-           " from OpStk where NewId = 1 and OldId = 1 and LocId = 1 group by PrdId union all select SF2.PrdId" + sums +
-           " from SF2 cross join temp.VoucherSign v on v.SF1Id = SF2.SF1Id group by SF2.PrdId) group by PrdId) s join "
-           "Mst.PrdMst p on p.PrdId = s.PrdId and p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and ifnull(p.PrdNoCtrl, "
-           "'') <> '1' cross join (select GdnId, GdnName" + godowns + ") g) q where "
-           "q.Qty <> 0";
-}
-
 double StockOfNext(const QString& next)
 {
     return ValueIn(next, "select count(*) + total(Qty) + round(total(Qty * Rate), 2) from OpStk");
 }
 
-double RawStock(const QString& year, const QString& master, const QString& next)
+// The ids of a list of document types ("1,6,8") as a table by id.
+std::vector<char> TypeTable(const QString& ids)
 {
-    sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db, false);
-    Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, Qty, Rate, BasQty, "
-             "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) select row_number() over "
-             "(order by PrdName, PrdId, GdnName, GdnId), 1, 2, row_number() over (order by PrdName, PrdId, GdnName, "
-             "GdnId), PrdId, 99, 1, GdnId, UnitId, Qty, Rate, Qty, Rate, '1', '', '', '', '', '', '', -1, 0 from (" +
-                 StockRows(db) + ")");
-    Exec(db, "COMMIT");
-    CloseRawCarry(db);
-    return StockOfNext(next);
+    std::vector<char> table;
+    for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int n = id.trimmed().toInt();
+        if (n < 0)
+            continue;
+        if (std::size_t(n) >= table.size())
+            table.resize(std::size_t(n) + 1, 0);
+        table[std::size_t(n)] = 1;
+    }
+    return table;
 }
 
-double RawStockCompare(const QString& year, const QString& master, const QString& next)
+bool InTable(const std::vector<char>& table, sqlite3_int64 id)
+{
+    return id >= 0 && std::uint64_t(id) < table.size() && table[std::size_t(id)] != 0;
+}
+
+// An ISO date's text as one number (yyyymmdd), ordered as the texts are.
+int DayNumber(sqlite3_stmt* st, int column)
+{
+    const unsigned char* t = sqlite3_column_text(st, column);
+    if (!t || sqlite3_column_bytes(st, column) < 10)
+        return 0;
+    const auto d = [&](int i) { return t[i] - '0'; };
+    return ((((((d(0) * 10 + d(1)) * 10 + d(2)) * 10 + d(3)) * 10 + d(5)) * 10 + d(6)) * 10 + d(8)) * 10 + d(9);
+}
+
+// The stock carry of the products without batches done as the program does it, on the C API
+// with std containers and none of the program's layers: the godowns and products read from the
+// master in their order; the opening rows read once (each product's first opening rate kept
+// with them); each of the year's vouchers told once what it adds of a line's quantity (1, -1, 0),
+// then every stock line read once in the order stored and summed into a table by godown and
+// product; the latest purchase line of each product and godown kept as the purchase lines are
+// read through SP's (NewId, OldId, DocId, DocNo) index (nothing sorted); then in one
+// transaction the next year's rows read once into the same table, and each product and godown
+// written by a statement prepared once: inserted when new, updated when it holds another
+// figure, deleted when its stock is nil, left when it holds what it would be given.
+double RawStockCarry(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db, false);
-    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + StockRows(db) + ") c left join Nx.OpStk o on o.NewId = 1 "
-                                   "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId where o.OpStkId is null "
-                                   "or o.Qty <> c.Qty or o.Rate <> c.Rate or o.UnitId <> c.UnitId");
-    StepInt(st);
+    const lib::AppState& s = App::state();
+    std::vector<int> godowns;
+    sqlite3_stmt* st = Prepare(db, "select GdnId from Mst.GdnMst where NewId = 1 and LocId = 1 order by GdnName, GdnId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        godowns.push_back(sqlite3_column_int(st, 0));
     sqlite3_finalize(st);
+    struct Product {
+        int id, unitId;
+    };
+    std::vector<Product> products;
+    st = Prepare(db, "select PrdId, PrdUnit1Id from Mst.PrdMst where NewId = 1 and ifnull(PrdType, '') <> '4' and "
+                     "ifnull(PrdNoCtrl, '') <> '1' order by PrdName, PrdId");
+    int maxPrd = 0, maxGdn = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        products.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)});
+        maxPrd = std::max(maxPrd, products.back().id);
+    }
+    sqlite3_finalize(st);
+    for (const int g : godowns)
+        maxGdn = std::max(maxGdn, g);
+    std::vector<int> slotOf(std::size_t(maxGdn) + 1, -1);
+    for (std::size_t i = 0; i < godowns.size(); ++i)
+        slotOf[std::size_t(godowns[i])] = int(i);
+    const std::size_t width = std::size_t(maxPrd) + 1;
+    // The cell of a godown and product carried, or -1.
+    const auto cell = [&](sqlite3_int64 gdn, sqlite3_int64 prd) -> std::ptrdiff_t {
+        if (gdn < 0 || gdn > maxGdn || prd < 0 || prd > maxPrd || slotOf[std::size_t(gdn)] < 0)
+            return -1;
+        return std::ptrdiff_t(std::size_t(slotOf[std::size_t(gdn)]) * width + std::size_t(prd));
+    };
+    std::vector<double> qty(godowns.size() * width, 0.0);
+    std::vector<double> openRate(width, std::nan(""));
+    const std::vector<char> opening = TypeTable(QString::fromLatin1(lib::doc::kOpeningRateDocIds));
+    st = Prepare(db, "select GdnId, PrdId, BasQty, BasRate, DocId, LocId from OpStk where NewId = 1 and OldId = 1 order "
+                     "by OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 prd = sqlite3_column_int64(st, 1);
+        if (InTable(opening, sqlite3_column_int64(st, 4)) && prd >= 0 && prd <= maxPrd &&
+            std::isnan(openRate[std::size_t(prd)]))
+            openRate[std::size_t(prd)] = sqlite3_column_double(st, 3);
+        if (sqlite3_column_int(st, 5) != 1)
+            continue;
+        if (const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 0), prd); c >= 0)
+            qty[std::size_t(c)] += sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(st);
+    // What each voucher of the year adds of its lines' quantities.
+    const std::vector<char> in = TypeTable(s.strInDocIds), out = TypeTable(s.strOutDocIds);
+    std::vector<signed char> sign;
+    st = Prepare(db, "select SF1Id, DocId, DocDate < '2011-04-01' from SF1 where NewId = 1 and OldId = 1 and LocId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(st, 0), docId = sqlite3_column_int64(st, 1);
+        const int f = (docId == lib::doc::kStockAtAllDates) +
+                      (sqlite3_column_int(st, 2) != 0 ? InTable(in, docId) - InTable(out, docId) : 0);
+        if (f == 0 || id < 0)
+            continue;
+        if (std::uint64_t(id) >= sign.size())
+            sign.resize(std::max<std::size_t>(std::size_t(id) + 1, sign.size() * 2), 0);
+        sign[std::size_t(id)] = static_cast<signed char>(f);
+    }
+    sqlite3_finalize(st);
+    st = Prepare(db, "select SF1Id, PGdnId, PrdId, BasQty from SF2");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 voucher = sqlite3_column_int64(st, 0);
+        if (voucher < 0 || std::uint64_t(voucher) >= sign.size() || sign[std::size_t(voucher)] == 0)
+            continue;
+        if (const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)); c >= 0)
+            qty[std::size_t(c)] += sign[std::size_t(voucher)] * sqlite3_column_double(st, 3);
+    }
+    sqlite3_finalize(st);
+    // The latest purchase line of each product and godown: its date, voucher and line, and rate.
+    struct Latest {
+        int day = 0;
+        sqlite3_int64 spId = 0, spDetId = 0;
+        double rate = 0;
+    };
+    std::vector<Latest> latest(qty.size());
+    st = Prepare(db, std::string("select SPDet.PGdnId, SPDet.PrdId, case when SPDet.UnitId = 0 then SPDet.Rate else "
+                                 "SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId from SP indexed by "
+                                 "IX_SP_NewId_OldId_DocId_DocNo cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = "
+                                 "1 and SP.OldId = 1 and SP.DocId in (") +
+                         lib::doc::kPurDocIds + ") and SP.DocDate < '2011-04-01' and SP.LocId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        if (c < 0)
+            continue;
+        Latest& l = latest[std::size_t(c)];
+        const Latest line{DayNumber(st, 3), sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 5),
+                          sqlite3_column_double(st, 2)};
+        if (std::tie(line.day, line.spId, line.spDetId) > std::tie(l.day, l.spId, l.spDetId))
+            l = line;
+    }
+    sqlite3_finalize(st);
+
+    Exec(db, "BEGIN IMMEDIATE");
+    // The first row of each product and godown in the next year, with whether it holds what
+    // the carry writes but for UnitId, Qty and Rate.
+    struct Found {
+        sqlite3_int64 id = 0;
+        bool same = false;
+        sqlite3_int64 unitId = 0;
+        double qty = 0, rate = 0;
+    };
+    std::vector<Found> found(qty.size());
+    st = Prepare(db, "select OpStkId, GdnId, PrdId, DocId = 99 and LocId = 1 and Qty = BasQty and Rate = BasRate and "
+                     "RefId = '1' and Rmk = '' and PrdExt1 = '' and PrdExt2 = '' and PrdExt3 = '' and PrdExt4 = '' and "
+                     "PrdExt5 = '' and UserId = -1 and CostId = 0, UnitId, Qty, Rate from Nx.OpStk where NewId = 1 and "
+                     "OldId = 2 order by OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2));
+        if (c >= 0 && found[std::size_t(c)].id == 0)
+            found[std::size_t(c)] = {sqlite3_column_int64(st, 0), sqlite3_column_int(st, 3) != 0,
+                                     sqlite3_column_int64(st, 4), sqlite3_column_double(st, 5),
+                                     sqlite3_column_double(st, 6)};
+    }
+    sqlite3_finalize(st);
+    sqlite3_stmt* insert = Prepare(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, "
+                                       "UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, "
+                                       "PrdExt4, PrdExt5, UserId, CostId) values (?1, 1, 2, ?2, ?3, 99, 1, ?4, ?5, ?6, "
+                                       "?7, ?6, ?7, '1', '', '', '', '', '', '', -1, 0)");
+    sqlite3_stmt* update = Prepare(db, "update Nx.OpStk set DocId = 99, LocId = 1, GdnId = ?1, UnitId = ?2, Qty = ?3, "
+                                       "Rate = ?4, BasQty = ?3, BasRate = ?4, RefId = '1', Rmk = '', PrdExt1 = '', "
+                                       "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = -1, CostId = 0 "
+                                       "where OpStkId = ?5");
+    sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpStk where OpStkId = ?");
+    sqlite3_int64 nextId = -1, nextSrNo = -1;
+    const auto take = [&](sqlite3_int64& key, const char* sql) {
+        if (key < 0) {
+            sqlite3_stmt* max = Prepare(db, sql);
+            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
+            sqlite3_finalize(max);
+        }
+        return ++key;
+    };
+    for (const Product& p : products)
+        for (const int g : godowns) {
+            const std::size_t c = std::size_t(cell(g, p.id));
+            const double q = qty[c];
+            const Found& f = found[c];
+            if (q == 0) {
+                if (f.id != 0) {
+                    sqlite3_bind_int64(remove, 1, f.id);
+                    StepDone(remove);
+                }
+                continue;
+            }
+            double rate = latest[c].day != 0 ? latest[c].rate : 0;
+            if (rate == 0 && !std::isnan(openRate[std::size_t(p.id)]))
+                rate = openRate[std::size_t(p.id)];
+            if (f.id == 0) {
+                sqlite3_bind_int64(insert, 1, take(nextId, "select ifnull(max(OpStkId), 0) from Nx.OpStk"));
+                sqlite3_bind_int64(insert, 2, take(nextSrNo, "select ifnull(max(SrNo), 0) from Nx.OpStk where NewId = "
+                                                             "1 and OldId = 2"));
+                BindInts(insert, {p.id, g, p.unitId}, 3);
+                sqlite3_bind_double(insert, 6, q);
+                sqlite3_bind_double(insert, 7, rate);
+                StepDone(insert);
+            } else if (!f.same || f.unitId != p.unitId || f.qty != q || f.rate != rate) {
+                BindInts(update, {g, p.unitId});
+                sqlite3_bind_double(update, 3, q);
+                sqlite3_bind_double(update, 4, rate);
+                sqlite3_bind_int64(update, 5, f.id);
+                StepDone(update);
+            }
+        }
+    for (sqlite3_stmt* done : {insert, update, remove})
+        sqlite3_finalize(done);
+    Exec(db, "COMMIT");
     CloseRawCarry(db);
     return StockOfNext(next);
 }
@@ -726,6 +1046,7 @@ int main(int argc, char** argv)
     // BENCH_YEAREND_ONLY=<text> measures only the carries whose lines name it ("stock").
     const QString only = qEnvironmentVariable("BENCH_YEAREND_ONLY");
     const auto wanted = [&](const char* what) { return only.isEmpty() || QString::fromLatin1(what).contains(only); };
+    const bool accountSql = qEnvironmentVariableIsSet("BENCH_YEAREND_ACCOUNT_SQL");
     for (const Sizes& z : sizes) {
         if (!wanted("carry into empty, second run"))
             break;
@@ -735,7 +1056,7 @@ int main(int argc, char** argv)
                       useYear(year);
                       return programCarry();
                   },
-                  [&, year] { return RawCarry(year, s.strMasterPath, rawNext); }, 0.005,
+                  [&, year] { return accountSql ? RawCarry(year, s.strMasterPath, rawNext) : RawAccountCarry(year, s.strMasterPath, rawNext); }, 0.005,
                   [&] {
                       empty(programNext);
                       empty(rawNext);
@@ -746,13 +1067,13 @@ int main(int argc, char** argv)
                       useYear(year);
                       return programCarry();
                   },
-                  [&, year] { return RawCompare(year, s.strMasterPath, rawNext); }, 0.005,
+                  [&, year] { return accountSql ? RawCompare(year, s.strMasterPath, rawNext) : RawAccountCarry(year, s.strMasterPath, rawNext); }, 0.005,
                   [&, year] {
                       empty(programNext);
                       empty(rawNext);
                       useYear(year);
                       programCarry();
-                      RawCarry(year, s.strMasterPath, rawNext);
+                      accountSql ? RawCarry(year, s.strMasterPath, rawNext) : RawAccountCarry(year, s.strMasterPath, rawNext);
                   });
         table.OneCallPerRun();
     }
@@ -813,7 +1134,7 @@ int main(int argc, char** argv)
         double (*raw)(const QString&, const QString&, const QString&);
         double (*rawAgain)(const QString&, const QString&, const QString&);
     };
-    const Carry carries[] = {{"stock into empty, ", "stock second run, ", programStock, RawStock, RawStockCompare},
+    const Carry carries[] = {{"stock into empty, ", "stock second run, ", programStock, RawStockCarry, RawStockCarry},
                              {"batches into empty, ", "batches second run, ", programBatches, RawBatches,
                               RawBatchesCompare}};
     for (const Carry& c : carries)
