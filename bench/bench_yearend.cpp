@@ -1,10 +1,18 @@
 // The account carry of the year-end beside raw SQLite doing the same work, in CPU time:
 // - into an empty next year: the closing balance of every account and cost centre written as
-//   the next year's opening rows, with account 13 balancing each cost centre (raw SQLite:
-//   INSERT ... SELECT of the grouped balances: the year's postings grouped by account and cost
-//   centre first, the masters joined to the groups, kBalances);
-// - a second, unchanged run (raw SQLite: the same grouped comparison, writing nothing);
+//   the next year's opening rows, with account 13 balancing each cost centre;
+// - a second, unchanged run;
 // on years of 100,000 and of 1,000,000 postings skewed over 5,000 parties and 2 cost centres.
+// The raw side does the carry's own work on the C API with std containers (RawAccountCarry):
+// at both sizes it beats the grouped INSERT ... SELECT of the balances, the engine's grouping
+// of every posting costing more than summing them into a table by account and cost centre. It
+// reads the carried accounts and the cost centres from the master, the opening rows once, each
+// voucher of the year once (SELECT File1Id, ActId, CostId, ActEffect, DocAmt FROM File1: its
+// own posting summed, its cost centre kept by its key) and every voucher line once in the order
+// stored (SELECT File1Id, ActId, ActEffect, Amt FROM File2) summed under its voucher's cost
+// centre; then in one transaction it reads the next year's rows once and writes each account
+// and cost centre with one prepared INSERT (UPDATE, DELETE), a row that holds its amount left
+// as it is (the second run writes nothing), and each cost centre's balancing row.
 // The result compared is the sum of the absolute amounts of the next year's rows.
 // The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
@@ -13,16 +21,28 @@
 // The stock of products without batches and the stock of batches the same way: as many stock
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
-// godowns, carried into an empty next year (raw SQLite: INSERT ... SELECT of the grouped
-// positions with their rates; for the products without batches the lines summed in one pass
-// along SF2's product index, a sum per godown, nothing sorted but the products' sums: StockRows)
-// and again unchanged (raw SQLite: the same positions and rates
-// compared with the next year's rows, writing nothing); the rates found once for the year as
-// the program finds them (RateTables: the year's purchase lines read once, each product and
-// godown's latest kept by an upsert into a temporary table keyed by product and godown), not
-// one look-up of the latest line per product and godown; for the batches the closing balances
-// read where the program reads them, from the year's kept running balances (BatchBal), each
-// batch and godown's first inward movement found once by its index (BatchRows).
+// godowns, carried into an empty next year and again unchanged. Here too the raw side does the
+// carry's own algorithm on the C API with std containers, which at both sizes beats the best
+// grouped INSERT ... SELECT (measured: the in-memory look-ups over some 60,000 product, batch
+// and godown cells cost less than the engine's grouping, and the second run compares in
+// memory what a grouped statement compares by joining the next year's rows):
+// - products without batches (RawStockCarry): the godowns and products read from the master in
+//   their order; the opening rows once (each product's first opening rate kept as they pass);
+//   each voucher of the year once (what it adds of its lines: 1, -1 or 0); every stock line
+//   once in the order stored (SELECT SF1Id, PGdnId, PrdId, BasQty FROM SF2) summed into a table
+//   by godown and product; the year's purchase lines once through SP's (NewId, OldId, DocId,
+//   DocNo) index, each product and godown's latest line kept as they pass (nothing sorted);
+// - batches (RawBatchCarry): the godowns, the products with batches and the year's batches in
+//   their order; each batch and godown's closing balance read where the program reads it, from
+//   the year's kept running balances (BatchBal, less any movement after the year's end); the
+//   purchase lines once as above, each product's latest type-92 line (its tax) kept in the same
+//   pass; each batch and godown's first inward movement kept as the year's inward movements are
+//   read once;
+// then, in one transaction, the next year's rows (and batches) read once into tables and hash
+// maps, and each product (batch) and godown written as the program writes it: a new row by a
+// multi-row INSERT prepared once (RowsInserter), a row holding other figures by a prepared
+// UPDATE, a row whose stock is nil by a prepared DELETE, a row that holds its figures left as
+// it is (the second run writes nothing).
 // The raw side's connection to each year stays open from run to run as the program's does
 // (OpenRawCarry), with the program's page cache for the year, the master, the next year and
 // its temporary tables.
@@ -50,12 +70,17 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -290,63 +315,6 @@ void StockYear(const QString& year, int lines)
     sqlite3_close(db);
 }
 
-// The closing balances of the carried accounts per cost centre, rounded once, as raw SQL.
-const std::string kBalances =
-    "select b.ActId, b.CostId, round(b.Amt, 2) as Amt from (select ActId, CostId, sum(a) as Amt from ("
-    " select ActId, ifnull(CostId, 0) as CostId, OpAmt as a from OpBal where NewId = 1 and OldId = 1"
-    " union all select ActId, ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when ActEffect = '2' then "
-    "-DocAmt end from File1 where NewId = 1 and OldId = 1 and DocDate < '2011-04-01'"
-    " union all select File2.ActId, ifnull(File1.CostId, 0), case when File2.ActEffect = '1' then File2.Amt when "
-    "File2.ActEffect = '2' then -File2.Amt end from File2 cross join File1 on File1.File1Id = File2.File1Id where "
-    "File1.NewId = 1 and File1.OldId = 1 and File1.DocDate < '2011-04-01') group by ActId, CostId) b"
-    " join Mst.ActMst m on m.ActId = b.ActId join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId"
-    " where ifnull(g.ActGrpType, '') not in ('INCO', 'EXPN', 'SALE', 'PURC') and b.ActId not in (13, 14)"
-    " and b.CostId in (1, 2)";
-
-// The rates the stock rows look up, each found once for the whole year into a temporary table
-// keyed by what it is looked up by, as the program finds them: the year's purchase vouchers
-// read through SP's (NewId, OldId, DocId, DocNo) index (the other vouchers not read), each
-// with its lines through SPDet's SPId index, every line kept unless its product and godown
-// hold a later line already (an upsert keeping the latest by date, voucher and line), not a
-// window ranking every line nor the vouchers read in date order:
-//   INSERT INTO temp.LastRate SELECT SPDet.PrdId, SPDet.PGdnId, <rate>, SP.DocDate, SP.SPId,
-//   SPDet.SPDetId FROM SP CROSS JOIN SPDet ON SPDet.SPId = SP.SPId WHERE <the year's purchases>
-//   ON CONFLICT DO UPDATE SET ... WHERE (excluded.DocDate, excluded.SPId, excluded.SPDetId) >
-//   (DocDate, SPId, SPDetId)
-// each product's first opening rate in the order of OpStk's key (INSERT OR IGNORE), and each
-// product's latest purchase line of type 92 (its tax) as its latest line above.
-// taxLines: the batches' carry's TaxLine too (the stock of products without batches has no tax).
-void RateTables(sqlite3* db, bool taxLines)
-{
-    Exec(db, "drop table if exists temp.LastRate; drop table if exists temp.FirstOpen; drop table if exists "
-             "temp.TaxLine");
-    // The year's purchase lines of the types with the columns, and what tells the latest line:
-    // its date, voucher and key.
-    const auto lines = [](const std::string& columns, const std::string& docIds) {
-        return "select " + columns + ", SP.DocDate, SP.SPId, SPDet.SPDetId from SP indexed by "
-               "IX_SP_NewId_OldId_DocId_DocNo cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 and SP.OldId "
-               "= 1 and SP.DocId in (" + docIds + ") and SP.DocDate < '2011-04-01'";
-    };
-    const std::string later = " where (excluded.DocDate, excluded.SPId, excluded.SPDetId) > (DocDate, SPId, SPDetId)";
-    Exec(db, "create temp table LastRate (PrdId integer, PGdnId integer, Rate real, DocDate text, SPId integer, SPDetId "
-             "integer, primary key (PrdId, PGdnId)) without rowid");
-    Exec(db, "insert into temp.LastRate " +
-                 lines("SPDet.PrdId, SPDet.PGdnId, case when SPDet.UnitId = 0 then SPDet.Rate else SPDet.BasRate end",
-                       lib::doc::kPurDocIds) +
-                 " and SP.LocId = 1 on conflict do update set Rate = excluded.Rate, DocDate = excluded.DocDate, SPId = "
-                 "excluded.SPId, SPDetId = excluded.SPDetId" + later);
-    Exec(db, "create temp table FirstOpen (PrdId integer primary key, BasRate real)");
-    Exec(db, "insert or ignore into temp.FirstOpen select PrdId, BasRate from OpStk where NewId = 1 and OldId = 1 and "
-             "DocId in (84, 85, 98, 99) order by OpStkId");
-    if (!taxLines)
-        return;
-    Exec(db, "create temp table TaxLine (PrdId integer primary key, PrdExt5, ExRate, DocDate text, SPId integer, "
-             "SPDetId integer)");
-    Exec(db, "insert into temp.TaxLine " + lines("SPDet.PrdId, SPDet.PrdExt5, SPDet.ExRate", "92") +
-                 " and true on conflict do update set PrdExt5 = excluded.PrdExt5, ExRate = excluded.ExRate, DocDate = "
-                 "excluded.DocDate, SPId = excluded.SPId, SPDetId = excluded.SPDetId" + later);
-}
-
 // The value of a statement over a file, to the paisa.
 double ValueIn(const QString& file, const char* sql)
 {
@@ -386,33 +354,244 @@ void CloseRawCarry(sqlite3* db)
     Exec(db, "DETACH Nx");
 }
 
-// Raw SQLite's carry into an empty next year.
-double RawCarry(const QString& year, const QString& master, const QString& next)
-{
-    sqlite3* db = OpenRawCarry(year, master, next);
-    Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, "insert into Nx.OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, DocDate, ActId, OpRmk, "
-             "OpAmt, UserId, CostId, OpExt) select row_number() over (order by ActId, CostId), 1, 2, '1', 'Auto', "
-             "row_number() over (order by ActId, CostId), 1, '2011-04-01', ActId, '', Amt, -1, CostId, '' from (" +
-                 kBalances + ") where Amt <> 0");
-    Exec(db, "insert into Nx.OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, DocDate, ActId, OpRmk, "
-             "OpAmt, UserId, CostId, OpExt) select (select max(OpBalId) from Nx.OpBal) + CostId, 1, 2, '1', 'Auto', "
-             "(select max(DocNo) from Nx.OpBal) + CostId, 1, '2011-04-01', 13, '', -round(sum(OpAmt), 2), -1, CostId, "
-             "'' from Nx.OpBal where ActId <> 13 group by CostId having round(sum(OpAmt), 2) <> 0");
-    Exec(db, "COMMIT");
-    CloseRawCarry(db);
-    return SumOfNext(next);
-}
+// New rows written by a multi-row INSERT of kChunk rows prepared once (the last few by one
+// prepared for them): within one statement the engine keeps its cursors on the table and its
+// indexes where the last row went, where a statement per row seeks each of them from the root
+// again. Rows are written in the order added; Finish writes what is left.
+class RowsInserter {
+public:
+    static constexpr std::size_t kChunk = 64;
+    using Value = std::variant<sqlite3_int64, double, std::string>;
 
-// Raw SQLite's second run: the rows that would change, found and none written.
-double RawCompare(const QString& year, const QString& master, const QString& next)
+    // head: "insert into T (A, B, C) values "; row: one row's values with a ? for each value
+    // given to Add ("(?, 1, ?, '')").
+    RowsInserter(sqlite3* db, std::string head, std::string row)
+        : db_(db), head_(std::move(head)), row_(std::move(row)),
+          width_(std::size_t(std::count(row_.begin(), row_.end(), '?')))
+    {
+    }
+    ~RowsInserter()
+    {
+        if (full_)
+            sqlite3_finalize(full_);
+    }
+    RowsInserter(const RowsInserter&) = delete;
+    RowsInserter& operator=(const RowsInserter&) = delete;
+
+    void Add(std::initializer_list<Value> values)
+    {
+        values_.insert(values_.end(), values.begin(), values.end());
+        if (values_.size() == width_ * kChunk)
+            Flush();
+    }
+    void Finish() { Flush(); }
+
+private:
+    sqlite3_stmt* Statement(std::size_t rows)
+    {
+        std::string sql = head_;
+        for (std::size_t r = 0; r < rows; ++r)
+            sql += (r ? ", " : "") + row_;
+        return Prepare(db_, sql);
+    }
+    void Flush()
+    {
+        const std::size_t rows = values_.size() / width_;
+        if (rows == 0)
+            return;
+        if (rows == kChunk && !full_)
+            full_ = Statement(kChunk);
+        sqlite3_stmt* st = rows == kChunk ? full_ : Statement(rows);
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            const int at = int(i) + 1;
+            if (const auto* n = std::get_if<sqlite3_int64>(&values_[i]))
+                sqlite3_bind_int64(st, at, *n);
+            else if (const auto* d = std::get_if<double>(&values_[i]))
+                sqlite3_bind_double(st, at, *d);
+            else
+                sqlite3_bind_text(st, at, std::get<std::string>(values_[i]).c_str(), -1, SQLITE_STATIC);
+        }
+        StepDone(st);
+        if (st != full_)
+            sqlite3_finalize(st);
+        values_.clear();
+    }
+
+    sqlite3* db_;
+    std::string head_, row_;
+    std::size_t width_;
+    std::vector<Value> values_;
+    sqlite3_stmt* full_ = nullptr;
+};
+
+// The account carry done as the program does it, on the C API with std containers and none of
+// the program's layers: the carried accounts and the cost centres read from the master; each
+// voucher of the year read once (its own posting summed, its cost centre kept by its key), then
+// every voucher line read once in the order stored and summed by its voucher's cost centre,
+// with the opening rows, into a table by account and cost centre (nothing grouped or sorted by
+// the engine); then in one transaction the next year's rows read once into the same table and
+// each account and cost centre written by a statement prepared once: inserted when new, updated
+// when it holds another figure, deleted when its balance is nil, left when it holds what it
+// would be given; then each cost centre's balancing row on account 13.
+double RawAccountCarry(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + kBalances +
-                                       ") c left join Nx.OpBal o on o.ActId = c.ActId and o.CostId = c.CostId "
-                                       "where round(ifnull(o.OpAmt, 0), 2) <> c.Amt");
-    StepInt(st);
+    std::vector<int> accounts;
+    sqlite3_stmt* st = Prepare(db, "select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId "
+                                   "where m.NewId = 1 and ifnull(g.ActGrpType, '') not in ('INCO', 'EXPN', 'SALE', "
+                                   "'PURC') and m.ActId <> 13 and m.ActId <> 14 order by m.ActId");
+    int maxAct = 13;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        accounts.push_back(sqlite3_column_int(st, 0));
+        maxAct = std::max(maxAct, accounts.back());
+    }
     sqlite3_finalize(st);
+    std::vector<int> centres;
+    st = Prepare(db, "select CostId from Mst.CostMst where NewId = 1 and LocId = 1 order by CostId");
+    int maxCost = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        centres.push_back(sqlite3_column_int(st, 0));
+        maxCost = std::max(maxCost, centres.back());
+    }
+    sqlite3_finalize(st);
+    // Cost centres 0 .. maxCost side by side for each account up to maxAct.
+    const std::size_t width = std::size_t(maxCost) + 1;
+    const auto cell = [&](sqlite3_int64 act, sqlite3_int64 cost) -> std::ptrdiff_t {
+        if (act < 0 || act > maxAct || cost < 0 || cost > maxCost)
+            return -1;
+        return std::ptrdiff_t(std::size_t(act) * width + std::size_t(cost));
+    };
+    std::vector<double> balance((std::size_t(maxAct) + 1) * width, 0.0);
+    const auto add = [&](sqlite3_stmt* row, int act, int cost, int effect, int amount) {
+        const unsigned char* e = sqlite3_column_text(row, effect);
+        if (!e || e[1] != 0 || (e[0] != '1' && e[0] != '2'))
+            return;
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(row, act), sqlite3_column_int64(row, cost));
+        if (c >= 0)
+            balance[std::size_t(c)] += e[0] == '1' ? sqlite3_column_double(row, amount) : -sqlite3_column_double(row, amount);
+    };
+    st = Prepare(db, "select ActId, CostId, OpAmt from OpBal where NewId = 1 and OldId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        if (c >= 0)
+            balance[std::size_t(c)] += sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(st);
+    // Each voucher's cost centre + 1 by its key (0: not of the year).
+    std::vector<std::int16_t> centreOf;
+    st = Prepare(db, "select File1Id, ActId, CostId, ActEffect, DocAmt from File1 where NewId = 1 and OldId = 1 and "
+                     "DocDate < '2011-04-01'");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        add(st, 1, 2, 3, 4);
+        const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+        const sqlite3_int64 cost = sqlite3_column_int64(st, 2);
+        if (id < 0 || cost < 0 || cost > maxCost)
+            continue;
+        if (std::uint64_t(id) >= centreOf.size())
+            centreOf.resize(std::max<std::size_t>(std::size_t(id) + 1, centreOf.size() * 2), 0);
+        centreOf[std::size_t(id)] = std::int16_t(cost + 1);
+    }
+    sqlite3_finalize(st);
+    st = Prepare(db, "select File1Id, ActId, ActEffect, Amt from File2");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 voucher = sqlite3_column_int64(st, 0);
+        if (voucher < 0 || std::uint64_t(voucher) >= centreOf.size() || centreOf[std::size_t(voucher)] == 0)
+            continue;
+        const unsigned char* e = sqlite3_column_text(st, 2);
+        if (!e || e[1] != 0 || (e[0] != '1' && e[0] != '2'))
+            continue;
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), centreOf[std::size_t(voucher)] - 1);
+        if (c >= 0)
+            balance[std::size_t(c)] += e[0] == '1' ? sqlite3_column_double(st, 3) : -sqlite3_column_double(st, 3);
+    }
+    sqlite3_finalize(st);
+
+    Exec(db, "BEGIN IMMEDIATE");
+    // The first row of each account and cost centre in the next year (all of account 13's),
+    // with whether it holds what the carry writes.
+    struct Found {
+        sqlite3_int64 id = 0;
+        bool fixed = false;   // holds what the carry writes but for OpAmt
+        double amount = 0;
+    };
+    std::vector<Found> found(balance.size());
+    std::vector<std::vector<sqlite3_int64>> balancing(width);
+    st = Prepare(db, "select OpBalId, ActId, ifnull(CostId, 0), OpAmt, LocId = 1 and DocDate = '2011-04-01' and OpRmk = "
+                     "'' and UserId = -1 and OpExt = '' from Nx.OpBal where NewId = 1 and OldId = 2 order by OpBalId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 act = sqlite3_column_int64(st, 1), cost = sqlite3_column_int64(st, 2);
+        const std::ptrdiff_t c = cell(act, cost);
+        if (c < 0)
+            continue;
+        if (act == 13)
+            balancing[std::size_t(cost)].push_back(sqlite3_column_int64(st, 0));
+        if (found[std::size_t(c)].id != 0)
+            continue;
+        found[std::size_t(c)] = {sqlite3_column_int64(st, 0),
+                                 sqlite3_column_type(st, 3) != SQLITE_NULL && sqlite3_column_int(st, 4) != 0,
+                                 sqlite3_column_double(st, 3)};
+    }
+    sqlite3_finalize(st);
+    sqlite3_stmt* insert = Prepare(db, "insert into Nx.OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, "
+                                       "DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values (?1, 1, 2, '1', "
+                                       "'Auto', ?2, 1, '2011-04-01', ?3, '', ?4, -1, ?5, '')");
+    sqlite3_stmt* update = Prepare(db, "update Nx.OpBal set LocId = 1, DocDate = '2011-04-01', ActId = ?1, OpRmk = '', "
+                                       "OpAmt = ?2, UserId = -1, CostId = ?3, OpExt = '' where OpBalId = ?4");
+    sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpBal where OpBalId = ?");
+    sqlite3_int64 nextId = -1, nextDocNo = -1;
+    const auto take = [&](sqlite3_int64& key, const char* sql) {
+        if (key < 0) {
+            sqlite3_stmt* max = Prepare(db, sql);
+            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
+            sqlite3_finalize(max);
+        }
+        return ++key;
+    };
+    const auto write = [&](int act, int cost, double amount, const Found& f) {
+        if (f.id == 0) {
+            sqlite3_bind_int64(insert, 1, take(nextId, "select ifnull(max(OpBalId), 0) from Nx.OpBal"));
+            sqlite3_bind_int64(insert, 2, take(nextDocNo, "select ifnull(max(DocNo), 0) from Nx.OpBal where NewId = 1 "
+                                                          "and OldId = 2 and upper(trim(DocPref)) = 'AUTO'"));
+            sqlite3_bind_int(insert, 3, act);
+            sqlite3_bind_double(insert, 4, amount);
+            sqlite3_bind_int(insert, 5, cost);
+            StepDone(insert);
+        } else if (!f.fixed || f.amount != amount) {
+            sqlite3_bind_int(update, 1, act);
+            sqlite3_bind_double(update, 2, amount);
+            sqlite3_bind_int(update, 3, cost);
+            sqlite3_bind_int64(update, 4, f.id);
+            StepDone(update);
+        }
+    };
+    for (const int act : accounts)
+        for (const int cost : centres) {
+            const std::size_t c = std::size_t(cell(act, cost));
+            const double amount = std::round(balance[c] * 100) / 100;
+            if (amount != 0)
+                write(act, cost, amount, found[c]);
+            else if (found[c].id != 0) {
+                sqlite3_bind_int64(remove, 1, found[c].id);
+                StepDone(remove);
+            }
+        }
+    // The balancing row of each cost centre.
+    sqlite3_stmt* sum = Prepare(db, "select total(OpAmt) from Nx.OpBal where NewId = 1 and OldId = 2 and ifnull(CostId, "
+                                    "0) = ? and ActId <> 13");
+    for (const int cost : centres) {
+        sqlite3_bind_int(sum, 1, cost);
+        const double diff = -std::round(StepDouble(sum) * 100) / 100;
+        const std::vector<sqlite3_int64>& rows = balancing[std::size_t(cost)];
+        for (std::size_t i = diff != 0 ? 1 : 0; i < rows.size(); ++i) {
+            sqlite3_bind_int64(remove, 1, rows[i]);
+            StepDone(remove);
+        }
+        if (diff != 0)
+            write(13, cost, diff, found[std::size_t(cell(13, cost))]);
+    }
+    for (sqlite3_stmt* done : {insert, update, remove, sum})
+        sqlite3_finalize(done);
+    Exec(db, "COMMIT");
     CloseRawCarry(db);
     return SumOfNext(next);
 }
@@ -457,110 +636,221 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     return ItemsOfNext(next);
 }
 
-// The closing stock of the products without batches per godown with its rate: the latest
-// purchase line's rate there, else the product's first opening rate (raw SQL). What each voucher
-// adds of its lines' quantities (1, -1, 0) is found once per voucher into a temporary table
-// keyed by SF1Id (its type's part found once per type, the voucher's by one seek); the lines
-// are summed in one pass along SF2's (PrdId, SF1Id, PGdnId, BasQty) index, grouped by product
-// in the order read with a sum for each godown of the location (the godowns read first), each
-// line's voucher by its key; the opening rows summed by product the same way; only the
-// products' sums are sorted, each product then looked up once and its sums turned into a row
-// for each godown:
-//   SELECT ... FROM (SELECT PrdId, total(q1) q1, ... FROM (SELECT PrdId, total(CASE GdnId WHEN
-//   <g1> THEN BasQty END) q1, ... FROM OpStk ... GROUP BY PrdId UNION ALL SELECT SF2.PrdId,
-//   total(CASE SF2.PGdnId WHEN <g1> THEN SF2.BasQty * v.f END) q1, ... FROM SF2 CROSS JOIN
-//   temp.VoucherSign v ON v.SF1Id = SF2.SF1Id GROUP BY SF2.PrdId) GROUP BY PrdId) s JOIN
-//   Mst.PrdMst p ... CROSS JOIN <godowns> g
-std::string StockRows(sqlite3* db)
-{
-    const lib::AppState& s = App::state();
-    const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString();
-    const std::string godowns = " from Mst.GdnMst where NewId = 1 and LocId = 1";
-    std::string sums, openings, totals, pick;
-    sqlite3_stmt* st = Prepare(db, "select GdnId" + godowns + " order by GdnId");
-    for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i) {
-        const std::string g = std::to_string(sqlite3_column_int(st, 0)), q = "q" + std::to_string(i);
-        sums += ", total(case SF2.PGdnId when " + g + " then SF2.BasQty * v.f end) as " + q;
-        openings += ", total(case GdnId when " + g + " then BasQty end) as " + q;
-        totals += ", total(" + q + ") as " + q;
-        pick += " when " + g + " then s." + q;
-    }
-    sqlite3_finalize(st);
-    // What each of the year's vouchers adds of a line's quantity: 1, -1 or 0 (none kept), once
-    // per voucher rather than per line; each type's part (always, or dated within the year)
-    // found once per type, each voucher's by one seek on its type.
-    Exec(db, "drop table if exists temp.TypeSign; create temp table TypeSign (DocId integer primary key, always real, "
-             "dated real)");
-    Exec(db, "insert into temp.TypeSign select DocId, (DocId = 147), (DocId in (" + in + ")) - (DocId in (" + out +
-                 ")) from (select distinct DocId from SF1 where NewId = 1 and OldId = 1 and LocId = 1)");
-    Exec(db, "drop table if exists temp.VoucherSign; create temp table VoucherSign (SF1Id integer primary key, f real)");
-    Exec(db, "insert into temp.VoucherSign select SF1Id, f from (select SF1.SF1Id, t.always + (SF1.DocDate < "
-             "'2011-04-01') * t.dated as f from SF1 cross join temp.TypeSign t on t.DocId = SF1.DocId where SF1.NewId = "
-             "1 and SF1.OldId = 1 and SF1.LocId = 1) where f <> 0");
-    return "select q.PrdId, q.GdnId, q.UnitId, q.Qty, coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = "
-           "q.PrdId and r.PGdnId = q.GdnId), 0), (select BasRate from temp.FirstOpen o where o.PrdId = q.PrdId), 0) as "
-           "Rate, q.PrdName, q.GdnName from (select s.PrdId, g.GdnId, p.PrdUnit1Id as UnitId, case g.GdnId" + pick +
-           " end as Qty, p.PrdName, g.GdnName from (select PrdId" + totals + " from (select PrdId" + openings +
-           " from OpStk where NewId = 1 and OldId = 1 and LocId = 1 group by PrdId union all select SF2.PrdId" + sums +
-           " from SF2 cross join temp.VoucherSign v on v.SF1Id = SF2.SF1Id group by SF2.PrdId) group by PrdId) s join "
-           "Mst.PrdMst p on p.PrdId = s.PrdId and p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and ifnull(p.PrdNoCtrl, "
-           "'') <> '1' cross join (select GdnId, GdnName" + godowns + ") g) q where "
-           "q.Qty <> 0";
-}
-
 double StockOfNext(const QString& next)
 {
     return ValueIn(next, "select count(*) + total(Qty) + round(total(Qty * Rate), 2) from OpStk");
 }
 
-double RawStock(const QString& year, const QString& master, const QString& next)
+// The ids of a list of document types ("1,6,8") as a table by id.
+std::vector<char> TypeTable(const QString& ids)
+{
+    std::vector<char> table;
+    for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int n = id.trimmed().toInt();
+        if (n < 0)
+            continue;
+        if (std::size_t(n) >= table.size())
+            table.resize(std::size_t(n) + 1, 0);
+        table[std::size_t(n)] = 1;
+    }
+    return table;
+}
+
+bool InTable(const std::vector<char>& table, sqlite3_int64 id)
+{
+    return id >= 0 && std::uint64_t(id) < table.size() && table[std::size_t(id)] != 0;
+}
+
+// An ISO date's text as one number (yyyymmdd), ordered as the texts are.
+int DayNumber(sqlite3_stmt* st, int column)
+{
+    const unsigned char* t = sqlite3_column_text(st, column);
+    if (!t || sqlite3_column_bytes(st, column) < 10)
+        return 0;
+    const auto d = [&](int i) { return t[i] - '0'; };
+    return ((((((d(0) * 10 + d(1)) * 10 + d(2)) * 10 + d(3)) * 10 + d(5)) * 10 + d(6)) * 10 + d(8)) * 10 + d(9);
+}
+
+// The stock carry of the products without batches done as the program does it, on the C API
+// with std containers and none of the program's layers: the godowns and products read from the
+// master in their order; the opening rows read once (each product's first opening rate kept
+// with them); each of the year's vouchers told once what it adds of a line's quantity (1, -1, 0),
+// then every stock line read once in the order stored and summed into a table by godown and
+// product; the latest purchase line of each product and godown kept as the purchase lines are
+// read through SP's (NewId, OldId, DocId, DocNo) index (nothing sorted); then in one
+// transaction the next year's rows read once into the same table, and each product and godown
+// written: inserted when new (RowsInserter), updated when it holds another figure, deleted when
+// its stock is nil, left when it holds what it would be given.
+double RawStockCarry(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db, false);
+    const lib::AppState& s = App::state();
+    std::vector<int> godowns;
+    sqlite3_stmt* st = Prepare(db, "select GdnId from Mst.GdnMst where NewId = 1 and LocId = 1 order by GdnName, GdnId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        godowns.push_back(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    struct Product {
+        int id, unitId;
+    };
+    std::vector<Product> products;
+    st = Prepare(db, "select PrdId, PrdUnit1Id from Mst.PrdMst where NewId = 1 and ifnull(PrdType, '') <> '4' and "
+                     "ifnull(PrdNoCtrl, '') <> '1' order by PrdName, PrdId");
+    int maxPrd = 0, maxGdn = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        products.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)});
+        maxPrd = std::max(maxPrd, products.back().id);
+    }
+    sqlite3_finalize(st);
+    for (const int g : godowns)
+        maxGdn = std::max(maxGdn, g);
+    std::vector<int> slotOf(std::size_t(maxGdn) + 1, -1);
+    for (std::size_t i = 0; i < godowns.size(); ++i)
+        slotOf[std::size_t(godowns[i])] = int(i);
+    const std::size_t width = std::size_t(maxPrd) + 1;
+    // The cell of a godown and product carried, or -1.
+    const auto cell = [&](sqlite3_int64 gdn, sqlite3_int64 prd) -> std::ptrdiff_t {
+        if (gdn < 0 || gdn > maxGdn || prd < 0 || prd > maxPrd || slotOf[std::size_t(gdn)] < 0)
+            return -1;
+        return std::ptrdiff_t(std::size_t(slotOf[std::size_t(gdn)]) * width + std::size_t(prd));
+    };
+    std::vector<double> qty(godowns.size() * width, 0.0);
+    std::vector<double> openRate(width, std::nan(""));
+    const std::vector<char> opening = TypeTable(QString::fromLatin1(lib::doc::kOpeningRateDocIds));
+    st = Prepare(db, "select GdnId, PrdId, BasQty, BasRate, DocId, LocId from OpStk where NewId = 1 and OldId = 1 order "
+                     "by OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 prd = sqlite3_column_int64(st, 1);
+        if (InTable(opening, sqlite3_column_int64(st, 4)) && prd >= 0 && prd <= maxPrd &&
+            std::isnan(openRate[std::size_t(prd)]))
+            openRate[std::size_t(prd)] = sqlite3_column_double(st, 3);
+        if (sqlite3_column_int(st, 5) != 1)
+            continue;
+        if (const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 0), prd); c >= 0)
+            qty[std::size_t(c)] += sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(st);
+    // What each voucher of the year adds of its lines' quantities.
+    const std::vector<char> in = TypeTable(s.strInDocIds), out = TypeTable(s.strOutDocIds);
+    std::vector<signed char> sign;
+    st = Prepare(db, "select SF1Id, DocId, DocDate < '2011-04-01' from SF1 where NewId = 1 and OldId = 1 and LocId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(st, 0), docId = sqlite3_column_int64(st, 1);
+        const int f = (docId == lib::doc::kStockAtAllDates) +
+                      (sqlite3_column_int(st, 2) != 0 ? InTable(in, docId) - InTable(out, docId) : 0);
+        if (f == 0 || id < 0)
+            continue;
+        if (std::uint64_t(id) >= sign.size())
+            sign.resize(std::max<std::size_t>(std::size_t(id) + 1, sign.size() * 2), 0);
+        sign[std::size_t(id)] = static_cast<signed char>(f);
+    }
+    sqlite3_finalize(st);
+    st = Prepare(db, "select SF1Id, PGdnId, PrdId, BasQty from SF2");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 voucher = sqlite3_column_int64(st, 0);
+        if (voucher < 0 || std::uint64_t(voucher) >= sign.size() || sign[std::size_t(voucher)] == 0)
+            continue;
+        if (const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)); c >= 0)
+            qty[std::size_t(c)] += sign[std::size_t(voucher)] * sqlite3_column_double(st, 3);
+    }
+    sqlite3_finalize(st);
+    // The latest purchase line of each product and godown: its date, voucher and line, and rate.
+    struct Latest {
+        int day = 0;
+        sqlite3_int64 spId = 0, spDetId = 0;
+        double rate = 0;
+    };
+    std::vector<Latest> latest(qty.size());
+    st = Prepare(db, std::string("select SPDet.PGdnId, SPDet.PrdId, case when SPDet.UnitId = 0 then SPDet.Rate else "
+                                 "SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId from SP indexed by "
+                                 "IX_SP_NewId_OldId_DocId_DocNo cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = "
+                                 "1 and SP.OldId = 1 and SP.DocId in (") +
+                         lib::doc::kPurDocIds + ") and SP.DocDate < '2011-04-01' and SP.LocId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        if (c < 0)
+            continue;
+        Latest& l = latest[std::size_t(c)];
+        const Latest line{DayNumber(st, 3), sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 5),
+                          sqlite3_column_double(st, 2)};
+        if (std::tie(line.day, line.spId, line.spDetId) > std::tie(l.day, l.spId, l.spDetId))
+            l = line;
+    }
+    sqlite3_finalize(st);
+
     Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, Qty, Rate, BasQty, "
-             "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) select row_number() over "
-             "(order by PrdName, PrdId, GdnName, GdnId), 1, 2, row_number() over (order by PrdName, PrdId, GdnName, "
-             "GdnId), PrdId, 99, 1, GdnId, UnitId, Qty, Rate, Qty, Rate, '1', '', '', '', '', '', '', -1, 0 from (" +
-                 StockRows(db) + ")");
+    // The first row of each product and godown in the next year, with whether it holds what
+    // the carry writes but for UnitId, Qty and Rate.
+    struct Found {
+        sqlite3_int64 id = 0;
+        bool same = false;
+        sqlite3_int64 unitId = 0;
+        double qty = 0, rate = 0;
+    };
+    std::vector<Found> found(qty.size());
+    st = Prepare(db, "select OpStkId, GdnId, PrdId, DocId = 99 and LocId = 1 and Qty = BasQty and Rate = BasRate and "
+                     "RefId = '1' and Rmk = '' and PrdExt1 = '' and PrdExt2 = '' and PrdExt3 = '' and PrdExt4 = '' and "
+                     "PrdExt5 = '' and UserId = -1 and CostId = 0, UnitId, Qty, Rate from Nx.OpStk where NewId = 1 and "
+                     "OldId = 2 order by OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2));
+        if (c >= 0 && found[std::size_t(c)].id == 0)
+            found[std::size_t(c)] = {sqlite3_column_int64(st, 0), sqlite3_column_int(st, 3) != 0,
+                                     sqlite3_column_int64(st, 4), sqlite3_column_double(st, 5),
+                                     sqlite3_column_double(st, 6)};
+    }
+    sqlite3_finalize(st);
+    RowsInserter insert(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, "
+                            "Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, "
+                            "UserId, CostId) values ",
+                        "(?, 1, 2, ?, ?, 99, 1, ?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', -1, 0)");
+    sqlite3_stmt* update = Prepare(db, "update Nx.OpStk set DocId = 99, LocId = 1, GdnId = ?1, UnitId = ?2, Qty = ?3, "
+                                       "Rate = ?4, BasQty = ?3, BasRate = ?4, RefId = '1', Rmk = '', PrdExt1 = '', "
+                                       "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = -1, CostId = 0 "
+                                       "where OpStkId = ?5");
+    sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpStk where OpStkId = ?");
+    sqlite3_int64 nextId = -1, nextSrNo = -1;
+    const auto take = [&](sqlite3_int64& key, const char* sql) {
+        if (key < 0) {
+            sqlite3_stmt* max = Prepare(db, sql);
+            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
+            sqlite3_finalize(max);
+        }
+        return ++key;
+    };
+    for (const Product& p : products)
+        for (const int g : godowns) {
+            const std::size_t c = std::size_t(cell(g, p.id));
+            const double q = qty[c];
+            const Found& f = found[c];
+            if (q == 0) {
+                if (f.id != 0) {
+                    sqlite3_bind_int64(remove, 1, f.id);
+                    StepDone(remove);
+                }
+                continue;
+            }
+            double rate = latest[c].day != 0 ? latest[c].rate : 0;
+            if (rate == 0 && !std::isnan(openRate[std::size_t(p.id)]))
+                rate = openRate[std::size_t(p.id)];
+            if (f.id == 0) {
+                insert.Add({take(nextId, "select ifnull(max(OpStkId), 0) from Nx.OpStk"),
+                            take(nextSrNo, "select ifnull(max(SrNo), 0) from Nx.OpStk where NewId = 1 and OldId = 2"),
+                            sqlite3_int64(p.id), sqlite3_int64(g), sqlite3_int64(p.unitId), q, rate, q, rate});
+            } else if (!f.same || f.unitId != p.unitId || f.qty != q || f.rate != rate) {
+                BindInts(update, {g, p.unitId});
+                sqlite3_bind_double(update, 3, q);
+                sqlite3_bind_double(update, 4, rate);
+                sqlite3_bind_int64(update, 5, f.id);
+                StepDone(update);
+            }
+        }
+    insert.Finish();
+    for (sqlite3_stmt* done : {update, remove})
+        sqlite3_finalize(done);
     Exec(db, "COMMIT");
     CloseRawCarry(db);
     return StockOfNext(next);
-}
-
-double RawStockCompare(const QString& year, const QString& master, const QString& next)
-{
-    sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db, false);
-    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + StockRows(db) + ") c left join Nx.OpStk o on o.NewId = 1 "
-                                   "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId where o.OpStkId is null "
-                                   "or o.Qty <> c.Qty or o.Rate <> c.Rate or o.UnitId <> c.UnitId");
-    StepInt(st);
-    sqlite3_finalize(st);
-    CloseRawCarry(db);
-    return StockOfNext(next);
-}
-
-// The closing stock of every batch per godown with what its line carries: the product's rate
-// there as above, the tax of its latest purchase line, the batch's first inward rates there
-// (its first inward movement's key found once for each batch and godown, the movement itself
-// read by that key).
-std::string BatchRows()
-{
-    return "with x as materialized (select e.PrdEntId, e.PrdId, e.RgEntNo, e.RgPgNo, q.GdnId, p.PrdUnit1Id as UnitId, "
-           "q.Qty, coalesce(nullif((select Rate from temp.LastRate r where r.PrdId = e.PrdId and r.PGdnId = q.GdnId), "
-           "0), (select BasRate from temp.FirstOpen o where o.PrdId = e.PrdId), 0) as Rate, tl.PrdExt5, tl.ExRate, "
-           "(select f.PrdEntDetId from PrdEntDet f where f.PrdEntId = e.PrdEntId and f.NewId = 1 and f.OldId = 1 and "
-           "f.GdnId = q.GdnId and f.LocId = 1 and f.DocDate < '2011-04-01' and f.DocId in (" +
-           std::string(lib::doc::kPurRateInDocIds) + ") order by f.PrdEntDetId limit 1) as FirstIn, p.PrdName from "
-           "(select PrdEntId, GdnId, total(OpQty + InQty - OutQty) as Qty from BatchBal where NewId = 1 and OldId = 1 "
-           "and LocId = 1 group by PrdEntId, GdnId) q join PrdEnt e on e.PrdEntId = q.PrdEntId join Mst.PrdMst p on "
-           "p.PrdId = e.PrdId and p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and p.PrdNoCtrl = '1' join Mst.GdnMst g "
-           "on g.GdnId = q.GdnId and g.NewId = 1 and g.LocId = 1 left join temp.TaxLine tl on tl.PrdId = e.PrdId "
-           "where q.Qty <> 0) select x.PrdEntId, x.PrdId, x.RgEntNo, x.RgPgNo, x.GdnId, x.UnitId, x.Qty, x.Rate, "
-           "x.PrdName, ifnull(' ' || cast(substr(x.PrdExt5, 1, 1) as integer), ' 0') as TaxType, ifnull(x.ExRate, 0) as "
-           "TaxRate, ifnull(f.Rate1, 0) as Rate1, ifnull(f.Rate2, 0) as Rate2, ifnull(f.MRPRate, 0) as Mrp from x left "
-           "join PrdEntDet f on f.PrdEntDetId = x.FirstIn";
 }
 
 double BatchesOfNext(const QString& next)
@@ -570,42 +860,414 @@ double BatchesOfNext(const QString& next)
                          "total(Qty) from BatchBal)");
 }
 
-double RawBatches(const QString& year, const QString& master, const QString& next)
+// A stored value as the carry compares it with what it writes: a number with a number, a text
+// with a text, Null with nothing.
+struct Held {
+    int type = SQLITE_NULL;
+    double number = 0;
+    std::string text;
+    static Held Of(sqlite3_stmt* st, int column)
+    {
+        Held h;
+        h.type = sqlite3_column_type(st, column);
+        if (h.type == SQLITE_TEXT)
+            h.text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        else if (h.type != SQLITE_NULL)
+            h.number = sqlite3_column_double(st, column);
+        return h;
+    }
+    bool Holds(double v) const { return type != SQLITE_NULL && type != SQLITE_TEXT && number == v; }
+    bool Holds(const std::string& v) const { return type == SQLITE_TEXT && text == v; }
+};
+
+std::string TextOf(sqlite3_stmt* st, int column)
 {
-    sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db, true);
-    Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, "create temp table c as select dense_rank() over (order by PrdEntId) as NewEnt, row_number() over (order "
-             "by PrdName, PrdId, PrdEntId, GdnId) as Line, * from (" + BatchRows() + ")");
-    Exec(db, "insert into Nx.PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) select "
-             "distinct NewEnt, 1, PrdId, RgEntNo, RgPgNo, '', '', '' from temp.c");
-    Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, Qty, UnitId, Rate, BasQty, "
-             "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, "
-             "Rate4, Rate5, TaxType, TaxRate, TaxVal) select Line, 1, 2, 99, Line, PrdId, 1, GdnId, Qty, UnitId, Rate, "
-             "Qty, Rate, '1', '', RgEntNo, RgPgNo, '', '', '', -1, 1, Rate1, Rate2, Mrp, 0, 0, TaxType, TaxRate, 0 from "
-             "temp.c");
-    Exec(db, "insert into Nx.PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, GdnId, LocId, SPId, SPDetId, SF1Id, "
-             "SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
-             "MRPRate, CostId, UserId, Ext) select Line, NewEnt, 1, 2, 99, GdnId, 1, Line, 0, 0, 0, '2011-04-01', '', 0, "
-             "Qty, UnitId, Rate, Qty, Rate, 0, 0, 0, Rate1, Rate2, Mrp, 1, -1, '' from temp.c");
-    Exec(db, "drop table temp.c");
-    Exec(db, "COMMIT");
-    CloseRawCarry(db);
-    return BatchesOfNext(next);
+    const unsigned char* t = sqlite3_column_text(st, column);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
 }
 
-double RawBatchesCompare(const QString& year, const QString& master, const QString& next)
+// A batch number or expiry as the carry matches it: blanks trimmed, in upper case.
+std::string MatchText(const std::string& text)
+{
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string::npos)
+        return std::string();
+    std::string out = text.substr(from, text.find_last_not_of(' ') - from + 1);
+    for (char& c : out)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The batch carry done as the program does it, on the C API with std containers and none of
+// the program's layers: the godowns, the products with batches and the year's batches read in
+// their order; each batch and godown's closing balance read from the year's kept running
+// balances (BatchBal, less any movement after the year's end); the year's purchase lines read
+// once through SP's (NewId, OldId, DocId, DocNo) index, each product and godown's latest rate
+// and each product's latest tax kept as they pass; each product's first opening rate; each
+// batch and godown's first inward movement kept as the year's inward movements are read once;
+// then in one transaction the next year's lines, opening movements and batches read once into
+// hash maps, and each batch in each godown written: its batch found or made, its line and
+// movement inserted when new (RowsInserter), updated when they hold other figures, deleted when
+// its stock is nil, left when they hold what they would be given.
+double RawBatchCarry(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    RateTables(db, true);
-    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + BatchRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
-                                   "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId and upper(trim(o.PrdExt1)) "
-                                   "= upper(trim(c.RgEntNo)) and upper(trim(o.PrdExt2)) = upper(trim(c.RgPgNo)) where "
-                                   "o.OpStkId is null or o.Qty <> c.Qty or o.Rate <> c.Rate or o.TaxType <> c.TaxType "
-                                   "or o.TaxRate <> c.TaxRate or o.Rate1 <> c.Rate1 or o.Rate2 <> c.Rate2 or o.Rate3 <> "
-                                   "c.Mrp");
-    StepInt(st);
+    std::vector<int> godowns;
+    sqlite3_stmt* st = Prepare(db, "select GdnId from Mst.GdnMst where NewId = 1 and LocId = 1 order by GdnName, GdnId");
+    int maxGdn = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        godowns.push_back(sqlite3_column_int(st, 0));
+        maxGdn = std::max(maxGdn, godowns.back());
+    }
     sqlite3_finalize(st);
+    std::vector<int> slotOf(std::size_t(maxGdn) + 1, -1);
+    for (std::size_t i = 0; i < godowns.size(); ++i)
+        slotOf[std::size_t(godowns[i])] = int(i);
+    const std::size_t places = godowns.size();
+    const auto slot = [&](sqlite3_int64 gdn) {
+        return gdn < 0 || gdn > maxGdn ? -1 : slotOf[std::size_t(gdn)];
+    };
+    struct Product {
+        int id, unitId;
+        std::vector<int> batches;   // indexes into `batches`, in PrdEntId order
+    };
+    std::vector<Product> products;
+    std::vector<int> productOf;   // PrdId -> index into products, -1
+    st = Prepare(db, "select PrdId, PrdUnit1Id from Mst.PrdMst where NewId = 1 and ifnull(PrdType, '') <> '4' and "
+                     "PrdNoCtrl = '1' order by PrdName, PrdId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int id = sqlite3_column_int(st, 0);
+        if (id < 0)
+            continue;
+        if (std::size_t(id) >= productOf.size())
+            productOf.resize(std::size_t(id) + 1, -1);
+        productOf[std::size_t(id)] = int(products.size());
+        products.push_back({id, sqlite3_column_int(st, 1), {}});
+    }
+    sqlite3_finalize(st);
+    const auto productIndex = [&](sqlite3_int64 prd) {
+        return prd < 0 || std::uint64_t(prd) >= productOf.size() ? -1 : productOf[std::size_t(prd)];
+    };
+    struct Batch {
+        int id, product;
+        std::string number, expiry, numberKey, expiryKey;
+    };
+    std::vector<Batch> batches;
+    std::vector<int> batchOf;   // PrdEntId -> index into batches, -1
+    st = Prepare(db, "select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = 1 order by PrdEntId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int p = productIndex(sqlite3_column_int64(st, 0));
+        const int id = sqlite3_column_int(st, 1);
+        if (p < 0 || id < 0)
+            continue;
+        if (std::size_t(id) >= batchOf.size())
+            batchOf.resize(std::max<std::size_t>(std::size_t(id) + 1, batchOf.size() * 2), -1);
+        batchOf[std::size_t(id)] = int(batches.size());
+        products[std::size_t(p)].batches.push_back(int(batches.size()));
+        Batch b{id, p, TextOf(st, 2), TextOf(st, 3), {}, {}};
+        b.numberKey = MatchText(b.number);
+        b.expiryKey = MatchText(b.expiry);
+        batches.push_back(std::move(b));
+    }
+    sqlite3_finalize(st);
+    // The cell of a batch (by PrdEntId) in a godown, or -1.
+    const auto batchCell = [&](sqlite3_int64 prdEntId, sqlite3_int64 gdn) -> std::ptrdiff_t {
+        if (prdEntId < 0 || std::uint64_t(prdEntId) >= batchOf.size() || batchOf[std::size_t(prdEntId)] < 0)
+            return -1;
+        const int g = slot(gdn);
+        return g < 0 ? -1 : std::ptrdiff_t(std::size_t(batchOf[std::size_t(prdEntId)]) * places + std::size_t(g));
+    };
+    std::vector<double> qty(batches.size() * places, 0.0);
+    st = Prepare(db, "select PrdEntId, GdnId, OpQty + InQty - OutQty from BatchBal where NewId = 1 and OldId = 1 and "
+                     "LocId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const std::ptrdiff_t c = batchCell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)); c >= 0)
+            qty[std::size_t(c)] += sqlite3_column_double(st, 2);
+    sqlite3_finalize(st);
+    // The kept balances count every movement: those dated after the year's end taken back.
+    const std::vector<char> batchIn = TypeTable(QString::fromLatin1(lib::doc::kBatchInDocIds));
+    st = Prepare(db, std::string("select d.PrdEntId, d.GdnId, d.DocId, d.BasQty from PrdEntDet d left join SP on SP.SPId "
+                                 "= d.SPId where d.NewId = 1 and d.OldId = 1 and d.LocId = 1 and d.DocId in (") +
+                         lib::doc::kBatchInDocIds + "," + lib::doc::kBatchOutDocIds + ") and d.DocDate >= '2011-04-01' "
+                         "and (SP.UpStk = '1' or d.DocId in (" + std::to_string(lib::doc::kShortage) + ", " +
+                         std::to_string(lib::doc::kExcess) + "))");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const std::ptrdiff_t c = batchCell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)); c >= 0)
+            qty[std::size_t(c)] += (InTable(batchIn, sqlite3_column_int64(st, 2)) ? -1 : 1) * sqlite3_column_double(st, 3);
+    sqlite3_finalize(st);
+    // The latest purchase line of each product and godown (its rate) and of each product among
+    // the type-92 lines of any location (its tax).
+    struct Latest {
+        int day = 0;
+        sqlite3_int64 spId = 0, spDetId = 0;
+        double rate = 0;
+        std::string taxType;
+        bool Before(int d, sqlite3_int64 sp, sqlite3_int64 det) const
+        {
+            return std::tie(day, spId, spDetId) < std::tie(d, sp, det);
+        }
+    };
+    std::vector<Latest> rateOf(products.size() * places), taxOf(products.size());
+    st = Prepare(db, std::string("select SPDet.PrdId, SPDet.PGdnId, case when SPDet.UnitId = 0 then SPDet.Rate else "
+                                 "SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, SP.LocId = 1, SP.DocId = 92, "
+                                 "SPDet.PrdExt5, SPDet.ExRate from SP indexed by IX_SP_NewId_OldId_DocId_DocNo cross join "
+                                 "SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in (") +
+                         lib::doc::kPurDocIds + ") and SP.DocDate < '2011-04-01'");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int p = productIndex(sqlite3_column_int64(st, 0));
+        if (p < 0)
+            continue;
+        const int day = DayNumber(st, 3);
+        const sqlite3_int64 sp = sqlite3_column_int64(st, 4), det = sqlite3_column_int64(st, 5);
+        if (const int g = slot(sqlite3_column_int64(st, 1)); g >= 0 && sqlite3_column_int(st, 6) != 0) {
+            Latest& l = rateOf[std::size_t(p) * places + std::size_t(g)];
+            if (l.Before(day, sp, det))
+                l = {day, sp, det, sqlite3_column_double(st, 2), {}};
+        }
+        if (sqlite3_column_int(st, 7) != 0) {
+            Latest& t = taxOf[std::size_t(p)];
+            if (t.Before(day, sp, det)) {
+                const unsigned char* e = sqlite3_column_text(st, 8);
+                t = {day, sp, det, sqlite3_column_double(st, 9),
+                     std::string(" ") + (e && std::isdigit(e[0]) ? char(e[0]) : '0')};
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    std::vector<double> openRate(products.size(), std::nan(""));
+    st = Prepare(db, std::string("select PrdId, BasRate from OpStk where NewId = 1 and OldId = 1 and DocId in (") +
+                         lib::doc::kOpeningRateDocIds + ") order by OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const int p = productIndex(sqlite3_column_int64(st, 0)); p >= 0 && std::isnan(openRate[std::size_t(p)]))
+            openRate[std::size_t(p)] = sqlite3_column_double(st, 1);
+    sqlite3_finalize(st);
+    // Each batch and godown's first inward movement: its key and rates.
+    struct FirstIn {
+        sqlite3_int64 id = 0;
+        double rate1 = 0, rate2 = 0, mrp = 0;
+    };
+    std::vector<FirstIn> firstIn(qty.size());
+    st = Prepare(db, std::string("select PrdEntId, GdnId, PrdEntDetId, Rate1, Rate2, MRPRate from PrdEntDet where NewId "
+                                 "= 1 and OldId = 1 and LocId = 1 and DocDate < '2011-04-01' and DocId in (") +
+                         lib::doc::kPurRateInDocIds + ")");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const std::ptrdiff_t c = batchCell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)); c >= 0) {
+            FirstIn& f = firstIn[std::size_t(c)];
+            const sqlite3_int64 id = sqlite3_column_int64(st, 2);
+            if (f.id == 0 || id < f.id)
+                f = {id, sqlite3_column_double(st, 3), sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)};
+        }
+    sqlite3_finalize(st);
+
+    Exec(db, "BEGIN IMMEDIATE");
+    // The next year's lines by product, godown, location, batch number and expiry; its opening
+    // movements by batch and godown; its batches by product.
+    struct Line {
+        sqlite3_int64 id = 0;
+        bool fixed = false;
+        Held gdnId, qty, unitId, rate, number, expiry, rate1, rate2, mrp, taxType, taxRate;
+    };
+    const auto lineKey = [](sqlite3_int64 prd, sqlite3_int64 gdn, sqlite3_int64 loc, const std::string& number,
+                            const std::string& expiry) {
+        return std::to_string(prd) + '|' + std::to_string(gdn) + '|' + std::to_string(loc) + '|' + number + '|' +
+               expiry;
+    };
+    std::unordered_map<std::string, Line> lineOf;
+    st = Prepare(db, "select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, Rate2, Rate3, "
+                     "TaxType, TaxRate, LocId = 1 and BasQty = Qty and BasRate = Rate and RefId = '1' and Rmk = '' and "
+                     "PrdExt3 = '' and PrdExt4 = '' and PrdExt5 = '' and UserId = -1 and CostId = 1 and Rate4 = 0 and "
+                     "Rate5 = 0 and TaxVal = 0 from Nx.OpStk where NewId = 1 and OldId = 2 order by OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        lineOf.emplace(lineKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3),
+                               MatchText(TextOf(st, 4)), MatchText(TextOf(st, 5))),
+                       Line{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 14) != 0, Held::Of(st, 2),
+                            Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8), Held::Of(st, 4), Held::Of(st, 5),
+                            Held::Of(st, 9), Held::Of(st, 10), Held::Of(st, 11), Held::Of(st, 12), Held::Of(st, 13)});
+    sqlite3_finalize(st);
+    struct Move {
+        sqlite3_int64 id = 0;
+        bool fixed = false;
+        Held spId, qty, unitId, rate, rate1, rate2, mrp;
+    };
+    const auto moveKey = [](sqlite3_int64 prdEntId, sqlite3_int64 gdn) { return (prdEntId << 16) ^ (gdn & 0xffff); };
+    std::unordered_map<sqlite3_int64, Move> moveOf;
+    st = Prepare(db, "select PrdEntDetId, PrdEntId, GdnId, SPId, PrdQty, UnitId, PrdRate, Rate1, Rate2, MRPRate, "
+                     "SPDetId = 0 and SF1Id = 0 and SF2Id = 0 and DocDate = '2011-04-01' and DocPref = '' and DocNo = 0 "
+                     "and BasQty = PrdQty and BasRate = PrdRate and Qty1 = 0 and Qty2 = 0 and Qty3 = 0 and CostId = 1 "
+                     "and UserId = -1 and Ext = '' from Nx.PrdEntDet where NewId = 1 and OldId = 2 and LocId = 1 and "
+                     "DocId = 99 order by PrdEntDetId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        moveOf.emplace(moveKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)),
+                       Move{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 10) != 0, Held::Of(st, 3),
+                            Held::Of(st, 4), Held::Of(st, 5), Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8),
+                            Held::Of(st, 9)});
+    sqlite3_finalize(st);
+    struct Kept {
+        sqlite3_int64 id;
+        std::string number, expiry;
+    };
+    std::unordered_map<sqlite3_int64, std::vector<Kept>> keptOf;
+    st = Prepare(db, "select PrdId, PrdEntId, RgEntNo, RgPgNo from Nx.PrdEnt where NewId = 1 order by PrdEntId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        keptOf[sqlite3_column_int64(st, 0)].push_back(
+            {sqlite3_column_int64(st, 1), MatchText(TextOf(st, 2)), MatchText(TextOf(st, 3))});
+    sqlite3_finalize(st);
+
+    RowsInserter addBatch(db, "insert into Nx.PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
+                              "PrdExt5) values ", "(?, 1, ?, ?, ?, '', '', '')");
+    RowsInserter addLine(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, Qty, "
+                             "UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, "
+                             "UserId, CostId, Rate1, Rate2, Rate3, Rate4, Rate5, TaxType, TaxRate, TaxVal) values ",
+                         "(?, 1, 2, 99, ?, ?, 1, ?, ?, ?, ?, ?, ?, '1', '', ?, ?, '', '', '', -1, 1, ?, ?, ?, 0, 0, ?, "
+                         "?, 0)");
+    sqlite3_stmt* setLine = Prepare(db, "update Nx.OpStk set LocId = 1, GdnId = ?1, Qty = ?2, UnitId = ?3, Rate = ?4, "
+                                        "BasQty = ?2, BasRate = ?4, RefId = '1', Rmk = '', PrdExt1 = ?5, PrdExt2 = ?6, "
+                                        "PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = -1, CostId = 1, Rate1 = ?7, "
+                                        "Rate2 = ?8, Rate3 = ?9, Rate4 = 0, Rate5 = 0, TaxType = ?10, TaxRate = ?11, "
+                                        "TaxVal = 0 where OpStkId = ?12");
+    sqlite3_stmt* dropLine = Prepare(db, "delete from Nx.OpStk where OpStkId = ?");
+    RowsInserter addMove(db, "insert into Nx.PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, GdnId, LocId, "
+                             "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, "
+                             "BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values ",
+                         "(?, ?, 1, 2, 99, ?, 1, ?, 0, 0, 0, '2011-04-01', '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, "
+                         "-1, '')");
+    sqlite3_stmt* setMove = Prepare(db, "update Nx.PrdEntDet set SPId = ?1, SPDetId = 0, SF1Id = 0, SF2Id = 0, DocDate = "
+                                        "'2011-04-01', DocPref = '', DocNo = 0, PrdQty = ?2, UnitId = ?3, PrdRate = ?4, "
+                                        "BasQty = ?2, BasRate = ?4, Qty1 = 0, Qty2 = 0, Qty3 = 0, Rate1 = ?5, Rate2 = "
+                                        "?6, MRPRate = ?7, CostId = 1, UserId = -1, Ext = '' where PrdEntDetId = ?8");
+    sqlite3_stmt* dropMove = Prepare(db, "delete from Nx.PrdEntDet where PrdEntDetId = ?");
+    sqlite3_int64 lastLine = -1, lastSrNo = -1, lastMove = -1, lastBatch = -1;
+    const auto take = [&](sqlite3_int64& key, const char* sql) {
+        if (key < 0) {
+            sqlite3_stmt* max = Prepare(db, sql);
+            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
+            sqlite3_finalize(max);
+        }
+        return ++key;
+    };
+    // A row changed or deleted may be one of the rows still waiting to be written.
+    const auto written = [&] {
+        for (RowsInserter* rows : {&addBatch, &addLine, &addMove})
+            rows->Finish();
+    };
+    const auto drop = [&](sqlite3_stmt* statement, sqlite3_int64 id) {
+        written();
+        sqlite3_bind_int64(statement, 1, id);
+        StepDone(statement);
+    };
+    std::vector<sqlite3_int64> nextOf(batches.size(), 0);   // each batch's batch in the next year once found or made
+    const auto find = [&](const Batch& b) -> sqlite3_int64 {
+        const auto kept = keptOf.find(products[std::size_t(b.product)].id);
+        if (kept != keptOf.end())
+            for (const Kept& k : kept->second)
+                if (k.number == b.numberKey && k.expiry == b.expiryKey)
+                    return k.id;
+        return 0;
+    };
+    for (const Product& p : products)
+        for (std::size_t g = 0; g < places; ++g) {
+            const int gdn = godowns[g];
+            for (const int bi : p.batches) {
+                const Batch& b = batches[std::size_t(bi)];
+                const std::size_t c = std::size_t(bi) * places + g;
+                const double q = qty[c];
+                sqlite3_int64& batch = nextOf[std::size_t(bi)];
+                const std::string key = lineKey(p.id, gdn, 1, b.numberKey, b.expiryKey);
+                if (q == 0) {
+                    if (batch == 0)
+                        batch = find(b);
+                    if (batch != 0)
+                        if (const auto m = moveOf.find(moveKey(batch, gdn)); m != moveOf.end()) {
+                            drop(dropMove, m->second.id);
+                            moveOf.erase(m);
+                        }
+                    if (const auto l = lineOf.find(key); l != lineOf.end()) {
+                        drop(dropLine, l->second.id);
+                        lineOf.erase(l);
+                    }
+                    continue;
+                }
+                if (batch == 0)
+                    batch = find(b);
+                if (batch == 0) {
+                    batch = take(lastBatch, "select ifnull(max(PrdEntId), 0) from Nx.PrdEnt");
+                    const std::size_t from = b.number.find_first_not_of(' ');
+                    addBatch.Add({batch, sqlite3_int64(p.id),
+                                  from == std::string::npos
+                                      ? std::string()
+                                      : b.number.substr(from, b.number.find_last_not_of(' ') - from + 1),
+                                  b.expiry});
+                    keptOf[p.id].push_back({batch, b.numberKey, b.expiryKey});
+                }
+                const Latest& line = rateOf[std::size_t(b.product) * places + g];
+                double rate = line.day != 0 ? line.rate : 0;
+                if (rate == 0 && !std::isnan(openRate[std::size_t(b.product)]))
+                    rate = openRate[std::size_t(b.product)];
+                const Latest& tax = taxOf[std::size_t(b.product)];
+                const std::string taxType = tax.day != 0 ? tax.taxType : std::string(" 0");
+                const double taxRate = tax.day != 0 ? tax.rate : 0;
+                const FirstIn& in = firstIn[c];
+                sqlite3_int64 stkId = 0;
+                if (const auto l = lineOf.find(key); l != lineOf.end()) {
+                    const Line& o = l->second;
+                    stkId = o.id;
+                    const bool holds = o.fixed && o.gdnId.Holds(gdn) && o.qty.Holds(q) && o.unitId.Holds(p.unitId) &&
+                                       o.rate.Holds(rate) && o.number.Holds(b.number) && o.expiry.Holds(b.expiry) &&
+                                       o.rate1.Holds(in.rate1) && o.rate2.Holds(in.rate2) && o.mrp.Holds(in.mrp) &&
+                                       o.taxType.Holds(taxType) && o.taxRate.Holds(taxRate);
+                    if (!holds) {
+                        written();
+                        sqlite3_bind_int(setLine, 1, gdn);
+                        sqlite3_bind_double(setLine, 2, q);
+                        sqlite3_bind_int(setLine, 3, p.unitId);
+                        sqlite3_bind_double(setLine, 4, rate);
+                        sqlite3_bind_text(setLine, 5, b.number.c_str(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_text(setLine, 6, b.expiry.c_str(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_double(setLine, 7, in.rate1);
+                        sqlite3_bind_double(setLine, 8, in.rate2);
+                        sqlite3_bind_double(setLine, 9, in.mrp);
+                        sqlite3_bind_text(setLine, 10, taxType.c_str(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_double(setLine, 11, taxRate);
+                        sqlite3_bind_int64(setLine, 12, stkId);
+                        StepDone(setLine);
+                    }
+                } else {
+                    stkId = take(lastLine, "select ifnull(max(OpStkId), 0) from Nx.OpStk");
+                    addLine.Add({stkId,
+                                 take(lastSrNo, "select ifnull(max(SrNo), 0) from Nx.OpStk where NewId = 1 and OldId = 2"),
+                                 sqlite3_int64(p.id), sqlite3_int64(gdn), q, sqlite3_int64(p.unitId), rate, q, rate,
+                                 b.number, b.expiry, in.rate1, in.rate2, in.mrp, taxType, taxRate});
+                    lineOf.emplace(key, Line{stkId});
+                }
+                if (const auto m = moveOf.find(moveKey(batch, gdn)); m != moveOf.end()) {
+                    const Move& o = m->second;
+                    const bool holds = o.fixed && o.spId.Holds(double(stkId)) && o.qty.Holds(q) &&
+                                       o.unitId.Holds(p.unitId) && o.rate.Holds(rate) && o.rate1.Holds(in.rate1) &&
+                                       o.rate2.Holds(in.rate2) && o.mrp.Holds(in.mrp);
+                    if (!holds) {
+                        written();
+                        sqlite3_bind_int64(setMove, 1, stkId);
+                        sqlite3_bind_double(setMove, 2, q);
+                        sqlite3_bind_int(setMove, 3, p.unitId);
+                        sqlite3_bind_double(setMove, 4, rate);
+                        sqlite3_bind_double(setMove, 5, in.rate1);
+                        sqlite3_bind_double(setMove, 6, in.rate2);
+                        sqlite3_bind_double(setMove, 7, in.mrp);
+                        sqlite3_bind_int64(setMove, 8, o.id);
+                        StepDone(setMove);
+                    }
+                } else {
+                    const sqlite3_int64 moveId = take(lastMove, "select ifnull(max(PrdEntDetId), 0) from Nx.PrdEntDet");
+                    addMove.Add({moveId, batch, sqlite3_int64(gdn), stkId, q, sqlite3_int64(p.unitId), rate, q, rate,
+                                 in.rate1, in.rate2, in.mrp});
+                    moveOf.emplace(moveKey(batch, gdn), Move{moveId});
+                }
+            }
+        }
+    written();
+    for (sqlite3_stmt* done : {setLine, dropLine, setMove, dropMove})
+        sqlite3_finalize(done);
+    Exec(db, "COMMIT");
     CloseRawCarry(db);
     return BatchesOfNext(next);
 }
@@ -735,7 +1397,7 @@ int main(int argc, char** argv)
                       useYear(year);
                       return programCarry();
                   },
-                  [&, year] { return RawCarry(year, s.strMasterPath, rawNext); }, 0.005,
+                  [&, year] { return RawAccountCarry(year, s.strMasterPath, rawNext); }, 0.005,
                   [&] {
                       empty(programNext);
                       empty(rawNext);
@@ -746,13 +1408,13 @@ int main(int argc, char** argv)
                       useYear(year);
                       return programCarry();
                   },
-                  [&, year] { return RawCompare(year, s.strMasterPath, rawNext); }, 0.005,
+                  [&, year] { return RawAccountCarry(year, s.strMasterPath, rawNext); }, 0.005,
                   [&, year] {
                       empty(programNext);
                       empty(rawNext);
                       useYear(year);
                       programCarry();
-                      RawCarry(year, s.strMasterPath, rawNext);
+                      RawAccountCarry(year, s.strMasterPath, rawNext);
                   });
         table.OneCallPerRun();
     }
@@ -813,9 +1475,9 @@ int main(int argc, char** argv)
         double (*raw)(const QString&, const QString&, const QString&);
         double (*rawAgain)(const QString&, const QString&, const QString&);
     };
-    const Carry carries[] = {{"stock into empty, ", "stock second run, ", programStock, RawStock, RawStockCompare},
-                             {"batches into empty, ", "batches second run, ", programBatches, RawBatches,
-                              RawBatchesCompare}};
+    const Carry carries[] = {{"stock into empty, ", "stock second run, ", programStock, RawStockCarry, RawStockCarry},
+                             {"batches into empty, ", "batches second run, ", programBatches, RawBatchCarry,
+                              RawBatchCarry}};
     for (const Carry& c : carries)
         for (const Sizes& z : sizes) {
             if (!wanted(c.into) && !wanted(c.again))
