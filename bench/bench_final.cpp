@@ -266,7 +266,7 @@ public:
         for (sqlite3_stmt* st : {headers_, lines_})
             sqlite3_bind_text(st, 1, to.c_str(), -1, SQLITE_TRANSIENT);
         SumParts(opening_all_, headers_, lines_, parts_);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(del_, 1, key_v_);
         StepDone(del_);
         sqlite3_step(key_);
@@ -566,7 +566,7 @@ private:
     }
     void Begin()
     {
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         for (sqlite3_stmt* del : {del_, delDiff_}) {
             sqlite3_bind_int64(del, 1, keyV_);
             StepDone(del);

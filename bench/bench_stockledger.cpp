@@ -288,7 +288,7 @@ public:
     // written.
     double RunFree(const std::vector<int>& products)
     {
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(delete_, 1, key_);
         StepDone(delete_);
         ++key_;
@@ -322,7 +322,7 @@ public:
     // (and lots) written.
     double Run(const std::vector<int>& products, bool fifo)
     {
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         for (sqlite3_stmt* st : {delete_, deleteLots_}) {
             sqlite3_bind_int64(st, 1, key_);
             StepDone(st);

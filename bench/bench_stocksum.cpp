@@ -178,7 +178,7 @@ public:
     {
         Sums(false);
         PurchaseRates();
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteVal_, 1, key_);
         StepDone(deleteVal_);
         ++key_;
@@ -204,7 +204,7 @@ public:
         Sums(false);
         PurchaseRates();
         Latest(latestSal_, salRates_, salFound_);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteMov_, 1, key_);
         StepDone(deleteMov_);
         ++key_;
@@ -228,7 +228,7 @@ public:
             godowns.push_back(sqlite3_column_int(godowns_, 0));
         sqlite3_reset(godowns_);
         Sums(true);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteGdn_, 1, key_);
         StepDone(deleteGdn_);
         ++key_;
@@ -260,7 +260,7 @@ public:
                 levels[std::size_t(id)] = {sqlite3_column_double(levels_, 1), sqlite3_column_double(levels_, 2)};
         }
         sqlite3_reset(levels_);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deletePos_, 1, key_);
         StepDone(deletePos_);
         ++key_;
@@ -286,7 +286,7 @@ public:
     {
         Sums(false);
         PurchaseRates();
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteMov_, 1, key_);
         StepDone(deleteMov_);
         ++key_;
@@ -377,7 +377,7 @@ public:
         for (std::size_t i = 0; i < lines.size(); ++i)
             order[first[std::size_t(lines[i].ord)]++] = std::uint32_t(i);
 
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deletePrft_, 1, key_);
         StepDone(deletePrft_);
         ++key_;

@@ -351,7 +351,7 @@ public:
     double Reverse()
     {
         const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteTax_, 1, key_);
         StepDone(deleteTax_);
         ++key_;
