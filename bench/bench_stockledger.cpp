@@ -293,6 +293,21 @@ public:
         return std::min(lines, bench::kFirstScreenLines);
     }
 
+    // Deletes the run written last, untimed before a pair's run: the floor's first screens
+    // write nothing, so the twin's run written last is another pair's whole run, where the
+    // program's is the first screen's short one (a whole run of a tree, deleted by the next
+    // call, is most of the free-quantity ledger's time on the bigger year). Within a pair's
+    // run each call still deletes the one before, as the program's call deletes its own.
+    void DropLastRun()
+    {
+        BeginOneFileWrite(db_);
+        for (sqlite3_stmt* st : {delete_, deleteLots_}) {
+            sqlite3_bind_int64(st, 1, key_);
+            StepDone(st);
+        }
+        Exec(db_, "COMMIT");
+    }
+
     // The free-quantity ledgers of the products in one run, each balance from 0. The rows
     // written.
     double RunFree(const std::vector<int>& products)
@@ -598,20 +613,21 @@ int main(int argc, char** argv)
                       for (int p : busiest)
                           rows += r->Run({p}, false);
                       return rows;
-                  });
+                  },
+                  0, [r] { r->DropLastRun(); });
         table.Add(std::string("first screen, busiest product, ") + label,
                   [&firstScreen, y] { return firstScreen(y, 1); }, [r] { return r->FirstScreen(1); });
         table.Add(std::string("tree, one main group, ") + label, [&program, y, &mainGroup] { return program(y, mainGroup, false); },
-                  [r, &mainGroup] { return r->Run(mainGroup, false); });
+                  [r, &mainGroup] { return r->Run(mainGroup, false); }, 0, [r] { r->DropLastRun(); });
         table.Add(std::string("tree's first screen, one main group, ") + label,
                   [&treeFirstScreen, y] { return treeFirstScreen(y, false); }, [r] { return r->TreeFirstScreen(false); });
         table.Add(std::string("free quantity, one main group, ") + label,
                   [&program, y, &mainGroup] { return program(y, mainGroup, true); },
-                  [r, &mainGroup] { return r->RunFree(mainGroup); });
+                  [r, &mainGroup] { return r->RunFree(mainGroup); }, 0, [r] { r->DropLastRun(); });
         table.Add(std::string("free quantity's first screen, one main group, ") + label,
                   [&treeFirstScreen, y] { return treeFirstScreen(y, true); }, [r] { return r->TreeFirstScreen(true); });
         table.Add(std::string("FIFO, busiest product, ") + label, [&program, y] { return program(y, {1}, true); },
-                  [r] { return r->Run({1}, true); });
+                  [r] { return r->Run({1}, true); }, 0, [r] { r->DropLastRun(); });
     }
     const auto medians = table.Run(argc, argv);
     if (bench::CheckRun())
