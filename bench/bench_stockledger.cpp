@@ -19,9 +19,11 @@
 // Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start), reads
 // the lines with their party's key (the names read once a run into a map, as the program's run
 // reads them), and inserts the same rows (and lots) into a work file of its own in one
-// transaction, begun deferred so that its commit is the work file's alone. CPU time, both sides warm, the page caches of the program's
-// connections on both: the report connection's for the year, the others' for the master and
-// the work file.
+// transaction, begun deferred so that its commit is the work file's alone, the run written
+// before deleted in it; before each run of a pair the twin's last run (another pair's whole
+// run, where the program's is a first screen's short one) is deleted untimed (DropLastRun).
+// CPU time, both sides warm, the page caches of the program's connections on both: the
+// report connection's for the year, the others' for the master and the work file.
 // The result compared is the number of rows (and lots) written.
 //
 // The first screen of the busiest product's ledger, as Ok to "Screen" shows it: the product
