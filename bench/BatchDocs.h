@@ -151,8 +151,7 @@ inline void WriteBatchYear(const QString& year, int products, std::vector<std::p
 // program reads it: the batch's kept balance (BatchBal) less the document's own rows and the
 // net movements of the days after the date, then the balance at each later day with an issue:
 //   WITH Later AS (SELECT substr(DocDate, 1, 10) Day, Sum(<net>) Net, Max(<issued>) Issued
-//   FROM PrdEntDet ... WHERE PrdEntId = ?1 AND DocId IN (<in>, <out>) AND DocDate >= ?3 ...
-//   AND NOT <own> GROUP BY 1),
+//   FROM PrdEntDet ... WHERE PrdEntId = ?1 AND DocDate >= ?3 ... AND NOT <own> GROUP BY 1),
 //   Base AS (SELECT <BatchBal's Qty> - <own rows: WHERE SPId = ?2 AND +PrdEntId = ?1 AND
 //   +DocId = <type>> - Sum(Later.Net) Bal)
 //   SELECT Min(Bal) FROM (Base, Base.Bal + running Sum(Net) OVER (ORDER BY Day) of the issue days)
@@ -165,12 +164,14 @@ inline std::string AvailableSql(int docId)
                             " then -d.BasQty else 0 end";
     const std::string place = " and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1";
     const std::string doc = std::to_string(docId);
-    // The later days: only the types that count, each a range of the index of batch, type and
-    // date; the document's own rows: by the index of SPId.
+    // The later days: the batch's rows from the index of batch, type and date, the types that
+    // do not count adding 0, as the program reads them (a range of that index for each type
+    // that counts, fifteen seeks, costs more than half again on a batch of a few hundred
+    // rows); the document's own rows: by the index of SPId.
     return "With Later as (Select substr(d.DocDate, 1, 10) as Day, Sum(" + net +
            ") as Net, Max(case when d.DocId in (93,95,97,100,118,120,191,210) and " + counts +
            " then 1 else 0 end) as Issued from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 and "
-           "d.DocId in (92,94,96,101,117,119,192,93,95,97,100,118,120,191,210) and d.DocDate >= ?3" + place +
+           "d.DocDate >= ?3" + place +
            " and not (d.SPId = ?2 and d.DocId = " + doc + ") group by 1), Base as (Select coalesce((Select Qty from "
            "BatchBal where PrdEntId = ?1 and NewId = 1 and OldId = 1 and GdnId = 1 and LocId = 1), 0) - "
            "coalesce((Select Sum(case when d.DocId = 99 then d.BasQty else " + net + " end) from PrdEntDet d left join "

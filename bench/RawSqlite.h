@@ -43,6 +43,16 @@ inline void Exec(sqlite3* db, const std::string& sql)
         Fail(sql, db);
 }
 
+// Begins a transaction that writes one file of a connection with others attached (the work
+// file beside the year and the master read): deferred, so that the first write takes that file
+// alone and the commit is the one file's, as the program's own connection to it commits. BEGIN
+// IMMEDIATE takes every attached file for writing, and the commit then goes through a
+// super-journal (some 1.7 times the CPU of a one-file commit).
+inline void BeginOneFileWrite(sqlite3* db)
+{
+    Exec(db, "BEGIN");
+}
+
 // The page cache the program's connection to the file has (db::Connection::kPageCacheKiB), for
 // the file opened or attached under the schema name.
 inline void ProgramPageCache(sqlite3* db, const char* schema = "main")

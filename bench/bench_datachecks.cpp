@@ -1,7 +1,8 @@
 // The document data checks (the stock and the voucher pass) on a year of 100,000 trade
 // documents, each with a voucher (File1 + 5 File2 lines) and a stock voucher (SF1 + 5 SF2
 // lines) linked in MdlsDefM, after 1,000 of the documents were deleted; beside raw SQLite
-// deleting the same orphans in one transaction with NOT EXISTS.
+// deleting the same orphans in one transaction: each engine's orphans found once with NOT
+// EXISTS into a keyed temp table, their lines, links and headers then deleted by key.
 //
 // Both sides run inside a transaction that is rolled back at the end of each call, so every
 // call finds the same orphans; the result compared is the number of headers removed.
@@ -101,13 +102,16 @@ std::string quoted(const QStringList& ids)
     return out;
 }
 
-// Raw SQLite: the orphans of each engine deleted with NOT EXISTS, one transaction.
+// Raw SQLite, one transaction: each engine's orphans (headers of the checked types whose link
+// names no document, found with NOT EXISTS) found once into a keyed temp table, then their
+// lines, links and headers deleted by key (as the program finds them once and deletes by id).
 class Raw {
 public:
     explicit Raw(const QString& path)
     {
         db_ = Open(path);
         ProgramPageCache(db_);
+        Exec(db_, "create temp table orphan (id integer primary key)");
         std::string stockIds;
         for (int id : settings::StockCheckDocIds(57))
             stockIds += (stockIds.empty() ? "" : ", ") + std::to_string(id);
@@ -115,14 +119,17 @@ public:
         for (const auto& [head, lines, key, engine, ids] :
              {std::tuple<std::string, std::string, std::string, int, std::string>{"File1", "File2", "File1Id", 1, vouchers},
               {"SF1", "SF2", "SF1Id", 2, stockIds}}) {
-            const std::string orphans = "select h." + key + " from " + head + " h where h.NewId = 1 and h.OldId = 1 and h.DocId in (" + ids
+            const std::string e = std::to_string(engine);
+            statements_.push_back(Prepare(db_, "insert into temp.orphan (id) select h." + key + " from " + head
+                + " h where h.NewId = 1 and h.OldId = 1 and h.DocId in (" + ids
                 + ") and not exists (select 1 from MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnFrTrnId = h." + key
-                + " and m.EngnId = " + std::to_string(engine) + ")";
-            statements_.push_back(Prepare(db_, "delete from " + lines + " where " + key + " in (" + orphans + ")"));
-            statements_.push_back(Prepare(db_, "delete from MdlsDefM where EngnId = " + std::to_string(engine)
-                                                   + " and EngnFrTrnId in (" + orphans + ")"));
-            statements_.push_back(Prepare(db_, "delete from " + head + " where " + key + " in (" + orphans + ")"));
+                + " and m.EngnId = " + e + ")"));
+            statements_.push_back(Prepare(db_, "delete from " + lines + " where " + key + " in (select id from temp.orphan)"));
+            statements_.push_back(Prepare(db_, "delete from MdlsDefM where EngnId = " + e
+                                                   + " and EngnFrTrnId in (select id from temp.orphan)"));
+            statements_.push_back(Prepare(db_, "delete from " + head + " where " + key + " in (select id from temp.orphan)"));
             counted_.push_back(statements_.back());
+            statements_.push_back(Prepare(db_, "delete from temp.orphan"));
         }
     }
     ~Raw()

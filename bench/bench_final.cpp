@@ -9,34 +9,35 @@
 // The layer: Ok of the trial balance for all cost centres as on the year's last day: the
 // grouped balances on the report connection (finals::BuildTBStd), the run written under a new
 // key (finals::WriteTBRun) and frmTotBal filled from it offscreen. Raw SQLite, the best plain
-// SQL for it: the same balances by GROUP BY over OpBal, File1 (through its account index,
-// which holds the columns summed) and File2 read in its stored order with each line's header
-// by key (a voucher's lines follow each other, so the header is on the page read before),
-// with the accounts and groups of the master as rows of the same union (one grouped pass, no
-// join), the accounts numbered in the list's order by a window over the sums, inserted into
-// TBStd under the next key in one statement and transaction (the previous run deleted), then
-// read back by group with the names as the window reads them; on the report connection's
-// cache size.
-// The month level of the busiest account: finals::AccountMonths beside one query of the
-// month's debits and credits, grouped by the stored date (in the account index's order, no
-// sort) and then by month, with the opening and the month-end balances summed on. CPU time, both sides warm,
-// with the page caches the program's connections have.
+// way to it (SumParts): each account's opening (OpBal grouped by account) and headers' net
+// (File1 grouped by account through its account index, which holds the columns summed) by
+// GROUP BY, and its lines' net summed by account in a hash map as File2 is read in its stored
+// order with each line's header by key (a voucher's lines follow each other, so the header is
+// on the page read before; grouped in SQL, every line is sorted by account first, which costs
+// twice the read); the master's accounts read in the list's order and numbered, the non-zero
+// ones inserted into TBStd under the next key on one prepared statement in one transaction
+// (the previous run deleted), then read back by group with the names as the window reads
+// them; on the report connection's cache size.
+// The month level of the busiest account: finals::AccountMonths beside the account's opening,
+// its headers' debits and credits grouped by the stored date (in the account index's order, no
+// sort) and its lines' grouped by their headers' dates, the days added by month in a map, with
+// the opening and the month-end balances summed on. CPU time, both sides warm, with the page
+// caches the program's connections have.
 //
 // The profit and loss account of the year and the balance sheet as on its last day, all cost
 // centres, stock values given: the rows built from the grouped balances (finals::BuildPLStd,
 // finals::YearProfit and finals::BuildBSRows), written under a new key with their section
 // differences (finals::WritePLRun) and shown in FrmPNL / FrmBS offscreen; the balance sheet
 // reads the year's closing balances once (finals::BuildBalanceSheet) for the profit, the
-// sheet and the opening balance difference. Raw SQLite: the same balances by GROUP BY in one
-// statement; for the profit and loss account the trading accounts' groups (the accounts of
-// the master's trading groups, their opening and headers read through the account indexes,
-// their lines from File2 in its stored order, summed by account and then by group); for the
-// balance sheet File2 in its stored
-// order, every account's closing balance with its group, type and partner's share, from which
-// the profit, the capital, the groups and the difference are worked out; the statement's rows
-// laid out and inserted into PLStd
-// and PLStdDiff under the next key in one transaction (the previous run deleted), then read
-// back in their order.
+// sheet and the opening balance difference. Raw SQLite: the balances by SumParts; for the
+// profit and loss account those of the trading accounts alone (the accounts of the master's
+// trading groups, their opening and headers read through the account indexes, their lines
+// from File2 in its stored order with the account among them), rounded by account and summed
+// by group; for the balance sheet every account's closing balance, with the master's accounts
+// read with their group, type and partner's share, from which the profit, the capital, the
+// groups and the difference are worked out; the statement's rows laid out and inserted into
+// PLStd and PLStdDiff under the next key in one transaction (the previous run deleted), then
+// read back in their order.
 //
 // Results compared: the trial balance's row count (x 1e6) plus the sum of its amounts; the
 // months' debits, credits and balances summed; a statement's row count (x 1e6) plus the sum
@@ -62,7 +63,10 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -175,28 +179,67 @@ sqlite3* OpenAttached(const QString& year, const QString& master, const QString&
     return db;
 }
 
+// Each account's three parts of a balance: the opening, the headers' net and the lines' net,
+// each part summed in the order its rows are read (as SQLite's sum() adds them).
+using Parts = std::unordered_map<int, std::array<double, 3>>;
+
+// The statement of the lines' rows (account, effect, amount) for the sums below: File2 read in
+// its stored order, each line's header by key (a voucher's lines follow each other, so the
+// header is on the page read for the line before), the headers filtered as asked.
+std::string LineRows(const std::string& where)
+{
+    return "select f2.ActId, f2.ActEffect, f2.Amt from y.File2 f2 not indexed cross join y.File1 f1 "
+           "on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 and " + where;
+}
+
+// The parts of every account read: the opening and the headers grouped by account in SQL
+// (through the account indexes, in their order), the lines summed by account here as they are
+// read. Grouped in SQL, every line is first sorted by account (spilled in runs as large as the
+// report connection's page cache), which costs twice the read of the lines itself.
+void SumParts(sqlite3_stmt* opening, sqlite3_stmt* headers, sqlite3_stmt* lines, Parts& parts)
+{
+    parts.clear();
+    for (const auto& [st, part] : {std::pair{opening, 0}, std::pair{headers, 1}}) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            parts[sqlite3_column_int(st, 0)][std::size_t(part)] = sqlite3_column_double(st, 1);
+        sqlite3_reset(st);
+    }
+    int lastId = 0;
+    double* last = nullptr;
+    while (sqlite3_step(lines) == SQLITE_ROW) {
+        const auto* effect = reinterpret_cast<const char*>(sqlite3_column_text(lines, 1));
+        if (!effect || effect[1] != '\0' || (effect[0] != '1' && effect[0] != '2'))
+            continue;
+        const int id = sqlite3_column_int(lines, 0);
+        if (!last || id != lastId) {
+            lastId = id;
+            last = &parts[id][2];
+        }
+        const double amt = sqlite3_column_double(lines, 2);
+        *last += effect[0] == '1' ? amt : -amt;
+    }
+    sqlite3_reset(lines);
+}
+
+double Round2(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
 // Raw SQLite on DataWork with the year and the master attached.
 class Raw {
 public:
     Raw(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        // One grouped pass, no join: the master's accounts (their group and name) and the
-        // year's three parts as rows of one union, summed by account; the accounts numbered
-        // in the list's order (groups, then the accounts of no group) over the summed rows.
-        // Joined to the balances instead, the two derived tables are scanned one inside the
-        // other (SQLite makes no index on either), which costs as much as reading File2.
-        insert_ = Prepare(db_,
-            "insert into TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt) "
-            "with b as (select ActId, 0 v, ActGrpId g, ActName n, 1 k from m.ActMst where NewId = 1 and ActGrpId is not null "
-            "  union all select ActId, sum(OpAmt), null, null, 0 from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
-            "  union all select ActId, " + NetSum("ActEffect", "DocAmt") + ", null, null, 0 from y.File1 "
-            "    where NewId = 1 and OldId = 1 and DocDate < ?2 group by ActId "
-            "  union all select f2.ActId, " + NetSum("f2.ActEffect", "f2.Amt") + ", null, null, 0 from y.File2 f2 not indexed "
-            "    cross join y.File1 f1 on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2 "
-            "    group by f2.ActId), "
-            "bal as (select ActId, round(sum(v), 2) amt, max(g) g, max(n) n from b group by ActId having max(k) = 1), "
-            "r as (select ActId, g, amt, row_number() over (order by g = 0, g, n) - 1 sr from bal) "
-            "select ?1, sr, ActId, g, amt from r where amt <> 0");
+        // The master's accounts in the list's order (groups, then the accounts of no group),
+        // each numbered; the balances as on the day by SumParts.
+        accounts_ = Prepare(db_, "select ActId, ActGrpId from m.ActMst where NewId = 1 and ActGrpId is not null "
+                                 "order by ActGrpId = 0, ActGrpId, ActName");
+        opening_all_ = Prepare(db_, "select ActId, sum(OpAmt) from y.OpBal where NewId = 1 and OldId = 1 group by ActId");
+        headers_ = Prepare(db_, "select ActId, " + NetSum("ActEffect", "DocAmt") + " from y.File1 "
+                                "where NewId = 1 and OldId = 1 and DocDate < ?1 group by ActId");
+        lines_ = Prepare(db_, LineRows("f1.DocDate < ?1"));
+        insert_ = Prepare(db_, "insert into TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt) values (?, ?, ?, ?, ?)");
         del_ = Prepare(db_, "delete from TBStd where TBStdId = ?");
         key_ = PrepareNextRunKey(db_);
         read_ = Prepare(db_,
@@ -204,32 +247,45 @@ public:
             "left join m.ActGrpMst g on g.ActGrpId = t.ActGrpId where t.TBStdId = ? order by t.ActGrpId, t.SrNo");
         opening_ = Prepare(db_, "select sum(case when OpAmt >= 0 then OpAmt end), sum(case when OpAmt < 0 then OpAmt end), "
                                 "sum(OpAmt) from y.OpBal where ActId = ?1 and NewId = 1 and OldId = 1");
-        // By day first, grouped on the stored date: the headers come in the order of File1's
+        // By day, grouped on the stored date: the headers come in the order of File1's
         // (ActId, DocDate) index and are summed as they come (grouped on the month, an
-        // expression, every header is sorted first); the days then by month.
-        months_ = Prepare(db_,
-            "select substr(d, 1, 7) ym, sum(dr), sum(cr) from ("
-            "  select DocDate d, sum(case ActEffect when '1' then DocAmt end) dr, "
-            "    sum(case ActEffect when '2' then DocAmt end) cr "
-            "  from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 group by DocDate "
-            "  union all select f1.DocDate, sum(case f2.ActEffect when '1' then f2.Amt end), "
-            "    sum(case f2.ActEffect when '2' then f2.Amt end) "
-            "  from y.File2 f2 cross join y.File1 f1 on f1.File1Id = f2.File1Id "
-            "  where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 group by f1.DocDate) group by ym order by ym");
+        // expression, every header is sorted first); the lines through File2's account index,
+        // each with its header by key. The days are added by month here.
+        dayHeaders_ = Prepare(db_,
+            "select DocDate, sum(case ActEffect when '1' then DocAmt end), sum(case ActEffect when '2' then DocAmt end) "
+            "from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 group by DocDate");
+        dayLines_ = Prepare(db_,
+            "select f1.DocDate, sum(case f2.ActEffect when '1' then f2.Amt end), sum(case f2.ActEffect when '2' then f2.Amt end) "
+            "from y.File2 f2 cross join y.File1 f1 on f1.File1Id = f2.File1Id "
+            "where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 group by f1.DocDate");
     }
 
     double TrialBalance()
     {
         const std::string to = Iso(kTo.addDays(1));
-        Exec(db_, "BEGIN IMMEDIATE");
+        for (sqlite3_stmt* st : {headers_, lines_})
+            sqlite3_bind_text(st, 1, to.c_str(), -1, SQLITE_TRANSIENT);
+        SumParts(opening_all_, headers_, lines_, parts_);
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(del_, 1, key_v_);
         StepDone(del_);
         sqlite3_step(key_);
         key_v_ = sqlite3_column_int64(key_, 0);
         sqlite3_reset(key_);
-        sqlite3_bind_int64(insert_, 1, key_v_);
-        sqlite3_bind_text(insert_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-        StepDone(insert_);
+        int sr = 0;
+        while (sqlite3_step(accounts_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(accounts_, 0);
+            const auto it = parts_.find(id);
+            const double amt = it == parts_.end() ? 0 : Round2(it->second[0] + it->second[1] + it->second[2]);
+            if (amt != 0) {
+                sqlite3_bind_int64(insert_, 1, key_v_);
+                BindInts(insert_, {sr, id, sqlite3_column_int(accounts_, 1)}, 2);
+                sqlite3_bind_double(insert_, 5, amt);
+                StepDone(insert_);
+            }
+            ++sr;
+        }
+        sqlite3_reset(accounts_);
         Exec(db_, "COMMIT");
         sqlite3_bind_int64(read_, 1, key_v_);
         double sum = 0;
@@ -256,16 +312,28 @@ public:
         };
         std::map<std::string, Month> byYm;
         Month byNo[13];
-        sqlite3_bind_int(months_, 1, actId);
-        while (sqlite3_step(months_) == SQLITE_ROW) {
-            const std::string ym = reinterpret_cast<const char*>(sqlite3_column_text(months_, 0));
-            const Month m{sqlite3_column_double(months_, 1), sqlite3_column_double(months_, 2)};
-            byYm[ym] = m;
+        for (sqlite3_stmt* st : {dayHeaders_, dayLines_}) {
+            sqlite3_bind_int(st, 1, actId);
+            std::string ym;
+            Month* m = nullptr;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* day = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                if (!day)
+                    continue;
+                if (!m || ym.compare(0, 7, day, 7) != 0) {
+                    ym.assign(day, 7);
+                    m = &byYm[ym];
+                }
+                m->dr += sqlite3_column_double(st, 1);
+                m->cr += sqlite3_column_double(st, 2);
+            }
+            sqlite3_reset(st);
+        }
+        for (const auto& [ym, m] : byYm) {
             const int no = std::stoi(ym.substr(5, 2));
             byNo[no].dr += m.dr;
             byNo[no].cr += m.cr;
         }
-        sqlite3_reset(months_);
         double sum = 0, net = 0;
         auto at = byYm.begin();
         for (int i = 0; i < 12; ++i) {
@@ -282,8 +350,9 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt *insert_, *del_, *key_, *read_, *opening_, *months_;
+    sqlite3_stmt *accounts_, *opening_all_, *headers_, *lines_, *insert_, *del_, *key_, *read_, *opening_, *dayHeaders_, *dayLines_;
     long long key_v_ = 0;
+    Parts parts_;
 };
 
 // The two statements on raw SQLite, on DataWork with the year and the master attached.
@@ -291,48 +360,37 @@ class RawTwoSided {
 public:
     RawTwoSided(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        // The profit and loss account's groups: the trading accounts (purchase, sales,
-        // expense and income groups and the direct expenses) of the master, and their
-        // opening (always: the period starts on the year's first day) and their headers' and
-        // lines' net from ?1 up to before ?2 (the openings and headers through the account
-        // indexes, the lines by File2 read in its stored order with each line's header by key:
-        // through File2's account index instead, each line's header is a look-up somewhere in
-        // File1, twice as slow on the report connection's cache), rows of one union summed by
-        // account, rounded to the paisa, then by group.
-        groups_ = Prepare(db_,
-            "with acc as (select a.ActId, a.ActGrpId, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
-            "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1 "
-            "  and (upper(trim(ifnull(g.ActGrpType, ''))) in ('PURC', 'SALE', 'EXPN', 'INCO') or a.ActGrpId = 8)), "
-            "b as (select ActId, 0 v, ActGrpId g, t, gn, 1 k from acc "
-            "  union all select ActId, sum(OpAmt), null, null, null, 0 from y.OpBal where ActId in (select ActId from acc) "
-            "    and NewId = 1 and OldId = 1 group by ActId "
-            "  union all select ActId, " + NetSum("ActEffect", "DocAmt") + ", null, null, null, 0 from y.File1 "
-            "    where ActId in (select ActId from acc) and NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 "
-            "    group by ActId "
-            "  union all select f2.ActId, " + NetSum("f2.ActEffect", "f2.Amt") + ", null, null, null, 0 from y.File2 f2 not indexed "
-            "    cross join y.File1 f1 on f1.File1Id = f2.File1Id where f2.ActId in (select ActId from acc) and f1.NewId = 1 "
-            "    and f1.OldId = 1 and f1.DocDate >= ?1 and f1.DocDate < ?2 group by f2.ActId), "
-            "bal as (select round(sum(v), 2) v, max(g) g, max(t) t, max(gn) gn from b group by ActId having max(k) = 1) "
-            "select t, g, gn, round(sum(v), 2) from bal group by g order by g");
-        // The balance sheet's one read: every account's closing balance (File2 in its stored
-        // order, each line's header on the File1 page read for the line before), with its group,
-        // group type and partner's share, by group and name; the balance of an account without
-        // a group (the opening balance difference) after them.
+        // The profit and loss account's accounts: the trading accounts (purchase, sales,
+        // expense and income groups and the direct expenses) of the master, with their group;
+        // their opening (always: the period starts on the year's first day) and their headers'
+        // and lines' nets from ?1 up to before ?2 by SumParts (the lines of those accounts
+        // alone, File2 read in its stored order: through File2's account index instead, each
+        // line's header is a look-up somewhere in File1, twice as slow on the report
+        // connection's cache); each account's balance rounded to the paisa, then summed by group.
+        const std::string trading = "from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1 "
+                                    "and (upper(trim(ifnull(g.ActGrpType, ''))) in ('PURC', 'SALE', 'EXPN', 'INCO') "
+                                    "or a.ActGrpId = 8)";
+        const std::string tradingIds = "(select a.ActId " + trading + ")";
+        tradingAccounts_ = Prepare(db_, "select a.ActId, a.ActGrpId, upper(trim(ifnull(g.ActGrpType, ''))), g.ActGrpName " +
+                                            trading + " order by a.ActGrpId");
+        plOpening_ = Prepare(db_, "select ActId, sum(OpAmt) from y.OpBal where ActId in " + tradingIds +
+                                      " and NewId = 1 and OldId = 1 group by ActId");
+        plHeaders_ = Prepare(db_, "select ActId, " + NetSum("ActEffect", "DocAmt") + " from y.File1 where ActId in " +
+                                      tradingIds + " and NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 "
+                                      "group by ActId");
+        plLines_ = Prepare(db_, LineRows("f1.DocDate >= ?1 and f1.DocDate < ?2 and f2.ActId in " + tradingIds));
+        // The balance sheet's reads: every account's closing balance by SumParts, and every
+        // account of the master with its group, group type and partner's share, by group and
+        // name; the balance of an account without a group (the opening balance difference)
+        // after them.
+        bsOpening_ = Prepare(db_, "select ActId, sum(OpAmt) from y.OpBal where NewId = 1 and OldId = 1 group by ActId");
+        bsHeaders_ = Prepare(db_, "select ActId, " + NetSum("ActEffect", "DocAmt") + " from y.File1 "
+                                      "where NewId = 1 and OldId = 1 and DocDate < ?2 group by ActId");
+        bsLines_ = Prepare(db_, LineRows("f1.DocDate < ?2"));
         sheet_ = Prepare(db_,
-            "with b as (select ActId, sum(OpAmt) v from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
-            "  union all select ActId, sum(case ActEffect when '1' then DocAmt when '2' then -DocAmt end) from y.File1 "
-            "    where NewId = 1 and OldId = 1 and DocDate < ?2 group by ActId "
-            "  union all select f2.ActId, sum(case f2.ActEffect when '1' then f2.Amt when '2' then -f2.Amt end) "
-            "    from y.File2 f2 not indexed cross join y.File1 f1 on f1.File1Id = f2.File1Id "
-            "    where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2 group by f2.ActId), "
-            "bal as materialized (select ActId, round(sum(v), 2) v from b group by ActId), "
-            "acc as (select a.ActId, a.ActGrpId, a.ActName, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
-            "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1) "
-            "select acc.ActId, acc.ActGrpId, acc.ActName, acc.t, acc.gn, ifnull(bal.v, 0), "
-            "  case acc.ActGrpId when 1 then (select sum(CapShare) from m.ActExt x where x.ActId = acc.ActId) end "
-            "from acc left join bal on bal.ActId = acc.ActId "
-            "union all select ActId, -1, '', '', '', v, null from bal where ActId not in (select ActId from acc) "
-            "order by 2, 3");
+            "select a.ActId, a.ActGrpId, a.ActName, upper(trim(ifnull(g.ActGrpType, ''))), g.ActGrpName, "
+            "  case a.ActGrpId when 1 then (select sum(CapShare) from m.ActExt x where x.ActId = a.ActId) end "
+            "from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1 order by 2, 3");
         del_ = Prepare(db_, "delete from PLStd where PLStdId = ?");
         delDiff_ = Prepare(db_, "delete from PLStdDiff where PLStdId = ?");
         key_ = PrepareNextRunKey(db_);
@@ -352,18 +410,32 @@ public:
         std::vector<Entry> left1, right1, left2, right2;
         if (op > 0)
             left1.push_back({"Opening stock", op, 0});
-        Bind(groups_, kFrom, kTo);
+        for (sqlite3_stmt* st : {plHeaders_, plLines_})
+            Bind(st, kFrom, kTo);
+        SumParts(plOpening_, plHeaders_, plLines_, parts_);
+        struct Group {
+            std::string type, name;
+            double sum = 0;
+        };
+        std::map<int, Group> groups;
+        while (sqlite3_step(tradingAccounts_) == SQLITE_ROW) {
+            const auto it = parts_.find(sqlite3_column_int(tradingAccounts_, 0));
+            Group& g = groups[sqlite3_column_int(tradingAccounts_, 1)];
+            g.type = Text(tradingAccounts_, 2);
+            g.name = Text(tradingAccounts_, 3);
+            if (it != parts_.end())
+                g.sum += Round2(it->second[0] + it->second[1] + it->second[2]);
+        }
+        sqlite3_reset(tradingAccounts_);
         std::vector<Entry> direct;
-        while (sqlite3_step(groups_) == SQLITE_ROW) {
-            const std::string t = Text(groups_, 0);
-            const int g = sqlite3_column_int(groups_, 1);
-            const double v = sqlite3_column_double(groups_, 3);
+        for (const auto& [g, group] : groups) {
+            const std::string& t = group.type;
+            const double v = Round2(group.sum);
             if (v == 0)
                 continue;
-            const Entry e{Text(groups_, 2), t == "SALE" || t == "INCO" ? -v : v, g};
+            const Entry e{group.name, t == "SALE" || t == "INCO" ? -v : v, g};
             (g == 8 ? direct : t == "PURC" ? left1 : t == "SALE" ? right1 : t == "INCO" ? right2 : left2).push_back(e);
         }
-        sqlite3_reset(groups_);
         left1.insert(left1.end(), direct.begin(), direct.end());
         if (cl > 0)
             right1.push_back({"Closing stock", cl, 0});
@@ -403,12 +475,23 @@ public:
         };
         // The one read; the profit, the capital, the groups and the difference from it.
         std::vector<Account> accounts;
-        sqlite3_bind_text(sheet_, 2, Iso(kTo.addDays(1)).c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(sheet_) == SQLITE_ROW)
-            accounts.push_back({sqlite3_column_int(sheet_, 0), sqlite3_column_int(sheet_, 1), Text(sheet_, 2),
-                                Text(sheet_, 3), Text(sheet_, 4), sqlite3_column_double(sheet_, 5),
-                                sqlite3_column_double(sheet_, 6)});
+        const std::string to = Iso(kTo.addDays(1));
+        for (sqlite3_stmt* st : {bsHeaders_, bsLines_})
+            sqlite3_bind_text(st, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+        SumParts(bsOpening_, bsHeaders_, bsLines_, parts_);
+        const auto balance = [](const std::array<double, 3>& p) { return Round2(p[0] + p[1] + p[2]); };
+        std::unordered_set<int> listed;
+        while (sqlite3_step(sheet_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(sheet_, 0);
+            const auto it = parts_.find(id);
+            listed.insert(id);
+            accounts.push_back({id, sqlite3_column_int(sheet_, 1), Text(sheet_, 2), Text(sheet_, 3), Text(sheet_, 4),
+                                it == parts_.end() ? 0 : balance(it->second), sqlite3_column_double(sheet_, 5)});
+        }
         sqlite3_reset(sheet_);
+        for (const auto& [id, p] : parts_)
+            if (!listed.count(id))
+                accounts.push_back({id, -1, "", "", "", balance(p), 0});
         const auto trading = [](const Account& a) {
             return a.type == "PURC" || a.type == "SALE" || a.type == "EXPN" || a.type == "INCO" || a.grp == 8;
         };
@@ -483,7 +566,7 @@ private:
     }
     void Begin()
     {
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         for (sqlite3_stmt* del : {del_, delDiff_}) {
             sqlite3_bind_int64(del, 1, keyV_);
             StepDone(del);
@@ -528,8 +611,10 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt *groups_, *sheet_, *del_, *delDiff_, *key_, *insert_, *insertDiff_, *read_;
+    sqlite3_stmt *tradingAccounts_, *plOpening_, *plHeaders_, *plLines_, *bsOpening_, *bsHeaders_, *bsLines_, *sheet_, *del_,
+        *delDiff_, *key_, *insert_, *insertDiff_, *read_;
     long long keyV_ = 0;
+    Parts parts_;
     int srNo_ = 0;
 };
 

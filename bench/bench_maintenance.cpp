@@ -18,7 +18,8 @@
 //   - items dated before the year: the items of the trade types outside the year's dates; the
 //     item's adjustments (by AgA1Id) and the item deleted;
 //   - repeated posting links: the links with an earlier link of the same module, document and
-//     engine; the voucher it names, its lines and the link deleted.
+//     engine, each found with the voucher it names (and whether an earlier link names it too);
+//     that voucher's lines and the voucher by its key, and the link, deleted.
 // The result compared is the number of findings (a sound year) or the rows left in the tables
 // the repair touches.
 #include "BenchFolder.h"
@@ -450,13 +451,30 @@ int main(int argc, char** argv)
          "MdlFrTrnId, EngnFrTrnId) select 9000000 + SPId, 20, 1, SPId, 9000000 + SPId from SP where SPId <= 1000",
          [] { return maintenance::ChkDuplicateLinks(); },
          [](sqlite3* db) {
-             const std::vector<int> links = Ids(db, "select m.MdlDefMId from MdlsDefM m where m.EngnId in (1, 2) and exists "
-                                                    "(select 1 from MdlsDefM f where f.MdlId = m.MdlId and f.MdlFrTrnId = "
-                                                    "m.MdlFrTrnId and f.EngnId = m.EngnId and f.MdlDefMId < m.MdlDefMId)");
-             EachInATransaction(db, links, [&](int link) {
-                 ExecId(db, "delete from File2 where File1Id in (select EngnFrTrnId from MdlsDefM where MdlDefMId = ?)", link);
-                 ExecId(db, "delete from File1 where File1Id in (select EngnFrTrnId from MdlsDefM where MdlDefMId = ?)", link);
-                 ExecId(db, "delete from MdlsDefM where MdlDefMId = ?", link);
+             // Each repeat with the voucher it names, its engine and whether an earlier link of
+             // the pair names the same voucher (then the voucher stays), read in the finding.
+             struct Repeat {
+                 int link, voucher, engine;
+                 bool own;
+             };
+             std::vector<Repeat> repeats;
+             sqlite3_stmt* st = Once(db, "select m.MdlDefMId, m.EngnFrTrnId, m.EngnId, not exists (select 1 from MdlsDefM k "
+                                         "where k.MdlId = m.MdlId and k.MdlFrTrnId = m.MdlFrTrnId and k.EngnId = m.EngnId "
+                                         "and k.MdlDefMId < m.MdlDefMId and k.EngnFrTrnId = m.EngnFrTrnId) from MdlsDefM m "
+                                         "where m.EngnId in (1, 2) and exists (select 1 from MdlsDefM f where f.MdlId = "
+                                         "m.MdlId and f.MdlFrTrnId = m.MdlFrTrnId and f.EngnId = m.EngnId and f.MdlDefMId "
+                                         "< m.MdlDefMId) order by m.MdlDefMId");
+             while (sqlite3_step(st) == SQLITE_ROW)
+                 repeats.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                                    sqlite3_column_int(st, 3) != 0});
+             sqlite3_reset(st);
+             EachInATransaction(db, repeats, [&](const Repeat& r) {
+                 if (r.own) {
+                     const bool accounts = r.engine == 1;
+                     ExecId(db, accounts ? "delete from File2 where File1Id = ?" : "delete from SF2 where SF1Id = ?", r.voucher);
+                     ExecId(db, accounts ? "delete from File1 where File1Id = ?" : "delete from SF1 where SF1Id = ?", r.voucher);
+                 }
+                 ExecId(db, "delete from MdlsDefM where MdlDefMId = ?", r.link);
              });
          },
          "select (select count(*) from MdlsDefM) * 1000000 + (select count(*) from File1)"},

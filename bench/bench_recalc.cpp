@@ -11,11 +11,14 @@
 //   own item with what others applied to it and the party's open items, and rewrites the
 //   item. The result compared is the bill's voucher amount and line count.
 // - "Transactions" of Delete Data on the larger year: the program's one transaction over the
-//   year and master files beside the raw DELETE statements of the same tables in one
-//   transaction, the kept tables' triggers running on both sides, in the program's order
-//   (the best plain SQL here is the program's own: each table emptied by one statement; the
-//   headers' delete before their movements' takes each header's movements out of the running
-//   balances at once):
+//   year and master files (one DELETE a table, the kept tables' triggers taking each movement
+//   out of the batch balances row by row) beside raw SQLite reaching the same end in one
+//   transaction by grouped statements (RawDeleteTransactions): the movements' triggers set
+//   aside, every movement's share taken out of the batch balances by one upsert grouped by
+//   batch, the batches' first and last inward rows dropped by one DELETE, each table emptied
+//   by one DELETE (whole, without triggers), the triggers made again:
+//     INSERT INTO BatchBal ... SELECT <batch>, -sum(<share>) FROM PrdEntDet LEFT JOIN SP
+//       GROUP BY <batch> ON CONFLICT DO UPDATE ...; DELETE FROM BatchInward WHERE EXISTS ...;
 //     DELETE FROM main.<each table of the list>
 //   The result compared is the rows left in SP, in BatchInward and the quantities left in
 //   BatchBal (the running balances, each at 0).
@@ -256,15 +259,53 @@ double LeftOfYear(sqlite3* db)
     return n;
 }
 
+// The kept batch tables' triggers on the movements (SP and PrdEntDet) take each deleted row
+// out of the running balances one at a time, and each inward movement's delete looks for the
+// batch's first and last inward rows among those left. Emptying every movement, the same end
+// comes from one grouped pass: the triggers set aside (kept in the transaction), the balances
+// less every movement's share by one upsert grouped by batch (the share as the insert trigger
+// counts it: the opening rows, and the inward and outward rows of a stock-moving bill or of
+// the types 100 and 101), the first and last inward rows dropped for every batch whose named
+// inward rows are deleted, the tables emptied by one DELETE each (no trigger left, SQLite
+// empties a table whole), and the triggers made again before the commit.
+const char* const kTakeOutMovements =
+    "insert into main.BatchBal (PrdEntId, NewId, OldId, GdnId, LocId, OpQty, InQty, OutQty, Qty) "
+    "select k1, k2, k3, k4, k5, -o, -i, -u, -(o + i - u) from ("
+    "  select d.PrdEntId k1, d.NewId k2, d.OldId k3, ifnull(d.GdnId, -1) k4, ifnull(d.LocId, -1) k5, "
+    "    sum(case when d.DocId = 99 then ifnull(d.BasQty, 0) else 0 end) o, "
+    "    sum(case when d.DocId in (92,94,96,101,117,119,192) and d.DocDate is not null and (d.DocId in (100,101) "
+    "      or s.UpStk = '1') then ifnull(d.BasQty, 0) else 0 end) i, "
+    "    sum(case when d.DocId in (93,95,97,100,118,120,191,210) and d.DocDate is not null and (d.DocId in (100,101) "
+    "      or s.UpStk = '1') then ifnull(d.BasQty, 0) else 0 end) u "
+    "  from main.PrdEntDet d left join main.SP s on s.SPId = d.SPId "
+    "  where d.PrdEntId is not null and d.NewId is not null and d.OldId is not null group by 1, 2, 3, 4, 5) "
+    "where o <> 0 or i <> 0 or u <> 0 "
+    "on conflict (PrdEntId, NewId, OldId, GdnId, LocId) do update set OpQty = OpQty + excluded.OpQty, "
+    "InQty = InQty + excluded.InQty, OutQty = OutQty + excluded.OutQty, Qty = Qty + excluded.Qty";
+// A batch's first and last inward rows go once every inward row of it is deleted, when one of
+// them is named there (or none is named).
+const char* const kDropInward =
+    "delete from main.BatchInward where exists (select 1 from main.PrdEntDet d where d.PrdEntId = BatchInward.PrdEntId "
+    "and d.DocId in (92,94,96,99,101,117,119,192) and d.DocDate is not null and d.NewId = BatchInward.NewId "
+    "and d.OldId = BatchInward.OldId and ifnull(d.GdnId, -1) = BatchInward.GdnId "
+    "and ifnull(d.LocId, -1) = BatchInward.LocId and (BatchInward.FirstId is null "
+    "or d.PrdEntDetId in (BatchInward.FirstId, BatchInward.LastId)))";
+
 double RawDeleteTransactions(const sales::YearFiles& f)
 {
     sqlite3* db = OpenRawYear(f.year, f.master);
     Exec(db, "BEGIN IMMEDIATE");
-    // The tables in the program's order: each header's delete (SP) takes its movements out of
-    // the running balances at once, and the movements' own deletes after it find nothing left
-    // to take out. (Emptying the batches' first and last inward rows first, or the movements
-    // before their headers, costs more on this year: the deletes are bound by the pages of
-    // the tables and indexes, which the kept tables' triggers follow row by row alike.)
+    std::vector<std::pair<std::string, std::string>> triggers;   // name, statement
+    sqlite3_stmt* saved = Prepare(db, "select name, sql from main.sqlite_master where type = 'trigger' and tbl_name in "
+                                      "('SP', 'PrdEntDet') collate nocase order by rowid");
+    while (sqlite3_step(saved) == SQLITE_ROW)
+        triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(saved, 0)),
+                              reinterpret_cast<const char*>(sqlite3_column_text(saved, 1)));
+    sqlite3_finalize(saved);
+    for (const auto& t : triggers)
+        Exec(db, "drop trigger main.\"" + t.first + "\"");
+    Exec(db, kTakeOutMovements);
+    Exec(db, kDropInward);
     const std::vector<std::string> tables(maintenance::kDelTransTables.begin(), maintenance::kDelTransTables.end());
     for (const std::string& t : tables) {
         sqlite3_stmt* has = Prepare(db, "select 1 from main.sqlite_master where type = 'table' and name = '" + t +
@@ -274,6 +315,8 @@ double RawDeleteTransactions(const sales::YearFiles& f)
         if (exists)
             Exec(db, "Delete from main." + t);
     }
+    for (const auto& t : triggers)
+        Exec(db, t.second);
     Exec(db, "COMMIT");
     const double n = LeftOfYear(db);
     sqlite3_close(db);

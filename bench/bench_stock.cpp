@@ -308,10 +308,12 @@ std::string StockLineSums(const std::string& day)
            " And SF1.DocId IN (" + s.strInDocIds.toStdString() + ") then SF2.BasQty end), Sum(case when SF1.DocDate < " +
            day + " And SF1.DocId IN (" + s.strOutDocIds.toStdString() + ") then SF2.BasQty end)";
 }
+// A line dated from the day on counts only as a type-147 line: the others are passed over
+// before their sums, as the layer's statement passes them.
 std::string StockLinesSql()
 {
-    return "Select " + StockLineSums("?") + " from SF2 cross join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And "
-           "SF1.NewId = ? And SF1.OldId = ?";
+    return "Select " + StockLineSums("?1") + " from SF2 cross join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ?2 And "
+           "SF1.NewId = ?3 And SF1.OldId = ?4 And (SF1.DocId = 147 Or SF1.DocDate < ?1)";
 }
 std::string OpBalSql()
 {
@@ -437,8 +439,7 @@ public:
         Bind(opStk_, {size_.product(k), 1, 1});
         const double opening = Row(opStk_, 1);
         sqlite3_bind_text(stkLines_, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(stkLines_, 2, dayAfter_.c_str(), -1, SQLITE_STATIC);
-        Bind(stkLines_, {size_.product(k), 1, 1}, 3);
+        Bind(stkLines_, {size_.product(k), 1, 1}, 2);
         double parts[3];
         Row(stkLines_, 3, parts);
         return opening + parts[0] + parts[1] - parts[2];

@@ -17,10 +17,13 @@
 // the first half.
 //
 // Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start), reads
-// the lines with their party names, and inserts the same rows (and lots) into a work file of
-// its own in one transaction. CPU time, both sides warm, the page caches of the program's
-// connections on both: the report connection's for the year, the others' for the master and
-// the work file.
+// the lines with their party's key (the names read once a run into a map, as the program's run
+// reads them), and inserts the same rows (and lots) into a work file of its own in one
+// transaction, begun deferred so that its commit is the work file's alone, the run written
+// before deleted in it; before each run of a pair the twin's last run (another pair's whole
+// run, where the program's is a first screen's short one) is deleted untimed (DropLastRun).
+// CPU time, both sides warm, the page caches of the program's connections on both: the
+// report connection's for the year, the others' for the master and the work file.
 // The result compared is the number of rows (and lots) written.
 //
 // The first screen of the busiest product's ledger, as Ok to "Screen" shows it: the product
@@ -202,11 +205,19 @@ public:
                                 "f.NewId = 1 AND f.OldId = 1 AND f.DocDate < ?2 AND f.LocId = 1)");
         rate_ = Prepare(db_, "SELECT BasRate FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = 1 AND OldId = 1 AND "
                              "PrdId = ? ORDER BY OpStkId LIMIT 1");
+        // A whole run's lines name their party by key, the names read once a run into a map
+        // (as the program's run reads them); a first screen's few lines join the names.
+        parties_ = Prepare(db_, "SELECT ActId, COALESCE(ActName, '') FROM m.ActMst");
         lines_ = Prepare(db_, "SELECT f.SF1Id, f.DocDate, COALESCE(f.DocPrefix, '') || ' ' || f.DocNo, f.DocId, "
-                              "COALESCE(a.ActName, ''), s.BasQty, s.BasRate FROM SF2 s JOIN SF1 f ON f.SF1Id = s.SF1Id "
-                              "LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE s.PrdId = ? AND f.NewId = 1 AND "
+                              "f.PartyId, s.BasQty, s.BasRate FROM SF2 s JOIN SF1 f ON f.SF1Id = s.SF1Id "
+                              "WHERE s.PrdId = ? AND f.NewId = 1 AND "
                               "f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 "
                               "ORDER BY f.DocDate, f.SF1Id, s.SF2Id");
+        runFreeLines_ = Prepare(db_, "SELECT f.SPId, f.DocDate, COALESCE(f.DocPref, '') || f.DocNo, f.DocId, "
+                                     "f.Act1Id, s.Qty1, s.Rate FROM SPDet s JOIN SP f ON f.SPId = s.SPId "
+                                     "WHERE s.PrdId = ? AND f.NewId = 1 AND "
+                                     "f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 AND s.Qty1 > 0 "
+                                     "ORDER BY f.DocDate, f.SPId, s.SPDetId");
         firstLines_ = Prepare(db_, "SELECT f.SF1Id, f.DocDate, COALESCE(f.DocPrefix, '') || ' ' || f.DocNo, f.DocId, "
                                    "COALESCE(a.ActName, ''), s.BasQty, s.BasRate FROM SF1 f CROSS JOIN SF2 s ON "
                                    "s.SF1Id = f.SF1Id AND s.PrdId = ? LEFT JOIN m.ActMst a ON a.ActId = f.PartyId "
@@ -239,7 +250,7 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {opening_, rate_, lines_, firstLines_, nextLines_, listOrder_, freeLines_, product_, delete_,
+        for (sqlite3_stmt* st : {parties_, runFreeLines_, opening_, rate_, lines_, firstLines_, nextLines_, listOrder_, freeLines_, product_, delete_,
                                  deleteLots_, insert_, lot_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
@@ -284,35 +295,50 @@ public:
         return std::min(lines, bench::kFirstScreenLines);
     }
 
+    // Deletes the run written last, untimed before a pair's run: the floor's first screens
+    // write nothing, so the twin's run written last is another pair's whole run, where the
+    // program's is the first screen's short one (a whole run of a tree, deleted by the next
+    // call, is most of the free-quantity ledger's time on the bigger year). Within a pair's
+    // run each call still deletes the one before, as the program's call deletes its own.
+    void DropLastRun()
+    {
+        BeginOneFileWrite(db_);
+        for (sqlite3_stmt* st : {delete_, deleteLots_}) {
+            sqlite3_bind_int64(st, 1, key_);
+            StepDone(st);
+        }
+        Exec(db_, "COMMIT");
+    }
+
     // The free-quantity ledgers of the products in one run, each balance from 0. The rows
     // written.
     double RunFree(const std::vector<int>& products)
     {
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(delete_, 1, key_);
         StepDone(delete_);
         ++key_;
         std::int64_t tempId = 0;
+        const auto parties = Parties();
         for (int p : products) {
             const auto [name, sub, mn] = ProductNames(p);
             double balance = 0;
-            sqlite3_bind_int(freeLines_, 1, p);
-            sqlite3_bind_text(freeLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
-            sqlite3_bind_text(freeLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
-            sqlite3_bind_int(freeLines_, 4, -1);
-            while (sqlite3_step(freeLines_) == SQLITE_ROW) {
-                const int docId = sqlite3_column_int(freeLines_, 3);
+            sqlite3_bind_int(runFreeLines_, 1, p);
+            sqlite3_bind_text(runFreeLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(runFreeLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
+            while (sqlite3_step(runFreeLines_) == SQLITE_ROW) {
+                const int docId = sqlite3_column_int(runFreeLines_, 3);
                 const bool in = docId == 92 || docId == 96;
-                const double q = sqlite3_column_double(freeLines_, 5);
+                const double q = sqlite3_column_double(runFreeLines_, 5);
                 balance += in ? q : -q;
-                BindRow(++tempId, p, name, sub, mn, reinterpret_cast<const char*>(sqlite3_column_text(freeLines_, 1)),
-                        reinterpret_cast<const char*>(sqlite3_column_text(freeLines_, 2)),
+                BindRow(++tempId, p, name, sub, mn, reinterpret_cast<const char*>(sqlite3_column_text(runFreeLines_, 1)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(runFreeLines_, 2)),
                         docId == 92 ? "PURC" : docId == 96 ? "SLRT" : "SALE",
-                        reinterpret_cast<const char*>(sqlite3_column_text(freeLines_, 4)), 0, in ? q : 0, in ? 0 : q,
-                        balance, sqlite3_column_double(freeLines_, 6), sqlite3_column_int64(freeLines_, 0), docId);
+                        Party(parties, runFreeLines_, 4), 0, in ? q : 0, in ? 0 : q,
+                        balance, sqlite3_column_double(runFreeLines_, 6), sqlite3_column_int64(runFreeLines_, 0), docId);
                 StepDone(insert_);
             }
-            sqlite3_reset(freeLines_);
+            sqlite3_reset(runFreeLines_);
         }
         Exec(db_, "COMMIT");
         return double(tempId);
@@ -322,7 +348,7 @@ public:
     // (and lots) written.
     double Run(const std::vector<int>& products, bool fifo)
     {
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         for (sqlite3_stmt* st : {delete_, deleteLots_}) {
             sqlite3_bind_int64(st, 1, key_);
             StepDone(st);
@@ -330,6 +356,7 @@ public:
         ++key_;
         std::int64_t tempId = 0;
         double written = 0;
+        const auto parties = Parties();
         for (int p : products) {
             const auto [name, sub, mn] = ProductNames(p);
             sqlite3_bind_int(opening_, 1, p);
@@ -374,7 +401,7 @@ public:
                 row(sqlite3_column_int64(lines_, 0), reinterpret_cast<const char*>(sqlite3_column_text(lines_, 1)),
                     reinterpret_cast<const char*>(sqlite3_column_text(lines_, 2)),
                     docId == 92 ? "PURC" : docId == 96 ? "SLRT" : "SALE",
-                    reinterpret_cast<const char*>(sqlite3_column_text(lines_, 4)), in ? q : 0, in ? 0 : q, r, docId);
+                    Party(parties, lines_, 4), in ? q : 0, in ? 0 : q, r, docId);
             }
             sqlite3_reset(lines_);
         }
@@ -383,6 +410,23 @@ public:
     }
 
 private:
+    // Every account's name by key, as a run reads them once.
+    std::unordered_map<int, std::string> Parties()
+    {
+        std::unordered_map<int, std::string> names;
+        while (sqlite3_step(parties_) == SQLITE_ROW)
+            names.emplace(sqlite3_column_int(parties_, 0), reinterpret_cast<const char*>(sqlite3_column_text(parties_, 1)));
+        sqlite3_reset(parties_);
+        return names;
+    }
+    // The name of the party in the column (empty without one).
+    static const char* Party(const std::unordered_map<int, std::string>& names, sqlite3_stmt* st, int col)
+    {
+        if (sqlite3_column_type(st, col) == SQLITE_NULL)
+            return "";
+        const auto it = names.find(sqlite3_column_int(st, col));
+        return it == names.end() ? "" : it->second.c_str();
+    }
     // The product's name, sub group and main group.
     std::tuple<std::string, std::string, std::string> ProductNames(int p)
     {
@@ -440,6 +484,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt *parties_ = nullptr, *runFreeLines_ = nullptr;
     sqlite3_stmt *opening_ = nullptr, *rate_ = nullptr, *lines_ = nullptr, *firstLines_ = nullptr, *nextLines_ = nullptr,
                  *listOrder_ = nullptr, *freeLines_ = nullptr, *product_ = nullptr, *delete_ = nullptr,
                  *deleteLots_ = nullptr, *insert_ = nullptr, *lot_ = nullptr;
@@ -570,20 +615,21 @@ int main(int argc, char** argv)
                       for (int p : busiest)
                           rows += r->Run({p}, false);
                       return rows;
-                  });
+                  },
+                  0, [r] { r->DropLastRun(); });
         table.Add(std::string("first screen, busiest product, ") + label,
                   [&firstScreen, y] { return firstScreen(y, 1); }, [r] { return r->FirstScreen(1); });
         table.Add(std::string("tree, one main group, ") + label, [&program, y, &mainGroup] { return program(y, mainGroup, false); },
-                  [r, &mainGroup] { return r->Run(mainGroup, false); });
+                  [r, &mainGroup] { return r->Run(mainGroup, false); }, 0, [r] { r->DropLastRun(); });
         table.Add(std::string("tree's first screen, one main group, ") + label,
                   [&treeFirstScreen, y] { return treeFirstScreen(y, false); }, [r] { return r->TreeFirstScreen(false); });
         table.Add(std::string("free quantity, one main group, ") + label,
                   [&program, y, &mainGroup] { return program(y, mainGroup, true); },
-                  [r, &mainGroup] { return r->RunFree(mainGroup); });
+                  [r, &mainGroup] { return r->RunFree(mainGroup); }, 0, [r] { r->DropLastRun(); });
         table.Add(std::string("free quantity's first screen, one main group, ") + label,
                   [&treeFirstScreen, y] { return treeFirstScreen(y, true); }, [r] { return r->TreeFirstScreen(true); });
         table.Add(std::string("FIFO, busiest product, ") + label, [&program, y] { return program(y, {1}, true); },
-                  [r] { return r->Run({1}, true); });
+                  [r] { return r->Run({1}, true); }, 0, [r] { r->DropLastRun(); });
     }
     const auto medians = table.Run(argc, argv);
     if (bench::CheckRun())

@@ -16,7 +16,9 @@
 // than early) and the busiest 1 % of the products (100) carry a fifth of the lines.
 //
 // Raw SQLite does the same work the cheapest way it can (the statements at the class Raw):
-// the year's lines read once in stored order and summed by product in plain arrays, each
+// the year's lines read once in stored order and summed by product in plain arrays (for the
+// valuation and the position the closing quantity alone, each line with the one date flag it
+// needs, as the program's pass for a position reads them), each
 // product's latest purchase (and sales) line by the date index read backwards until every
 // product has one, the names by joins, and the same rows inserted into a work file of its own
 // in one transaction. The profit writes the same rows as the program, each product's opening
@@ -119,6 +121,9 @@ public:
         lines_ = Prepare(db_, "SELECT s.PrdId, s.PGdnId, f.DocId, f.DocDate < ?1, f.DocDate < ?2, s.BasQty "
                               "FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND "
                               "f.LocId = 1");
+        // The closing quantities alone (the valuation and the position): the one flag they need.
+        closingLines_ = Prepare(db_, "SELECT s.PrdId, f.DocId, f.DocDate < ?1, s.BasQty FROM SF1 f CROSS JOIN SF2 s "
+                                     "ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND f.LocId = 1");
         const auto latest = [this](const std::string& ids) {
             return Prepare(db_, "SELECT d.PrdId, d.BasRate FROM SP p CROSS JOIN SPDet d ON d.SPId = p.SPId "
                                 "WHERE p.NewId = 1 AND p.OldId = 1 AND p.DocDate < ?1 AND p.LocId = 1 AND p.DocId IN (" +
@@ -165,7 +170,7 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {products_, opening_, openingGdn_, lines_, latestPur_, latestSal_, openRate_, deleteVal_,
+        for (sqlite3_stmt* st : {products_, opening_, openingGdn_, lines_, closingLines_, latestPur_, latestSal_, openRate_, deleteVal_,
                                  insertVal_, deleteMov_, insertMov_, godowns_, deleteGdn_, insertGdn_, levels_, deletePos_,
                                  insertPos_, deletePrft_, insertPrft_, insertPrftMany_, sumPrft_, linesPrft_, openRows_,
                                  parties_})
@@ -176,9 +181,9 @@ public:
     // The valuation at the year's end: the sum of quantity x rate written.
     double Valuation()
     {
-        Sums(false);
+        ClosingSums();
         PurchaseRates();
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteVal_, 1, key_);
         StepDone(deleteVal_);
         ++key_;
@@ -204,7 +209,7 @@ public:
         Sums(false);
         PurchaseRates();
         Latest(latestSal_, salRates_, salFound_);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteMov_, 1, key_);
         StepDone(deleteMov_);
         ++key_;
@@ -228,7 +233,7 @@ public:
             godowns.push_back(sqlite3_column_int(godowns_, 0));
         sqlite3_reset(godowns_);
         Sums(true);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteGdn_, 1, key_);
         StepDone(deleteGdn_);
         ++key_;
@@ -252,7 +257,7 @@ public:
     // The stock position at the year's end against the levels summed over the godowns.
     double Position()
     {
-        Sums(false);
+        ClosingSums();
         std::vector<std::pair<double, double>> levels(figures_.size());
         while (sqlite3_step(levels_) == SQLITE_ROW) {
             const int id = sqlite3_column_int(levels_, 0);
@@ -260,7 +265,7 @@ public:
                 levels[std::size_t(id)] = {sqlite3_column_double(levels_, 1), sqlite3_column_double(levels_, 2)};
         }
         sqlite3_reset(levels_);
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deletePos_, 1, key_);
         StepDone(deletePos_);
         ++key_;
@@ -286,7 +291,7 @@ public:
     {
         Sums(false);
         PurchaseRates();
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteMov_, 1, key_);
         StepDone(deleteMov_);
         ++key_;
@@ -377,7 +382,7 @@ public:
         for (std::size_t i = 0; i < lines.size(); ++i)
             order[first[std::size_t(lines[i].ord)]++] = std::uint32_t(i);
 
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deletePrft_, 1, key_);
         StepDone(deletePrft_);
         ++key_;
@@ -510,6 +515,41 @@ private:
 
     // The products, then the opening rows and the year's lines summed by product (by product
     // and godown) into figures_, index id * stride_ + godown.
+    // The closing quantity of every product: the opening rows and the lines before the day
+    // after the year, as Sums counts them.
+    void ClosingSums()
+    {
+        ReadProducts();
+        stride_ = 1;
+        figures_.assign(std::size_t(maxPrd_ + 1), Figures());
+        while (sqlite3_step(opening_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(opening_, 0);
+            if (id > 0 && id <= maxPrd_) {
+                const double q = sqlite3_column_double(opening_, 2);
+                figures_[std::size_t(id)].op += q;
+                figures_[std::size_t(id)].cl += q;
+            }
+        }
+        sqlite3_reset(opening_);
+        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
+        sqlite3_bind_text(closingLines_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(closingLines_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(closingLines_, 0);
+            if (id <= 0 || id > maxPrd_)
+                continue;
+            const int doc = sqlite3_column_int(closingLines_, 1);
+            const bool before = sqlite3_column_int(closingLines_, 2) != 0;
+            const std::uint8_t kind = doc >= 0 && std::size_t(doc) < kinds_.size() ? kinds_[std::size_t(doc)] : 0;
+            const double q = sqlite3_column_double(closingLines_, 3);
+            Figures& f = figures_[std::size_t(id)];
+            if (doc == 147 || (before && (kind & kIn)))
+                f.cl += q;
+            else if (before && (kind & kOut))
+                f.cl -= q;
+        }
+        sqlite3_reset(closingLines_);
+    }
+
     void Sums(bool byGodown)
     {
         ReadProducts();
@@ -622,7 +662,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *openingGdn_ = nullptr, *lines_ = nullptr,
+    sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *openingGdn_ = nullptr, *lines_ = nullptr, *closingLines_ = nullptr,
                  *latestPur_ = nullptr, *latestSal_ = nullptr, *openRate_ = nullptr, *deleteVal_ = nullptr,
                  *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr, *godowns_ = nullptr,
                  *deleteGdn_ = nullptr, *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr,

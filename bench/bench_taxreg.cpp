@@ -12,8 +12,10 @@
 // group and per main group, some dated after the year's first day or with a rate of 0, so each
 // level gives the definition of a part of the products.
 //
-// Raw SQLite runs the register's join and its summary's grouped join with the same filter on
-// the year with the master attached, and writes a line per row, the summary's group and grand
+// Raw SQLite runs the register's bills (SP joined to its lines and grouped by the bill, both
+// sums from one read of the lines, where the report's two subqueries read each bill's lines
+// twice) and its summary's grouped join with the same filter on the year with the master
+// attached, and writes a line per row, the summary's group and grand
 // totals, into a text file of its own; the lines of both files that carry a document or a
 // summary row are compared first (as words, the program's being laid out in columns). For the
 // reverse calculation it runs one INSERT ... SELECT choosing each product's latest definition
@@ -237,7 +239,17 @@ public:
             "ROUND((SELECT COALESCE(SUM(CASE WHEN s.DocId = 7 THEN COALESCE(d.Disc2Val, 0) ELSE COALESCE(d.ExPUnit, 0) END), "
             "0) FROM SPDet d WHERE d.SPId = s.SPId) + COALESCE(s.STaxVal, 0), 2), ROUND(COALESCE(s.DiscVal, 0), 2) "
             "FROM SP s LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id";
-        bills_ = Prepare(db_, bills + where + " ORDER BY s.DocDate, s.DocId, s.SPId");
+        // The whole register's bills with both sums of their lines from one join grouped by the
+        // bill (each line read once; the two sums as subqueries read every bill's lines twice).
+        bills_ = Prepare(db_,
+            "SELECT s.DocDate, TRIM(COALESCE(s.DocPref, '')) || s.DocNo, COALESCE(s.BillNo, ''), COALESCE(a.ActName, ''), "
+            "TRIM(COALESCE(s.STaxType, '')), COALESCE(s.STaxRate, 0), "
+            "ROUND(COALESCE(SUM(ROUND(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - CASE "
+            "WHEN s.DocId = 7 THEN 0 ELSE COALESCE(d.Disc3Val, 0) END, 2)), 0), 2), "
+            "ROUND(COALESCE(SUM(CASE WHEN s.DocId = 7 THEN COALESCE(d.Disc2Val, 0) ELSE COALESCE(d.ExPUnit, 0) END), 0) "
+            "+ COALESCE(s.STaxVal, 0), 2), ROUND(COALESCE(s.DiscVal, 0), 2) "
+            "FROM SP s LEFT JOIN SPDet d ON d.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id" + where +
+            " GROUP BY s.SPId ORDER BY s.DocDate, s.DocId, s.SPId");
         // The first screen's bills in date order through SP's DocDate index (the other
         // indexes kept out of the choice), sorted within a day, the first 40 alone.
         std::string firstWhere = where;
@@ -351,7 +363,7 @@ public:
     double Reverse()
     {
         const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
-        Exec(db_, "BEGIN IMMEDIATE");
+        BeginOneFileWrite(db_);
         sqlite3_bind_int64(deleteTax_, 1, key_);
         StepDone(deleteTax_);
         ++key_;
