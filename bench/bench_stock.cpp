@@ -3,8 +3,8 @@
 // with a batch movement each and as many accounting-voucher lines, beside the same queries on
 // raw SQLite prepared once, in CPU time; and the closing stock value of every product at the
 // year's end (GetStkVal, on the report connection, as "C&alculate Stock Values" asks it) on
-// the 100,000- and 1,000,000-line files beside raw SQLite making the same reads, and beside
-// the grouped queries that sort the year's lines by product.
+// the 100,000- and 1,000,000-line files beside raw SQLite making the same reads (grouping the
+// year's lines by product in SQL sorts them all, and is slower than the program's one pass).
 // The products (2,000), their batches (20,000) and the parties (1,000) are the same at every
 // size, so their lines and movements grow with the year; each call asks of another product,
 // batch or party, walking over all of them, so the keys asked differ from call to call and
@@ -350,29 +350,10 @@ std::string BatchBalanceSql()
            BatchMovesSql(lib::kBatchInDocIds) + "), 0) - ifnull((" + BatchMovesSql(lib::kBatchOutDocIds) + "), 0)";
 }
 
-// The stock value by grouped queries: every product's quantity (opening rows and stock lines),
-// its latest purchase line, its first opening row and its latest type-147 line.
+// The opening rows' quantities of every product.
 std::string GroupedOpeningSql()
 {
     return "Select PrdId, Sum(BasQty) from OpStk where NewId = 1 And OldId = 1 Group By PrdId";
-}
-std::string GroupedLinesSql()
-{
-    return "Select SF2.PrdId, " + StockLineSums("?1") + " from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where "
-           "SF1.NewId = 1 And SF1.OldId = 1 Group By SF2.PrdId";
-}
-std::string LatestLineSql(const char* docIds)
-{
-    return std::string("Select PrdId, BasRate from (Select SPDet.PrdId, SPDet.BasRate, row_number() over (partition "
-                       "by SPDet.PrdId order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc) as LineNo from SP "
-                       "cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 And SP.OldId = 1 And "
-                       "SP.DocDate < ?1 And SP.DocId In (") +
-           docIds + ")) where LineNo = 1";
-}
-std::string FirstOpeningRateSql()
-{
-    return "Select PrdId, BasRate from (Select PrdId, BasRate, row_number() over (partition by PrdId order by "
-           "OpStkId) as RowNo from OpStk where NewId = 1 And OldId = 1 And DocId In (84,85,98,99)) where RowNo = 1";
 }
 
 // The same by the program's reads: the lines of the sums in one pass, each saying which sum it
@@ -419,8 +400,6 @@ public:
     ~Raw()
     {
         for (sqlite3_stmt* st : {opStk_, stkLines_, opBal_, heads_, lines_, batchBalance_})
-            sqlite3_finalize(st);
-        for (sqlite3_stmt* st : value_)
             sqlite3_finalize(st);
         for (sqlite3_stmt* st : scan_)
             sqlite3_finalize(st);
@@ -472,46 +451,11 @@ public:
         report_ = Open(path, SQLITE_OPEN_READONLY);
         Exec(report_, "PRAGMA cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         products_ = Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName");
-        value_ = {Prepare(report_, GroupedOpeningSql()),
-                  Prepare(report_, GroupedLinesSql()),
-                  Prepare(report_, LatestLineSql(lib::kPurDocIds)),
-                  Prepare(report_, FirstOpeningRateSql()),
-                  Prepare(report_, LatestLineSql(lib::kValSpecialDocIds))};
         scan_ = {Prepare(report_, GroupedOpeningSql()),
                  Prepare(report_, LineScanSql()),
                  Prepare(report_, LatestFirstSql(lib::kPurDocIds)),
                  Prepare(report_, FirstOpeningRowsSql()),
                  Prepare(report_, LatestFirstSql(lib::kValSpecialDocIds))};
-    }
-
-    // The value by grouped queries, each product's sums and latest lines made by SQLite.
-    double StkValGrouped()
-    {
-        std::unordered_map<int, double> qty, purchase, opening, special;
-        auto read = [&](sqlite3_stmt* st, std::unordered_map<int, double>& into, int sumFrom, int sumTo, bool dated) {
-            if (dated)
-                sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                double v = 0;
-                for (int c = sumFrom; c <= sumTo; ++c)
-                    v += (c == 3 && sumTo == 3 ? -1 : 1) * sqlite3_column_double(st, c);
-                into[sqlite3_column_int(st, 0)] += v;
-            }
-            sqlite3_reset(st);
-        };
-        read(value_[0], qty, 1, 1, false);
-        read(value_[1], qty, 1, 3, true);
-        read(value_[2], purchase, 1, 1, true);
-        read(value_[3], opening, 1, 1, false);
-        read(value_[4], special, 1, 1, true);
-        return ValueInNameOrder(qty, [&](int p) {
-            double rate = purchase[p];
-            if (rate == 0)
-                rate = opening[p];
-            if (rate == 0)
-                rate = special[p];
-            return rate;
-        });
     }
 
     // The value by the reads the program makes: one pass over the lines summed by product
@@ -633,7 +577,7 @@ private:
     sqlite3* master_ = nullptr;
     sqlite3* report_ = nullptr;
     sqlite3_stmt* products_ = nullptr;
-    std::vector<sqlite3_stmt*> value_, scan_;
+    std::vector<sqlite3_stmt*> scan_;
     std::vector<bool> in_ = TypeSet(App::state().strInDocIds), out_ = TypeSet(App::state().strOutDocIds);
 };
 
@@ -729,18 +673,15 @@ int main(int argc, char** argv)
         if (y->size.lines < 100000)
             continue;
         // Each product's value is the same; their sum may differ in the last places by order.
-        // Beside raw SQLite making the same reads, and beside the grouped queries that sort
-        // the year's lines by product (every product's position, its latest purchase line and
-        // the fallbacks); both on a connection with the report connection's cache. The
-        // program reads through the report connection of the year measured.
+        // Beside raw SQLite making the same reads, on a connection with the report
+        // connection's cache. The program reads through the report connection of the year
+        // measured.
         const auto layer = [y] {
             App::state().strYearPath = y->path;
             return LayerStkVal(y->master, lib::ReportYear());
         };
         table.Add(std::string("GetStkVal, ") + y->size.label + " lines", layer, [y] { return y->raw->StkValScan(); },
                   1e-6);
-        table.Add(std::string("GetStkVal/grouped SQL, ") + y->size.label, layer,
-                  [y] { return y->raw->StkValGrouped(); }, 1e-6);
     }
     auto medians = table.Run(argc, argv);
 
@@ -750,7 +691,7 @@ int main(int argc, char** argv)
         const bench::Medians& large = medians[std::string(what) + ", 1M lines"];
         std::printf("  %-9s layer x%.2f, raw SQLite x%.2f\n", what, large.layer / small.layer, large.raw / small.raw);
     }
-    for (const char* what : {"GetStkVal, %s lines", "GetStkVal/grouped SQL, %s"}) {
+    for (const char* what : {"GetStkVal, %s lines"}) {
         char small[64], large[64];
         std::snprintf(small, sizeof small, what, "100k");
         std::snprintf(large, sizeof large, what, "1M");
