@@ -354,6 +354,18 @@ void CloseRawCarry(sqlite3* db)
     Exec(db, "DETACH Nx");
 }
 
+// The next key of a column whose largest value `sql` reads: read once into `key` (below 0
+// until then), then counted on.
+sqlite3_int64 NextKey(sqlite3* db, sqlite3_int64& key, const char* sql)
+{
+    if (key < 0) {
+        sqlite3_stmt* max = Prepare(db, sql);
+        key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
+        sqlite3_finalize(max);
+    }
+    return ++key;
+}
+
 // New rows written by a multi-row INSERT of kChunk rows prepared once (the last few by one
 // prepared for them): within one statement the engine keeps its cursors on the table and its
 // indexes where the last row went, where a statement per row seeks each of them from the root
@@ -539,14 +551,7 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
                                        "OpAmt = ?2, UserId = -1, CostId = ?3, OpExt = '' where OpBalId = ?4");
     sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpBal where OpBalId = ?");
     sqlite3_int64 nextId = -1, nextDocNo = -1;
-    const auto take = [&](sqlite3_int64& key, const char* sql) {
-        if (key < 0) {
-            sqlite3_stmt* max = Prepare(db, sql);
-            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
-            sqlite3_finalize(max);
-        }
-        return ++key;
-    };
+    const auto take = [db](sqlite3_int64& key, const char* sql) { return NextKey(db, key, sql); };
     const auto write = [&](int act, int cost, double amount, const Found& f) {
         if (f.id == 0) {
             sqlite3_bind_int64(insert, 1, take(nextId, "select ifnull(max(OpBalId), 0) from Nx.OpBal"));
@@ -810,14 +815,7 @@ double RawStockCarry(const QString& year, const QString& master, const QString& 
                                        "where OpStkId = ?5");
     sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpStk where OpStkId = ?");
     sqlite3_int64 nextId = -1, nextSrNo = -1;
-    const auto take = [&](sqlite3_int64& key, const char* sql) {
-        if (key < 0) {
-            sqlite3_stmt* max = Prepare(db, sql);
-            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
-            sqlite3_finalize(max);
-        }
-        return ++key;
-    };
+    const auto take = [db](sqlite3_int64& key, const char* sql) { return NextKey(db, key, sql); };
     for (const Product& p : products)
         for (const int g : godowns) {
             const std::size_t c = std::size_t(cell(g, p.id));
@@ -1137,14 +1135,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                                         "?6, MRPRate = ?7, CostId = 1, UserId = -1, Ext = '' where PrdEntDetId = ?8");
     sqlite3_stmt* dropMove = Prepare(db, "delete from Nx.PrdEntDet where PrdEntDetId = ?");
     sqlite3_int64 lastLine = -1, lastSrNo = -1, lastMove = -1, lastBatch = -1;
-    const auto take = [&](sqlite3_int64& key, const char* sql) {
-        if (key < 0) {
-            sqlite3_stmt* max = Prepare(db, sql);
-            key = sqlite3_step(max) == SQLITE_ROW ? sqlite3_column_int64(max, 0) : 0;
-            sqlite3_finalize(max);
-        }
-        return ++key;
-    };
+    const auto take = [db](sqlite3_int64& key, const char* sql) { return NextKey(db, key, sql); };
     // A row changed or deleted may be one of the rows still waiting to be written.
     const auto written = [&] {
         for (RowsInserter* rows : {&addBatch, &addLine, &addMove})
