@@ -7,8 +7,9 @@
 //   - the expiry ageing of every batch as on the middle of the year; raw reads each batch's
 //     kept running balance (BatchBal) less its movements after the day (sought by type and
 //     date), as the program does, and takes the batches in stock by their expiry month;
-//   - the date-wise movement of 100 products over the year; raw groups their stock-voucher
-//     lines by product and day.
+//   - the date-wise movement of 100 products over the year; raw groups each product's
+//     stock-voucher lines by day, one sort a product (grouped by product and day, then
+//     ordered by day, it sorted twice).
 // Raw SQLite tells the movements that count (a shortage or excess, or a header that moves
 // stock) by the list of the headers that move stock, read once per statement (SPId In (Select
 // SPId from SP where UpStk = '1')), where the program looks each movement's header up.
@@ -221,7 +222,7 @@ public:
             "Select SF2.PrdId, substr(SF1.DocDate, 1, 10), Sum(case when SF1.DocId In (" + in + ") then SF2.BasQty "
             "else 0 end), Sum(case when SF1.DocId In (" + out + ") then SF2.BasQty else 0 end) from SF2 cross join SF1 "
             "on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ?1 And SF1.NewId = 1 And SF1.OldId = 1 And SF1.DocDate >= ?2 "
-            "And SF1.DocDate < ?3 group by 1, 2 order by 2");
+            "And SF1.DocDate < ?3 group by 2 order by 2");
     }
     ~Raw()
     {
