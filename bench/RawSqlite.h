@@ -28,11 +28,13 @@ namespace bench {
     std::exit(EXIT_FAILURE);
 }
 
-// Opens a file (read and write, or as the flags say); a failure ends the benchmark.
+// Opens a file (read and write, or as the flags say); a failure ends the benchmark. The
+// connection is used by one thread, as the program opens its own (SQLITE_OPEN_NOMUTEX): no
+// mutex is taken on each call.
 inline sqlite3* Open(const QString& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         Fail("open " + path.toStdString(), db);
     return db;
 }

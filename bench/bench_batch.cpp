@@ -4,10 +4,15 @@
 //     the middle of the year, with values, its rows committed into the work file; raw computes
 //     the same opening, received, issued and latest purchase and sale rates with grouped
 //     queries over the movements and inserts the rows;
-//   - the expiry ageing of every batch as on the middle of the year; raw groups the balances
-//     of the batches in stock by their expiry month;
-//   - the date-wise movement of 100 products over the year; raw groups their stock-voucher
-//     lines by product and day.
+//   - the expiry ageing of every batch as on the middle of the year; raw reads each batch's
+//     kept running balance (BatchBal) less its movements after the day (sought by type and
+//     date), as the program does, and takes the batches in stock by their expiry month;
+//   - the date-wise movement of 100 products over the year; raw groups each product's
+//     stock-voucher lines by day, one sort a product (grouped by product and day, then
+//     ordered by day, it sorted twice).
+// Raw SQLite tells the movements that count (a shortage or excess, or a header that moves
+// stock) by the list of the headers that move stock, read once per statement (SPId In (Select
+// SPId from SP where UpStk = '1')), where the program looks each movement's header up.
 // The catalogue: 2,000 products of 10 batches each, expiries spread over 36 months (a tenth
 // without), the newest batches moving most, 2 godowns; bills of 10 lines (30 % purchases,
 // 60 % wholesale and 10 % retail sales) over the year, each line also a stock-voucher line.
@@ -170,8 +175,11 @@ public:
         work_ = Open(work, SQLITE_OPEN_READWRITE);
         ProgramPageCache(work_);
         const std::string in = lib::doc::kBatchInDocIds, out = lib::doc::kBatchOutDocIds;
-        const std::string counts = "(d.DocId In (100,101) Or Exists (Select 1 from SP where SP.SPId = d.SPId And "
-                                   "SP.UpStk = '1'))";
+        // Whether a movement counts: a shortage or excess, or its header moves stock. The headers
+        // that move stock are read once into a list (SQLite's index of the subquery's rows) and
+        // each movement's header looked up there, rather than in SP for each movement (a
+        // correlated Exists cost four times as much over half a year of a million movements).
+        const std::string counts = "(d.DocId In (100,101) Or d.SPId In (Select SPId from SP where UpStk = '1'))";
         summary_ = Prepare(year_,
             "Select d.PrdEntId, Sum(case when d.DocId = 99 then d.BasQty when d.DocDate < ?1 And d.DocId In (" + in +
             ") then d.BasQty when d.DocDate < ?1 And d.DocId In (" + out + ") then -d.BasQty else 0 end), "
@@ -190,15 +198,18 @@ public:
         insert_ = Prepare(work_, "Insert into TempTbl (TempTblId, TempId, PrdEntId, Opening, Received, Issued, BalQty, "
                                  "GdnName, PurRate, SalRate) values (?, ?, ?, ?, ?, ?, ?, 'All Godowns', ?, ?)");
         // Each batch in stock by the month of its expiry (year * 12 + month - 1), from the as-on
-        // month on.
+        // month on. A batch's stock as on the day: its kept running balances (BatchBal) less its
+        // movements after the day, those found by type and date on the index of types and dates
+        // (as the program reads them; a sum of every movement up to the day walked the year).
         ageing_ = Prepare(year_,
             "Select PrdEntId, ym, bal from (Select b.PrdEntId, cast(substr(e.RgPgNo, 8, 4) as integer) * 12 + case "
             "substr(e.RgPgNo, 4, 3) when 'Jan' then 0 when 'Feb' then 1 when 'Mar' then 2 when 'Apr' then 3 when 'May' "
             "then 4 when 'Jun' then 5 when 'Jul' then 6 when 'Aug' then 7 when 'Sep' then 8 when 'Oct' then 9 when 'Nov' "
-            "then 10 else 11 end as ym, b.bal as bal from (Select d.PrdEntId, Sum(case when d.DocId In (99," + in +
-            ") then d.BasQty else -d.BasQty end) as bal from PrdEntDet d where d.NewId = 1 And d.OldId = 1 And "
-            "(d.DocId = 99 Or (d.DocDate < ?1 And " + counts + ")) group by d.PrdEntId) b join PrdEnt e on "
-            "e.PrdEntId = b.PrdEntId where b.bal > 0 And e.RgPgNo <> '') where ym >= ?2");
+            "then 10 else 11 end as ym, b.bal as bal from (Select k as PrdEntId, Sum(q) as bal from (Select PrdEntId as "
+            "k, Qty as q from BatchBal where NewId = 1 And OldId = 1 union all Select d.PrdEntId, case when d.DocId In (" +
+            in + ") then -ifnull(d.BasQty, 0) else ifnull(d.BasQty, 0) end from PrdEntDet d where d.DocId In (" + in +
+            "," + out + ") And d.DocDate >= ?1 And d.NewId = 1 And d.OldId = 1 And " + counts + ") group by k) b join "
+            "PrdEnt e on e.PrdEntId = b.PrdEntId where b.bal > 0 And e.RgPgNo <> '') where ym >= ?2");
         // The rate of each batch's first purchase-side line up to the as-on day.
         firstPurRate_ = Prepare(year_, std::string("Select d.PrdEntId, d.BasRate, Min(d.PrdEntDetId) from PrdEntDet d "
                                                    "where d.NewId = 1 And d.OldId = 1 And d.DocDate < ?1 And d.DocId In (") +
@@ -211,7 +222,7 @@ public:
             "Select SF2.PrdId, substr(SF1.DocDate, 1, 10), Sum(case when SF1.DocId In (" + in + ") then SF2.BasQty "
             "else 0 end), Sum(case when SF1.DocId In (" + out + ") then SF2.BasQty else 0 end) from SF2 cross join SF1 "
             "on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ?1 And SF1.NewId = 1 And SF1.OldId = 1 And SF1.DocDate >= ?2 "
-            "And SF1.DocDate < ?3 group by 1, 2 order by 2");
+            "And SF1.DocDate < ?3 group by 2 order by 2");
     }
     ~Raw()
     {

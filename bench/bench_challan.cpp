@@ -6,7 +6,9 @@
 //   each line by number and expiry, SP, SF1, SPDet, SF2, PrdEntDet and the stock link in
 //   one transaction);
 // - raw SQLite: the same reads and rows with statements prepared once, on one connection
-//   with the master file attached, one BEGIN IMMEDIATE ... COMMIT per challan.
+//   with the master file attached, one BEGIN IMMEDIATE ... COMMIT per challan; a batch's
+//   balance its kept row (BatchBal) less its movements from the day on, sought by type and
+//   day on the batch's index (PrdEntId, DocId, DocDate).
 // Each side saves into its own copy of the year; the runs go on until each side has saved
 // at least 10,000 challans (TARVELO_BENCH_CHALLANS sets another count).
 #include "BenchFolder.h"
@@ -101,13 +103,15 @@ public:
     {
         db_ = OpenRawYear(files.year, files.master, 0);
         // A batch's balance before the day ?2 where the program reads it: its kept balance
-        // (BatchBal) less the movements dated on and after the day.
+        // (BatchBal) less the movements dated on and after the day, found by one seek per
+        // movement type and the day on the batch's index of types and dates (as the program
+        // finds them; "DocId <> 99" walked every movement of the batch).
         balance_ = Add("Select coalesce((Select Qty from BatchBal where PrdEntId = ?1 And NewId = 1 And OldId = 1 And "
                        "GdnId = 1 And LocId = 1), 0) - coalesce((Select Sum(case when d.DocId In "
                        "(92,94,96,101,117,119,192) then d.BasQty when d.DocId In (93,95,97,100,118,120,191,210) then "
                        "-d.BasQty end) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 And "
-                       "d.NewId = 1 And d.OldId = 1 And d.GdnId = 1 And d.LocId = 1 And d.DocDate >= ?2 And d.DocId <> 99 "
-                       "And (SP.UpStk = '1' Or d.DocId In (100,101))), 0)");
+                       "d.NewId = 1 And d.OldId = 1 And d.GdnId = 1 And d.LocId = 1 And d.DocId In (92,94,96,101,117,119,192,93,"
+                       "95,97,100,118,120,191,210) And d.DocDate >= ?2 And (SP.UpStk = '1' Or d.DocId In (100,101))), 0)");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         actGrp_ = Add("Select ActGrpId from Mst.ActMst where ActId = ?");
         nextNo_ = Add("Select ifnull(Max(DocNo), 0) from SP where NewId = 1 and OldId = 1 and DocId = 95 and "

@@ -1,9 +1,12 @@
 // The plain pharma text bill (code "1") beside the same page made in plain code: a saved
 // wholesale bill of 10 and of 1,000 lines printed by printing::pharma::PrintBill into pur.txt and
 // sent to the port LPT1 (a file), against plain code that reads the same rows with raw SQLite
-// (one joined query), formats the item lines, the filler and the total line with snprintf (a
-// figure wider than its column written whole, as the program's columns write it) and writes
-// the bytes to its own page file and port file with fwrite. The plain side takes the heading
+// (one joined query, prepared once), formats the item lines, the filler and the total line with
+// snprintf (a figure wider than its column written whole, as the program's columns write it)
+// and writes the bytes to its own page file and port file by open, write and close, each file
+// as the program writes its own: the page file removed and made anew, the port truncated and
+// written over (truncating a written file costs the file system far more than making a new
+// one, so writing both over would be no floor). The plain side takes the heading
 // and the footer's fixed lines from a page the program made (their text does not depend on the
 // lines). The result compared is the size of the page; the two pages are also compared whole
 // once before the timing.
@@ -22,8 +25,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
+#include <fcntl.h>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,19 +87,34 @@ std::string Left(std::string_view s, int w)
     return out;
 }
 
-// The plain side: the bill's lines by one query, the page written straight.
+// The bill's lines, as the plain side reads them (the year file with the master attached as m).
+const char* const kPlainLines =
+    "select d.SrNo, d.Qty, d.Rate, round(d.Qty * d.Rate - ifnull(d.Disc1Val, 0) - ifnull(d.Disc3Val, 0) + "
+    "ifnull(d.ExPUnit, 0) + ifnull(d.AddOnFG, 0), 2), p.PrdName from SPDet d left join m.PrdMst p on p.PrdId = d.PrdId "
+    "where d.SPId = ? order by d.SrNo";
+
+// Writes the bytes to the file at path by open, write and close; `anew`: the file of the
+// path is removed first and made again (a page file, as the program makes it), else it is
+// truncated and written over (the port).
+void WriteFile(const std::string& path, const std::string& bytes, bool anew)
+{
+    if (anew)
+        ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::close(fd) != 0)
+        bench::Fail("write " + path, nullptr);
+}
+
+// The plain side: the bill's lines by one query prepared once, the page made anew and the
+// port written over, each by one write.
 struct Plain {
-    sqlite3* db = nullptr;              // the year file, the master attached
+    sqlite3_stmt* st = nullptr;         // kPlainLines
     std::vector<std::string> head;      // the heading's lines, CR LF ended
     std::vector<std::string> foot;      // the footer's lines after the total line, CR LF ended
     std::string page, port;
 
     void Write(int spId) const
     {
-        sqlite3_stmt* st = bench::Prepare(
-            db, "select d.SrNo, d.Qty, d.Rate, round(d.Qty * d.Rate - ifnull(d.Disc1Val, 0) - ifnull(d.Disc3Val, 0) + "
-                "ifnull(d.ExPUnit, 0) + ifnull(d.AddOnFG, 0), 2), p.PrdName from SPDet d left join m.PrdMst p on p.PrdId = d.PrdId "
-                "where d.SPId = ? order by d.SrNo");
         sqlite3_bind_int(st, 1, spId);
         std::string out;
         for (const std::string& l : head)
@@ -116,7 +136,7 @@ struct Plain {
             gross += amount;
             ++count;
         }
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         for (int i = count; i < kItemArea; ++i)
             out += "\r\n";
         out += std::string(80, '-') + "\r\n";
@@ -127,11 +147,8 @@ struct Plain {
         out += total;
         for (const std::string& l : foot)
             out += l;
-        for (const std::string* path : {&page, &port}) {
-            std::FILE* f = std::fopen(path->c_str(), "wb");
-            std::fwrite(out.data(), 1, out.size(), f);
-            std::fclose(f);
-        }
+        WriteFile(page, out, true);
+        WriteFile(port, out, false);
     }
 };
 
@@ -193,7 +210,7 @@ int main(int argc, char** argv)
 
     const QString page = prints + QStringLiteral("/pur.txt");
     Plain plain;
-    plain.db = raw;
+    plain.st = bench::Prepare(raw, kPlainLines);
     plain.page = (folder + QStringLiteral("/plain.txt")).toStdString();
     plain.port = (folder + QStringLiteral("/plain-lpt1.out")).toStdString();
 
@@ -241,6 +258,7 @@ int main(int argc, char** argv)
             });
     }
     table.Run(argc, argv);
+    sqlite3_finalize(plain.st);
     sqlite3_close(raw);
     return 0;
 }

@@ -33,8 +33,11 @@
 //   ORDER BY DocDate, DocNum, SPId LIMIT 40) s JOIN SPDet d ON d.SPId = s.SPId
 //   LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id GROUP BY s.SPId ORDER BY s.DocDate, s.DocNum, s.SPId
 // Compared: the first page's lines, at most 40. The same first screen beside a floor that
-// paints as well: the floor's statement and a bare page of its 40 rows painted once (each
-// cell drawn as text on a window's area of 1200 by 700 pixels).
+// paints as well: the floor's statement and a bare page of its 40 rows painted once on a
+// window's area of 1200 by 700 pixels: each cell's characters taken as the font's glyphs with
+// their advances (QRawFont::glyphIndexesForString, advancesForGlyphIndexes; no shaping),
+// right-aligned in its column, and the page's glyphs drawn by one QPainter::drawGlyphRun (the
+// report draws its cells from glyphs as well; drawText per cell would shape each text anew).
 #include "BenchFolder.h"
 #include "FirstScreen.h"
 #include "RawSqlite.h"
@@ -50,10 +53,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QGlyphRun>
 #include <QPainter>
-#include <QStringList>
+#include <QRawFont>
 #include <QDate>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
@@ -213,31 +218,50 @@ public:
     double General() { return Read(general_, 0); }
     double Product(int prdId) { return Read(product_, prdId); }
     double FirstScreen() { return Read(first_, 0); }
-    // The floor's statement and a bare page of its rows painted once: each row's cells drawn
-    // as text on a window's area (1200 by 700 pixels), a line each, at the columns' places.
+    // The floor's statement and a bare page of its rows painted once: each row's cells put
+    // as glyphs on a window's area (1200 by 700 pixels), a line each, right-aligned at the
+    // columns' places, and the page's glyphs drawn by one glyph run. A cell's glyphs are the
+    // font's own for its characters with their advances (no shaping, the fastest way Qt draws
+    // a plain text); the font's raw face is taken once, as the report keeps its fonts.
     double FirstPage()
     {
         sqlite3_bind_text(first_, 1, "2010-04-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(first_, 2, "2011-03-31", -1, SQLITE_STATIC);
-        std::vector<QStringList> rows;
-        while (sqlite3_step(first_) == SQLITE_ROW) {
-            QStringList cells;
-            for (int c = 1; c < sqlite3_column_count(first_); ++c)
-                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)));
-            rows.push_back(std::move(cells));
-        }
-        sqlite3_reset(first_);
         QImage page(1200, 700, QImage::Format_RGB32);
         page.fill(Qt::white);
-        {
-            QPainter painter(&page);
-            const int line = painter.fontMetrics().height();
-            for (int r = 0; r < int(rows.size()); ++r)
-                for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c)
-                    painter.drawText(QRect(10 + c * 105, 40 + r * line, 100, line), Qt::AlignRight | Qt::AlignVCenter,
-                                     rows[std::size_t(r)][c]);
+        QPainter painter(&page);
+        if (!face_.isValid()) {
+            face_ = QRawFont::fromFont(painter.font());
+            const qreal height = face_.ascent() + face_.descent();
+            line_ = int(std::ceil(height));
+            baseline_ = (line_ - height) / 2 + face_.ascent();
         }
-        return double(rows.size());
+        glyphs_.clear();
+        positions_.clear();
+        int rows = 0;
+        for (; sqlite3_step(first_) == SQLITE_ROW; ++rows)
+            for (int c = 1; c < sqlite3_column_count(first_); ++c) {
+                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)),
+                                                       sqlite3_column_bytes(first_, c));
+                const QList<quint32> glyphs = face_.glyphIndexesForString(text);
+                const QList<QPointF> advances = face_.advancesForGlyphIndexes(glyphs);
+                qreal width = 0;
+                for (const QPointF& a : advances)
+                    width += a.x();
+                QPointF at(10 + c * 105 + 100 - width, 40 + rows * line_ + baseline_);
+                for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                    glyphs_.append(glyphs[g]);
+                    positions_.append(at);
+                    at.rx() += advances[g].x();
+                }
+            }
+        sqlite3_reset(first_);
+        QGlyphRun run;
+        run.setRawFont(face_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        return double(rows);
     }
 
 private:
@@ -254,6 +278,11 @@ private:
     sqlite3_stmt* general_ = nullptr;
     sqlite3_stmt* product_ = nullptr;
     sqlite3_stmt* first_ = nullptr;
+    QRawFont face_;
+    int line_ = 0;
+    qreal baseline_ = 0;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
 };
 
 // The work rows written by plain SQLite: on its own copy of the work file, the year and the

@@ -18,7 +18,13 @@
 //   bill-wise item after reading the party's open items of the other side), so each document
 //   costs what it costs beside the party's 20,000 own items;
 // - the batch rebuild of the year (ReprocBatchStock) against raw INSERT ... SELECT writing the
-//   same movements, and the same comparison of the running batch balances;
+//   same movements: the rates the lines' movements keep read first into a temporary table by
+//   SPDetId (a line keeps them, as the program does, and only a line without them takes its
+//   inward rates or its batch's latest inward line's), the batches keyed once by product,
+//   number and expiry in a temporary table (one seek a line, as the program's book of each
+//   product's batches finds them), one INSERT ... SELECT per class of documents; then the kept
+//   tables (BatchBal and BatchInward) compared with their sums as the program compares them:
+//   each table and its sum (the schema's statements) read in key order and walked together;
 // - the unit-conversion run of the year (ReprocessUnitCnv) against UPDATE statements writing
 //   the same base quantities and rates.
 // The result compared is a digest of the rows the run wrote, read the same way on both sides.
@@ -247,19 +253,30 @@ public:
     Period period;   // the bills Reprocess rebuilds
 
     // The batch movements of the year written again by INSERT ... SELECT, class by class in
-    // the program's order, then the running balances compared with a sum of the movements.
+    // the program's order, then the kept tables compared with their sums.
     double BatchStock()
     {
         Exec(db_, "BEGIN IMMEDIATE");
+        // The rates the movements of the lines keep, read before they go; and each product's
+        // batches by number and expiry, the first of each, read once for every line to find
+        // by its key.
+        Exec(db_, "PRAGMA temp.cache_size = -" + std::to_string(db::Connection::kPageCacheKiB));
+        Exec(db_, "create temp table if not exists KeptRate (SPDetId INTEGER PRIMARY KEY, Rate1 REAL, Rate2 REAL); "
+                  "create temp table if not exists BatchKey (PrdId INTEGER, Num TEXT, Exp TEXT, PrdEntId INTEGER, "
+                  "PRIMARY KEY (PrdId, Num, Exp)) WITHOUT ROWID; delete from temp.KeptRate; delete from temp.BatchKey");
+        Exec(db_, "insert or ignore into temp.KeptRate select SPDetId, ifnull(Rate1, 0), ifnull(Rate2, 0) from PrdEntDet "
+                  "where NewId = 1 and OldId = 1 and SPDetId > 0 and DocId in (99, 85, 92, 93, 94, 95, 96, 97, 210)");
+        Exec(db_, "insert or ignore into temp.BatchKey select PrdId, upper(trim(RgEntNo)), trim(RgPgNo), PrdEntId from "
+                  "PrdEnt where NewId = 1 and PrdId is not null and RgEntNo is not null and RgPgNo is not null order by "
+                  "PrdEntId");
         Exec(db_, "delete from PrdEntDet where NewId = 1 and OldId = 1 and DocId in (99, 85, 92, 93, 94, 95, 96, 97, 210)");
         const std::string columns =
             "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, SF1Id, SF2Id, "
             "DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, "
             "CostId, UserId, Ext, ExumRate, SalRate) ";
         const std::string next = "(select ifnull(max(PrdEntDetId), 0) from PrdEntDet) + row_number() over (order by ";
-        const std::string batch = "(select b.PrdEntId from PrdEnt b where b.NewId = 1 and b.PrdId = %P and "
-                                  "upper(trim(b.RgEntNo)) = upper(trim(%B)) and trim(b.RgPgNo) = trim(%E) order by "
-                                  "b.PrdEntId limit 1)";
+        const std::string batch = "(select b.PrdEntId from temp.BatchKey b where b.PrdId = %P and b.Num = upper(trim(%B)) "
+                                  "and b.Exp = trim(%E))";
         const auto batchOf = [&](const std::string& p, const std::string& b, const std::string& e) {
             std::string s = batch;
             s.replace(s.find("%P"), 2, p);
@@ -280,14 +297,21 @@ public:
             "as sf1 from SP cross join SPDet d on d.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in "
             "(%D)), m as (select l.*, " + batchOf("l.PrdId", "l.RgEntNo", "l.RgPgNo") + " as ent, case when l.PGdnId > 0 "
             "then l.PGdnId else l.GdnId end as gdn from l) ";
+        // A line without kept rates takes an inward line's own, or the batch's latest inward
+        // line's up to the day.
         const std::string rate = "round(ifnull((select r.%C from PrdEntDet r where r.NewId = 1 and r.OldId = 1 and "
                                  "r.PrdEntId = m.ent and r.GdnId = m.gdn and r.LocId = m.LocId and r.DocId in "
                                  "(92, 94, 96, 99, 101, 117, 119, 192) and r.DocDate < date(m.DocDate, '+1 day') order by "
                                  "substr(r.DocDate, 1, 10) desc, r.Rate1 desc, r.Rate2 desc limit 1), 0), 2)";
-        const auto rateOf = [&](const char* c) {
+        const auto rateOf = [&](const char* c, bool inward) {
+            if (inward)
+                return std::string(std::string(c) == "Rate1" ? "round(m.Disc2Rate, 2)" : "round(m.Disc2Val, 2)");
             std::string s = rate;
             s.replace(s.find("%C"), 2, c);
             return s;
+        };
+        const auto keptOr = [&](const char* c, bool inward) {
+            return "case when k.SPDetId is not null then k." + std::string(c) + " else " + rateOf(c, inward) + " end";
         };
         for (const auto& [docIds, inward] : {std::pair{"92", true}, std::pair{"94", true}, std::pair{"96", true},
                                              std::pair{"93, 210", false}, std::pair{"95", false}, std::pair{"97", false}}) {
@@ -297,25 +321,12 @@ public:
                           "m.SPDetId, m.sf1, case when m.sf1 > 0 then ifnull((select t.SF2Id from SF2 t where t.SF1Id = "
                           "m.sf1 and t.SrNo = m.SrNo and t.PrdId = m.PrdId order by t.SF2Id limit 1), 0) else 0 end, "
                           "m.DocDate, ifnull(m.DocPref, ''), m.DocNo, m.Qty + m.Qty1, m.UnitId, m.Rate, m.BasQty, "
-                          "m.BasRate, m.Qty1, 0, 0, " +
-                          (inward ? std::string("round(m.Disc2Rate, 2), round(m.Disc2Val, 2)")
-                                  : rateOf("Rate1") + ", " + rateOf("Rate2")) +
-                          ", m.MRPRate, m.CostId, m.UserId, ifnull(m.RetlCode, ''), 0, 0 from m");
+                          "m.BasRate, m.Qty1, 0, 0, " + keptOr("Rate1", inward) + ", " + keptOr("Rate2", inward) +
+                          ", m.MRPRate, m.CostId, m.UserId, ifnull(m.RetlCode, ''), 0, 0 from m left join temp.KeptRate k "
+                          "on k.SPDetId = m.SPDetId");
         }
-        // The running balances against a sum of the movements.
-        const schema::KeptTableDef& kept = schema::FindDataFile(QStringLiteral("QNDATF.MDB"))->keptTables.front();
-        const std::string stored = "select " + (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")).toStdString() +
-                                   " from " + kept.name.toStdString();
-        const std::string sum = kept.sumSql.toStdString();
-        sqlite3_stmt* differ = Prepare(db_, "select (select count(*) from (" + stored + " except " + sum + ")) + (select "
-                                            "count(*) from (" + sum + " except " + stored + "))");
-        for (int i = 1; i <= 3; i += 2) {
-            sqlite3_bind_int64(differ, i, std::numeric_limits<sqlite3_int64>::min());
-            sqlite3_bind_int64(differ, i + 1, std::numeric_limits<sqlite3_int64>::max());
-        }
-        if (StepInt(differ) != 0)
-            Fail("the running balances differ", db_);
-        sqlite3_finalize(differ);
+        if (const int differing = DifferingKept(); differing != 0)
+            Fail("the kept tables differ from their sums at " + std::to_string(differing) + " keys", db_);
         Exec(db_, "COMMIT");
         return Digest();
     }
@@ -354,6 +365,46 @@ public:
     double ReprocessPurchases();
 
 private:
+    // The kept tables of the year against their sums, both read in key order and walked
+    // together: the keys whose values differ.
+    int DifferingKept()
+    {
+        int differing = 0;
+        for (const schema::KeptTableDef& kept : schema::FindDataFile(QStringLiteral("QNDATF.MDB"))->keptTables) {
+            const int keys = int(kept.keyColumns.size()), values = int(kept.valueColumns.size());
+            std::string byKey = " order by 1";
+            for (int i = 2; i <= keys; ++i)
+                byKey += ", " + std::to_string(i);
+            sqlite3_stmt* stored = Prepare(db_, "select " + (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")).toStdString() +
+                                                    " from " + kept.name.toStdString() + byKey);
+            sqlite3_stmt* fresh = Prepare(db_, (kept.compareSql.isEmpty() ? kept.sumSql : kept.compareSql).toStdString() + byKey);
+            if (kept.compareSql.isEmpty()) {
+                sqlite3_bind_int64(fresh, 1, std::numeric_limits<sqlite3_int64>::min());
+                sqlite3_bind_int64(fresh, 2, std::numeric_limits<sqlite3_int64>::max());
+            }
+            bool s = sqlite3_step(stored) == SQLITE_ROW, f = sqlite3_step(fresh) == SQLITE_ROW;
+            while (s || f) {
+                int order = !f ? -1 : !s ? 1 : 0;
+                for (int i = 0; i < keys && order == 0; ++i) {
+                    const sqlite3_int64 a = sqlite3_column_int64(stored, i), b = sqlite3_column_int64(fresh, i);
+                    order = a < b ? -1 : a > b ? 1 : 0;
+                }
+                bool differs = false;
+                for (int i = keys; i < keys + values && !differs; ++i)
+                    differs = std::fabs((order <= 0 ? sqlite3_column_double(stored, i) : 0) -
+                                        (order >= 0 ? sqlite3_column_double(fresh, i) : 0)) > 1e-6;
+                differing += differs ? 1 : 0;
+                if (order <= 0)
+                    s = sqlite3_step(stored) == SQLITE_ROW;
+                if (order >= 0)
+                    f = sqlite3_step(fresh) == SQLITE_ROW;
+            }
+            sqlite3_finalize(stored);
+            sqlite3_finalize(fresh);
+        }
+        return differing;
+    }
+
     // A stored document as a rebuild starts from it: the vouchers its first link of each
     // engine names, and its header (kSPColumns).
     struct Stored {
