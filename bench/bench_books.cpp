@@ -7,14 +7,16 @@
 // The first screen through the windows, from Ok to the list painted: the real criteria window
 // (RptLedgerCash for the cash account, RptLedger for the busiest party) on the account and the
 // year, Ok to the screen with no list open, and the list window (frmLedgerCash, frmLedger)
-// grabbed at its opening size, its first page painted; Ok again the same with the list open
-// on the previous run. The floor: the floor's statement of the first screen (RawFirstScreen,
-// below) and a bare QTreeView over a bare model of the same 40 rows' texts painted once at
-// the size of the list window's list, with its columns. Compared: the lines painted, 40.
-// Then, in a process of its own (the benchmark run again with --windows-alone on the years
-// made here), a clerk's first screen, Ok again with the list open and the criteria window
-// closed with the list open (its run handed to the list), each the median CPU of five, with
-// the peak RSS of that process.
+// grabbed at its opening size after the layout and column fit that come before its first
+// paint, its first page painted; Ok again the same with the list open on the previous run.
+// The floor: the floor's statement of the first screen (RawFirstScreen, below) and a bare
+// QTreeView over a bare model of the same 40 rows' texts, each cell's text laid out once and
+// drawn (BareList), made and painted once at the size of the list window's list, with its
+// columns; for Ok again the bare view made once and given the new rows. Compared: the lines
+// painted, 40. Then, in a process of its own (the benchmark run again with --windows-alone on
+// the years made here), a clerk's first screen, Ok again with the list open and the criteria
+// window closed with the list open (its run handed to the list), each the median CPU of
+// eleven, beside the floor's statement alone, with the peak RSS of that process.
 //
 // The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
 // parties), receipts into cash from the parties (12 %) and payments from cash over two lines
@@ -133,6 +135,9 @@
 #include <QProcess>
 #include <QAbstractTableModel>
 #include <QTreeView>
+#include <QPainter>
+#include <QTextLayout>
+#include <QStyledItemDelegate>
 #include <QDate>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -693,31 +698,71 @@ private:
     const std::vector<BareColumn>& columns_;
 };
 
+// A bare list's cells painted as plainly as text can be: each cell's text laid out once and
+// drawn at its left, nothing else (no selection, colour, font or cut).
+class BareText : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data().toString();
+        if (text.isEmpty())
+            return;
+        QTextLayout layout(text, option.font, painter->device());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        layout.draw(painter, QPointF(option.rect.left() + 3, option.rect.top() + (option.rect.height() - line.height()) / 2));
+    }
+};
+
+// A bare QTreeView over the rows with the list's columns (the hidden ones hidden, the others
+// at their opening widths) and the bare text painting, at the size of the list window's list.
+class BareList {
+public:
+    BareList(const std::vector<BareColumn>& columns, QSize size) : columns_(columns)
+    {
+        view_.setRootIsDecorated(false);
+        view_.setUniformRowHeights(true);
+        view_.setItemDelegate(&text_);
+        view_.resize(size.isValid() ? size : QSize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200)));
+    }
+    // The rows shown (a new model over them) and painted once; the lines painted.
+    double Show(const std::vector<QStringList>& rows)
+    {
+        model_ = std::make_unique<BareRows>(rows, columns_);
+        view_.setModel(model_.get());
+        for (int c = 0; c < int(columns_.size()); ++c) {
+            if (columns_[std::size_t(c)].twips == 0)
+                view_.setColumnHidden(c, true);
+            else
+                view_.setColumnWidth(c, ui::TwipsToPixels(columns_[std::size_t(c)].twips));
+        }
+        const QImage shown = view_.grab().toImage();
+        return std::min(int(rows.size()), kFirstScreenLines) + (shown.isNull() ? 1000 : 0);
+    }
+
+private:
+    const std::vector<BareColumn>& columns_;
+    BareText text_;
+    QTreeView view_;
+    std::unique_ptr<BareRows> model_;
+};
+
 // The floor of the first screen through the window: the floor's statement (RawFirstScreen)
-// and a bare QTreeView over the same 40 rows (their texts in a bare model) painted once at
-// the size of the list window's list, with its columns (the hidden ones hidden, the others at
-// their opening widths), so that it paints the cells the list paints.
-double BareListScreen(RawFirstScreen& raw, int actId, QSize size)
+// and a bare list (BareList) over the same 40 rows, made and painted once at the size of the
+// list window's list, with its columns, so that it paints the cells the list paints. With
+// `shown`, Ok again's floor: the rows shown in the bare list already made, as the list window
+// is open already.
+double BareListScreen(RawFirstScreen& raw, int actId, QSize size, BareList* shown = nullptr)
 {
     const bool ledger = actId != kCash;
     std::vector<QStringList> rows;
-    const double read = raw.Run(actId, &rows, ledger);
-    const std::vector<BareColumn>& columns = ledger ? kLedgerColumns : kCashColumns;
-    BareRows model(rows, columns);
-    QTreeView view;
-    view.setRootIsDecorated(false);
-    view.setUniformRowHeights(true);
-    view.setModel(&model);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        if (columns[std::size_t(c)].twips == 0)
-            view.setColumnHidden(c, true);
-        else
-            view.setColumnWidth(c, ui::TwipsToPixels(columns[std::size_t(c)].twips));
-    }
-    view.resize(size.isValid() ? size : QSize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200)));
-    const QImage shown = view.grab().toImage();
-    (void)read;
-    return std::min(int(rows.size()), kFirstScreenLines) + (shown.isNull() ? 1000 : 0);
+    raw.Run(actId, &rows, ledger);
+    if (shown)
+        return shown->Show(rows);
+    BareList list(ledger ? kLedgerColumns : kCashColumns, size);
+    return list.Show(rows);
 }
 
 // The process's CPU time now, in milliseconds, and its peak resident size in MB.
@@ -1039,8 +1084,15 @@ int main(int argc, char** argv)
                           screens.Criteria(a, true);
                       });
             table.OneCallPerRun();
+            auto again = std::make_shared<std::unique_ptr<BareList>>();
             table.Add(std::string("window Ok again, ") + who + ", " + label, [&screens, a] { return screens.Ok(a); },
-                      [r, a, &screens] { return BareListScreen(*r, a, screens.ViewSize()); }, 0,
+                      [r, a, &screens, again] {
+                          if (!*again)
+                              *again = std::make_unique<BareList>(a == kCash ? kCashColumns : kLedgerColumns,
+                                                                  screens.ViewSize());
+                          return BareListScreen(*r, a, screens.ViewSize(), again->get());
+                      },
+                      0,
                       [&screens, y, a] {
                           screens.CloseAll(a);
                           bench::UseYear(y);
