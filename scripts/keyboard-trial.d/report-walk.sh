@@ -237,7 +237,7 @@ report_walk_one() {
 # row; REPORT_WALK_ONLY="form ..." only those.
 REPORT_WALK_CI="RptLedger RptLedgerCash frmDayBookRpt rptDayBook frmRcptRegRpt frmJVRegRpt rptTotBal RptSchedule
     RptPNL RptBS RptPhDtwse RptPhSummary RptSalesReport RptTaxRegNew rptTaxReportNew RptStockLedger RptStkLdgrTree
-    RptStkLdgParty RptMedExp1 RptMedExp rptStkMntDtPrd RptStkVal"
+    RptStkLdgParty RptMedExp1 RptMedExp rptStkMntDtPrd rptStkMntTree rptBnkStkSt RptStkVal"
 
 # Each window is walked in a subshell of its own: one that fails is named, the windows it left
 # open are closed, and the walk goes on to the next; the scenario fails at its end.
