@@ -354,6 +354,30 @@ void CloseRawCarry(sqlite3* db)
     Exec(db, "DETACH Nx");
 }
 
+// A value for each key of a table's integer primary key (a voucher, a batch), held in a
+// vector indexed by the key; a key never set gives `none`.
+template <class T>
+class ByKey {
+public:
+    explicit ByKey(T none) : none_(none) {}
+    void Set(sqlite3_int64 key, T value)
+    {
+        if (key < 0)
+            return;
+        if (std::uint64_t(key) >= values_.size())
+            values_.resize(std::max<std::size_t>(std::size_t(key) + 1, values_.size() * 2), none_);
+        values_[std::size_t(key)] = value;
+    }
+    T At(sqlite3_int64 key) const
+    {
+        return key < 0 || std::uint64_t(key) >= values_.size() ? none_ : values_[std::size_t(key)];
+    }
+
+private:
+    T none_;
+    std::vector<T> values_;
+};
+
 // The next key of a column whose largest value `sql` reads: read once into `key` (below 0
 // until then), then counted on.
 sqlite3_int64 NextKey(sqlite3* db, sqlite3_int64& key, const char* sql)
@@ -490,29 +514,28 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
     }
     sqlite3_finalize(st);
     // Each voucher's cost centre + 1 by its key (0: not of the year).
-    std::vector<std::int16_t> centreOf;
+    ByKey<std::int16_t> centreOf(0);   // File1Id -> its cost centre + 1
     st = Prepare(db, "select File1Id, ActId, CostId, ActEffect, DocAmt from File1 where NewId = 1 and OldId = 1 and "
                      "DocDate < '2011-04-01'");
     while (sqlite3_step(st) == SQLITE_ROW) {
         add(st, 1, 2, 3, 4);
         const sqlite3_int64 id = sqlite3_column_int64(st, 0);
         const sqlite3_int64 cost = sqlite3_column_int64(st, 2);
-        if (id < 0 || cost < 0 || cost > maxCost)
+        if (cost < 0 || cost > maxCost)
             continue;
-        if (std::uint64_t(id) >= centreOf.size())
-            centreOf.resize(std::max<std::size_t>(std::size_t(id) + 1, centreOf.size() * 2), 0);
-        centreOf[std::size_t(id)] = std::int16_t(cost + 1);
+        centreOf.Set(id, std::int16_t(cost + 1));
     }
     sqlite3_finalize(st);
     st = Prepare(db, "select File1Id, ActId, ActEffect, Amt from File2");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const sqlite3_int64 voucher = sqlite3_column_int64(st, 0);
-        if (voucher < 0 || std::uint64_t(voucher) >= centreOf.size() || centreOf[std::size_t(voucher)] == 0)
+        const int centre = centreOf.At(voucher);
+        if (centre == 0)
             continue;
         const unsigned char* e = sqlite3_column_text(st, 2);
         if (!e || e[1] != 0 || (e[0] != '1' && e[0] != '2'))
             continue;
-        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), centreOf[std::size_t(voucher)] - 1);
+        const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), centre - 1);
         if (c >= 0)
             balance[std::size_t(c)] += e[0] == '1' ? sqlite3_column_double(st, 3) : -sqlite3_column_double(st, 3);
     }
@@ -737,26 +760,25 @@ double RawStockCarry(const QString& year, const QString& master, const QString& 
     sqlite3_finalize(st);
     // What each voucher of the year adds of its lines' quantities.
     const std::vector<char> in = TypeTable(s.strInDocIds), out = TypeTable(s.strOutDocIds);
-    std::vector<signed char> sign;
+    ByKey<signed char> sign(0);
     st = Prepare(db, "select SF1Id, DocId, DocDate < '2011-04-01' from SF1 where NewId = 1 and OldId = 1 and LocId = 1");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const sqlite3_int64 id = sqlite3_column_int64(st, 0), docId = sqlite3_column_int64(st, 1);
         const int f = (docId == lib::doc::kStockAtAllDates) +
                       (sqlite3_column_int(st, 2) != 0 ? InTable(in, docId) - InTable(out, docId) : 0);
-        if (f == 0 || id < 0)
+        if (f == 0)
             continue;
-        if (std::uint64_t(id) >= sign.size())
-            sign.resize(std::max<std::size_t>(std::size_t(id) + 1, sign.size() * 2), 0);
-        sign[std::size_t(id)] = static_cast<signed char>(f);
+        sign.Set(id, static_cast<signed char>(f));
     }
     sqlite3_finalize(st);
     st = Prepare(db, "select SF1Id, PGdnId, PrdId, BasQty from SF2");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const sqlite3_int64 voucher = sqlite3_column_int64(st, 0);
-        if (voucher < 0 || std::uint64_t(voucher) >= sign.size() || sign[std::size_t(voucher)] == 0)
+        const int by = sign.At(voucher);
+        if (by == 0)
             continue;
         if (const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)); c >= 0)
-            qty[std::size_t(c)] += sign[std::size_t(voucher)] * sqlite3_column_double(st, 3);
+            qty[std::size_t(c)] += by * sqlite3_column_double(st, 3);
     }
     sqlite3_finalize(st);
     // The latest purchase line of each product and godown: its date, voucher and line, and rate.
@@ -951,16 +973,14 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
         std::string number, expiry, numberKey, expiryKey;
     };
     std::vector<Batch> batches;
-    std::vector<int> batchOf;   // PrdEntId -> index into batches, -1
+    ByKey<int> batchOf(-1);   // PrdEntId -> index into batches, -1
     st = Prepare(db, "select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = 1 order by PrdEntId");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const int p = productIndex(sqlite3_column_int64(st, 0));
         const int id = sqlite3_column_int(st, 1);
         if (p < 0 || id < 0)
             continue;
-        if (std::size_t(id) >= batchOf.size())
-            batchOf.resize(std::max<std::size_t>(std::size_t(id) + 1, batchOf.size() * 2), -1);
-        batchOf[std::size_t(id)] = int(batches.size());
+        batchOf.Set(id, int(batches.size()));
         products[std::size_t(p)].batches.push_back(int(batches.size()));
         Batch b{id, p, TextOf(st, 2), TextOf(st, 3), {}, {}};
         b.numberKey = MatchText(b.number);
@@ -970,10 +990,9 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
     sqlite3_finalize(st);
     // The cell of a batch (by PrdEntId) in a godown, or -1.
     const auto batchCell = [&](sqlite3_int64 prdEntId, sqlite3_int64 gdn) -> std::ptrdiff_t {
-        if (prdEntId < 0 || std::uint64_t(prdEntId) >= batchOf.size() || batchOf[std::size_t(prdEntId)] < 0)
-            return -1;
-        const int g = slot(gdn);
-        return g < 0 ? -1 : std::ptrdiff_t(std::size_t(batchOf[std::size_t(prdEntId)]) * places + std::size_t(g));
+        const int b = batchOf.At(prdEntId);
+        const int g = b < 0 ? -1 : slot(gdn);
+        return g < 0 ? -1 : std::ptrdiff_t(std::size_t(b) * places + std::size_t(g));
     };
     std::vector<double> qty(batches.size() * places, 0.0);
     st = Prepare(db, "select PrdEntId, GdnId, OpQty + InQty - OutQty from BatchBal where NewId = 1 and OldId = 1 and "

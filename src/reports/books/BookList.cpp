@@ -481,9 +481,8 @@ public:
         const auto* model = static_cast<const BookListModel*>(index.model());
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
-        const QStyleOptionViewItem& opt = option;
         // Only a selected or hovered cell has a background of its own.
-        if (opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
+        if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
             QStyleOptionViewItem cell(option);
             cell.index = index;
             style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
@@ -493,23 +492,23 @@ public:
         if (!line || col >= int(line->text.size()) || line->text[col].isEmpty())
             return;
         const QString& text = line->text[col];
-        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                 : QPalette::Inactive;
-        QColor colour = opt.palette.color(group, QPalette::Text);
-        if (opt.state & QStyle::State_Selected)
-            colour = opt.palette.color(group, QPalette::HighlightedText);
+        QColor colour = option.palette.color(group, QPalette::Text);
+        if (option.state & QStyle::State_Selected)
+            colour = option.palette.color(group, QPalette::HighlightedText);
         else if ((line->coloured >> col) & 1u)
             colour = QColor(line->colour);
         const bool bold = (line->bold >> col) & 1u;
-        if (bold && !(boldOf_ == opt.font)) {
-            boldOf_ = opt.font;
-            bold_ = opt.font;
+        if (bold && !(boldOf_ == option.font)) {
+            boldOf_ = option.font;
+            bold_ = option.font;
             bold_.setBold(true);
         }
-        const QFont& font = bold ? bold_ : opt.font;
+        const QFont& font = bold ? bold_ : option.font;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+        const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
         QTextLayout layout(text, font, painter->device());
         layout.beginLayout();
         QTextLine textLine = layout.createLine();
