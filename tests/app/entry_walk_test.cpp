@@ -1268,9 +1268,8 @@ TEST_F(CriteriaWalk, TheTrialsReportWalkOpensEveryCriteriaWindowByItsMenuKeys)
     EXPECT_TRUE(answers.shown.isEmpty()) << answers.Texts().join(QLatin1Char('|')).toStdString();
 }
 
-// The criteria windows registered besides the reports' (masters, bill-wise, printing) walk the
-// same way.
-// So does every other criteria window.
+// The criteria windows registered besides the reports' (masters, bill-wise, printing) fit the
+// main window's area on a 1280x800 screen too.
 TEST_F(CriteriaWalk, EveryOtherCriteriaWindowFitsTheMainWindowsAreaOnA1280By800Screen)
 {
     shell::FormRegistry reportsOnly;
@@ -1296,6 +1295,7 @@ TEST_F(CriteriaWalk, EveryOtherCriteriaWindowFitsTheMainWindowsAreaOnA1280By800S
     EXPECT_GE(measured, 10) << "the criteria windows are measured";
 }
 
+// They walk the same way as the reports' criteria windows.
 TEST_F(CriteriaWalk, EveryOtherCriteriaWindowTakesTypedDatesAndWalksToOk)
 {
     shell::FormRegistry reportsOnly;

@@ -262,8 +262,8 @@ TEST_P(BookFigures, CashBookListPaintsEachTextInItsColourAndWithinItsColumn)
                  activeHighlight = lvw->palette().color(QPalette::Active, QPalette::Highlight);
     const auto selected = [&](QRgb p) { return QColor(p) == highlight || QColor(p) == activeHighlight; };
     const auto ink = [](QRgb p) { return qGray(p) < 200; };
-    if (m->index(closing, 0).isValid() && lvw->visualRect(m->index(closing, 6)).intersects(shown.rect()))
-        EXPECT_GT(count(m->index(closing, 6), red), 0) << "the closing balance's credit is not red";
+    ASSERT_TRUE(lvw->visualRect(m->index(closing, 6)).intersects(shown.rect())) << "the closing balance is out of view";
+    EXPECT_GT(count(m->index(closing, 6), red), 0) << "the closing balance's credit is not red";
     EXPECT_GT(count(m->index(current, 4), selected), 0) << "the selected line shows no selection";
     EXPECT_GT(count(m->index(narration, 3), ink), 0) << "the narration's text is not painted in its cell";
     EXPECT_EQ(count(m->index(narration, 4), ink), 0) << "the narration runs over into the next column";
