@@ -264,6 +264,22 @@ TEST_P(BookFigures, CashBookListPaintsEachTextInItsColourAndWithinItsColumn)
     const auto ink = [](QRgb p) { return qGray(p) < 200; };
     ASSERT_TRUE(lvw->visualRect(m->index(closing, 6)).intersects(shown.rect())) << "the closing balance is out of view";
     EXPECT_GT(count(m->index(closing, 6), red), 0) << "the closing balance's credit is not red";
+    // Bold: its ink as wide as the text in the bold font, wider than in the list's own font.
+    const QRect closingCell = lvw->visualRect(m->index(closing, 6)).intersected(shown.rect());
+    int inkLeft = closingCell.right(), inkRight = closingCell.left();
+    for (int y = closingCell.top(); y <= closingCell.bottom(); ++y)
+        for (int x = closingCell.left(); x <= closingCell.right(); ++x)
+            if (red(shown.pixel(x, y))) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    QFont boldFont = lvw->font();
+    boldFont.setBold(true);
+    const QString closingText = Cell(lvw, closing, 6).trimmed();
+    const int plainInk = QFontMetrics(lvw->font()).boundingRect(closingText).width(),
+              boldInk = QFontMetrics(boldFont).boundingRect(closingText).width();
+    ASSERT_GT(boldInk, plainInk);
+    EXPECT_GT(inkRight - inkLeft + 1, (plainInk + boldInk) / 2) << "the closing balance is not bold";
     EXPECT_GT(count(m->index(current, 4), selected), 0) << "the selected line shows no selection";
     EXPECT_GT(count(m->index(narration, 3), ink), 0) << "the narration's text is not painted in its cell";
     EXPECT_EQ(count(m->index(narration, 4), ink), 0) << "the narration runs over into the next column";

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
+#include "platform/report/ReportGlyphs.h"
 
 #include <QApplication>
 #include <QColor>
@@ -469,9 +470,10 @@ QVariant BookListModel::headerData(int section, Qt::Orientation orientation, int
 namespace {
 
 // Paints a book list's cells from its lines: the selection or the row's background, then the
-// text in the line's font and colour, laid out once, and cut with "..." where it is wider than
-// its column (as a list item delegate shows it, without measuring each text again for its
-// size).
+// text in the line's font and colour, from the glyphs its font keeps of texts shaped before
+// (report::TextGlyphs: a list's particulars and amounts repeat from line to line), and cut
+// with "..." where it is wider than its column (as a list item delegate shows it, without
+// measuring each text again for its size).
 class LineDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -501,26 +503,31 @@ public:
         else if ((line->coloured >> col) & 1u)
             colour = QColor(line->colour);
         const bool bold = (line->bold >> col) & 1u;
-        if (bold && !(boldOf_ == option.font)) {
-            boldOf_ = option.font;
-            bold_ = option.font;
-            bold_.setBold(true);
-        }
+        report::TextGlyphs& glyphs = Glyphs(option.font, bold);
         const QFont& font = bold ? bold_ : option.font;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+        const Qt::Alignment align = model->Columns()[std::size_t(col)].align;
+        const QPen pen = painter->pen();
+        painter->setPen(colour);
+        if (glyphs.Add(QRectF(r), align & Qt::AlignHorizontal_Mask, text)) {
+            glyphs.Draw(*painter);
+            painter->setPen(pen);
+            return;
+        }
+        // A text the glyphs do not draw as they are (wider than its column, or with blanks at
+        // an end): laid out here, and cut where it is too wide.
         QTextLayout layout(text, font, painter->device());
         layout.beginLayout();
         QTextLine textLine = layout.createLine();
         layout.endLayout();
-        painter->save();
-        painter->setPen(colour);
-        const Qt::Alignment align = model->Columns()[std::size_t(col)].align;
         if (textLine.naturalTextWidth() > r.width()) {
+            const QFont before = painter->font();
             painter->setFont(font);
             const QFontMetrics fm(font, painter->device());
             painter->drawText(r, int(Qt::AlignVCenter | (align & Qt::AlignHorizontal_Mask)) | Qt::TextSingleLine,
                               fm.elidedText(text, Qt::ElideRight, r.width()));
+            painter->setFont(before);
         } else {
             const qreal width = textLine.naturalTextWidth();
             const qreal x = (align & Qt::AlignRight)     ? r.right() + 1 - width
@@ -529,11 +536,28 @@ public:
             const qreal y = r.top() + (r.height() - textLine.height()) / 2;
             layout.draw(painter, QPointF(x, y));
         }
-        painter->restore();
+        painter->setPen(pen);
     }
 
 private:
-    mutable QFont boldOf_, bold_;   // the list's font, and it in bold (made when first needed)
+    // The glyphs of the list's font, or of it in bold (each taken again when the font changes).
+    report::TextGlyphs& Glyphs(const QFont& font, bool bold) const
+    {
+        auto& [of, glyphs] = bold ? boldGlyphs_ : plainGlyphs_;
+        if (!glyphs || !(of == font)) {
+            of = font;
+            QFont f = font;
+            if (bold) {
+                f.setBold(true);
+                bold_ = f;
+            }
+            glyphs = report::TextGlyphs::Of(f);
+        }
+        return *glyphs;
+    }
+
+    mutable QFont bold_;   // the list's font in bold (made when first needed)
+    mutable std::pair<QFont, std::shared_ptr<report::TextGlyphs>> plainGlyphs_, boldGlyphs_;
 };
 
 } // namespace
