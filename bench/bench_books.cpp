@@ -125,6 +125,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ShippedTemplates.h"
 #include "platform/sys/Allocator.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -862,6 +863,7 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     Q_INIT_RESOURCE(books_reports);
     QApplication app(argc, argv);   // the report's layout measures text; the preview is a widget
+    ui::PaintOnOneThread();   // as the program paints
     if (argc == 5 && std::strcmp(argv[1], kWindowsAlone) == 0)
         return WindowsAlone(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                             QString::fromLocal8Bit(argv[4]));

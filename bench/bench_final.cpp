@@ -56,6 +56,7 @@
 #include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Allocator.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QDate>
@@ -636,6 +637,7 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::PaintOnOneThread();   // as the program paints
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();

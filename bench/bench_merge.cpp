@@ -26,6 +26,7 @@
 #include "platform/sys/Allocator.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -510,6 +511,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::PaintOnOneThread();   // as the program paints
     Enter enter;
     ui::SetBoxHandler(&enter);
     PickYear pick;

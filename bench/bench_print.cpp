@@ -13,6 +13,7 @@
 #include "platform/sys/Allocator.h"
 #include "platform/ui/Tag.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -171,6 +172,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("TARVELO_HOME", dir.path().toLocal8Bit());
     QApplication app(argc, argv);
+    ui::PaintOnOneThread();   // as the program paints
     const QString folder = bench::StartProgramFolder(dir);
     const QString page = folder + QStringLiteral("/") + QString::fromLatin1(printing::kLvwPrintFile);
     const QString raw = folder + QStringLiteral("/raw.txt");

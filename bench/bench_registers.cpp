@@ -50,6 +50,7 @@
 #include "reports/trade/AreaRegisters.h"
 #include "reports/trade/PurRateHistory.h"
 #include "reports/trade/TradeRegisters.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QImage>
@@ -362,6 +363,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);   // the layout measures text with the fonts; the preview is a widget
+    ui::PaintOnOneThread();   // as the program paints
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();

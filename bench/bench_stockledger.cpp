@@ -74,6 +74,7 @@
 #include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockLedgerFill.h"
 #include "reports/stockledger/StockTree.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QDate>
@@ -508,6 +509,7 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(stockledger_reports);
     sys::KeepFreedMemory();
     QApplication app(argc, argv);   // the report's layout measures text; the preview is a widget
+    ui::PaintOnOneThread();   // as the program paints
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();

@@ -42,6 +42,7 @@
 #include "platform/report/Report.h"
 #include "platform/sys/Allocator.h"
 #include "reports/taxreg/TaxRegisters.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QDate>
 #include <QFile>
@@ -409,6 +410,7 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);   // the preview of the first screen is a widget
+    ui::PaintOnOneThread();   // as the program paints
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();

@@ -36,6 +36,7 @@
 #include "reports/vat/VatComputation.h"
 #include "reports/vat/VatWindows.h"
 #include "reports/vat/VatWorkbooks.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <QDate>
@@ -382,6 +383,7 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::PaintOnOneThread();   // as the program paints
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();

@@ -4,6 +4,7 @@
 #include "platform/sys/Allocator.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/SubMainPharma.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     sys::KeepFreedMemory();
     QApplication app(argc, argv);
+    ui::PaintOnOneThread();
     QApplication::setApplicationName(QStringLiteral("Tarvelo Pharma Retail"));
     lib::InstallKeyConventions(app);
     app::RegisterForms(shell::FormRegistry::global());

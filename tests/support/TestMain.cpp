@@ -6,6 +6,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "support/ScriptedBoxes.h"
 #include "support/TestReset.h"
+#include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::PaintOnOneThread();
     // Tests hash many passwords; the cheapest cost keeps them quick.
     sys::SetPasswordHashCost(sys::HashCost::Minimal);
     ui::SetBoxHandler(&testsupport::UnscriptedBoxes());

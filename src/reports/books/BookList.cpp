@@ -491,9 +491,17 @@ public:
         }
         const ListLine* line = model->LineAt(index.row());
         const int col = index.column();
-        if (!line || col >= int(line->text.size()) || line->text[col].isEmpty())
+        if (!line || col >= int(line->text.size()))
             return;
-        const QString& text = line->text[col];
+        // Blanks at the end take no room (a text is placed by its ink's width): a cell of blanks
+        // paints nothing.
+        const QString& whole = line->text[col];
+        qsizetype length = whole.size();
+        while (length > 0 && whole[length - 1].isSpace())
+            --length;
+        if (length == 0)
+            return;
+        const QString text = length == whole.size() ? whole : whole.left(length);
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                 : QPalette::Inactive;
