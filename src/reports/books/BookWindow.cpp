@@ -138,9 +138,11 @@ bool BookWindow::KeepRunInList()
 bool BookWindow::Build(bool whole)
 {
     lib::AppState& s = App::state();
+    // The bar for a whole run; the screen's first window is written at once, before a
+    // bar could show.
     pg->setRange(0, 1);
     pg->setValue(0);
-    pg->show();
+    pg->setVisible(whole);
     const BookCriteria c = RunCriteria();
     std::unique_ptr<BookRunFill> fill;
     // A list showing the run keeps it: the new run deletes it only when no list shows it.
