@@ -11,17 +11,15 @@
 //   own item with what others applied to it and the party's open items, and rewrites the
 //   item. The result compared is the bill's voucher amount and line count.
 // - "Transactions" of Delete Data on the larger year: the program's one transaction over the
-//   year and master files (one DELETE a table, the kept tables' triggers taking each movement
-//   out of the batch balances row by row) beside raw SQLite reaching the same end in one
-//   transaction by grouped statements (RawDeleteTransactions): the movements' triggers set
-//   aside, every movement's share taken out of the batch balances by one upsert grouped by
-//   batch, the batches' first and last inward rows dropped by one DELETE, each table emptied
-//   by one DELETE (whole, without triggers), the triggers made again:
-//     INSERT INTO BatchBal ... SELECT <batch>, -sum(<share>) FROM PrdEntDet LEFT JOIN SP
-//       GROUP BY <batch> ON CONFLICT DO UPDATE ...; DELETE FROM BatchInward WHERE EXISTS ...;
-//     DELETE FROM main.<each table of the list>
+//   year and master files (one DELETE a table; the year's kept batch tables, whose triggers
+//   are all on emptied tables, emptied with them, their triggers set aside meanwhile) beside
+//   raw SQLite reaching the same end in one transaction (RawDeleteTransactions): the
+//   movements' triggers dropped, each table and the kept tables emptied by one DELETE, the
+//   triggers made again:
+//     DROP TRIGGER ...; DELETE FROM main.<each table of the list>; DELETE FROM main.BatchBal;
+//     DELETE FROM main.BatchInward; CREATE TRIGGER ...
 //   The result compared is the rows left in SP, in BatchInward and the quantities left in
-//   BatchBal (the running balances, each at 0).
+//   BatchBal.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
@@ -247,7 +245,8 @@ double ProgramRecalc(int sp, const maintenance::RecalcOptions& options)
 }
 
 // What Delete Data leaves of the year: the sales headers left, with the year's kept batch
-// tables (the running balances, every one at 0, and the first and last inward rows, none).
+// tables (the running balances, none or every one at 0, and the first and last inward rows,
+// none).
 const char* const kLeftOfYear = "select (select count(*) from SP) + 1000 * (select count(*) from BatchInward) + 1e6 * "
                                 "(select total(abs(OpQty) + abs(InQty) + abs(OutQty) + abs(Qty)) from BatchBal)";
 
@@ -259,38 +258,10 @@ double LeftOfYear(sqlite3* db)
     return n;
 }
 
-// The kept batch tables' triggers on the movements (SP and PrdEntDet) take each deleted row
-// out of the running balances one at a time, and each inward movement's delete looks for the
-// batch's first and last inward rows among those left. Emptying every movement, the same end
-// comes from one grouped pass: the triggers set aside (kept in the transaction), the balances
-// less every movement's share by one upsert grouped by batch (the share as the insert trigger
-// counts it: the opening rows, and the inward and outward rows of a stock-moving bill or of
-// the types 100 and 101), the first and last inward rows dropped for every batch whose named
-// inward rows are deleted, the tables emptied by one DELETE each (no trigger left, SQLite
+// Every movement emptied, the year's kept batch tables (filled from the movements alone by
+// their triggers on SP and PrdEntDet) are left empty: the triggers set aside (kept in the
+// transaction), each table and each kept table emptied by one DELETE (no trigger left, SQLite
 // empties a table whole), and the triggers made again before the commit.
-const char* const kTakeOutMovements =
-    "insert into main.BatchBal (PrdEntId, NewId, OldId, GdnId, LocId, OpQty, InQty, OutQty, Qty) "
-    "select k1, k2, k3, k4, k5, -o, -i, -u, -(o + i - u) from ("
-    "  select d.PrdEntId k1, d.NewId k2, d.OldId k3, ifnull(d.GdnId, -1) k4, ifnull(d.LocId, -1) k5, "
-    "    sum(case when d.DocId = 99 then ifnull(d.BasQty, 0) else 0 end) o, "
-    "    sum(case when d.DocId in (92,94,96,101,117,119,192) and d.DocDate is not null and (d.DocId in (100,101) "
-    "      or s.UpStk = '1') then ifnull(d.BasQty, 0) else 0 end) i, "
-    "    sum(case when d.DocId in (93,95,97,100,118,120,191,210) and d.DocDate is not null and (d.DocId in (100,101) "
-    "      or s.UpStk = '1') then ifnull(d.BasQty, 0) else 0 end) u "
-    "  from main.PrdEntDet d left join main.SP s on s.SPId = d.SPId "
-    "  where d.PrdEntId is not null and d.NewId is not null and d.OldId is not null group by 1, 2, 3, 4, 5) "
-    "where o <> 0 or i <> 0 or u <> 0 "
-    "on conflict (PrdEntId, NewId, OldId, GdnId, LocId) do update set OpQty = OpQty + excluded.OpQty, "
-    "InQty = InQty + excluded.InQty, OutQty = OutQty + excluded.OutQty, Qty = Qty + excluded.Qty";
-// A batch's first and last inward rows go once every inward row of it is deleted, when one of
-// them is named there (or none is named).
-const char* const kDropInward =
-    "delete from main.BatchInward where exists (select 1 from main.PrdEntDet d where d.PrdEntId = BatchInward.PrdEntId "
-    "and d.DocId in (92,94,96,99,101,117,119,192) and d.DocDate is not null and d.NewId = BatchInward.NewId "
-    "and d.OldId = BatchInward.OldId and ifnull(d.GdnId, -1) = BatchInward.GdnId "
-    "and ifnull(d.LocId, -1) = BatchInward.LocId and (BatchInward.FirstId is null "
-    "or d.PrdEntDetId in (BatchInward.FirstId, BatchInward.LastId)))";
-
 double RawDeleteTransactions(const sales::YearFiles& f)
 {
     sqlite3* db = OpenRawYear(f.year, f.master);
@@ -304,9 +275,8 @@ double RawDeleteTransactions(const sales::YearFiles& f)
     sqlite3_finalize(saved);
     for (const auto& t : triggers)
         Exec(db, "drop trigger main.\"" + t.first + "\"");
-    Exec(db, kTakeOutMovements);
-    Exec(db, kDropInward);
-    const std::vector<std::string> tables(maintenance::kDelTransTables.begin(), maintenance::kDelTransTables.end());
+    std::vector<std::string> tables(maintenance::kDelTransTables.begin(), maintenance::kDelTransTables.end());
+    tables.insert(tables.end(), {"BatchBal", "BatchInward"});
     for (const std::string& t : tables) {
         sqlite3_stmt* has = Prepare(db, "select 1 from main.sqlite_master where type = 'table' and name = '" + t +
                                             "' collate nocase");

@@ -5,6 +5,8 @@
 
 #include "maintenance/UpdateDatabase.h"
 #include "maintenance/deldata/DelData.h"
+#include "schema/KeptTables.h"
+#include "schema/SchemaDef.h"
 #include "support/Atomicity.h"
 #include "support/ScriptedBoxes.h"
 
@@ -28,6 +30,23 @@ protected:
         Advance(50);
     }
     QString Count(const char* table) { return Rows(year(), QStringLiteral("select count(*) from %1").arg(table)); }
+    // The year's kept tables are left empty with every movement, their triggers stand as
+    // defined, and a movement entered afterwards is kept in them again.
+    void ExpectKeptTablesEmptiedAndKeptOn()
+    {
+        for (const schema::KeptTableDef& k : schema::yearKeptTables()) {
+            EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from %1").arg(k.name)), "0") << k.name.toStdString();
+            for (const schema::TriggerDef& t : k.triggers)
+                EXPECT_EQ(Rows(year(), QStringLiteral("select sql from sqlite_master where type = 'trigger' and name = '%1'")
+                                           .arg(t.name)),
+                          t.sql)
+                    << t.name.toStdString();
+        }
+        AddDoc({92, QDate(2025, 7, 1), {Line{azit, 6, 10, kMain, QStringLiteral("B8"), QStringLiteral("31/Mar/2027")}}});
+        EXPECT_EQ(Rows(year(), QStringLiteral("select Qty from BatchBal")), "6");
+        EXPECT_EQ(Count("BatchInward"), "1");
+        EXPECT_EQ(ChkBatchBal(), 0);
+    }
     QString Masters()
     {
         return Rows(master(), QStringLiteral("select count(*) from ActMst")) + "," +
@@ -49,6 +68,7 @@ TEST_F(DelData, TransactionsEmptyTheYearAndKeepTheMasters)
     EXPECT_EQ(Masters(), masters);
     // The running batch balances follow the deleted movements.
     EXPECT_EQ(ChkBatchBal(), 0);
+    ExpectKeptTablesEmptiedAndKeptOn();
 }
 
 TEST_F(DelData, AllButOpeningKeepsOpeningStockAndBalances)
@@ -60,6 +80,7 @@ TEST_F(DelData, AllButOpeningKeepsOpeningStockAndBalances)
     for (const char* t : {"SP", "SPDet", "File1", "File2", "AgA1", "PrdEnt", "PrdEntDet", "MdlsDefM"})
         EXPECT_EQ(Count(t), "0") << t;
     EXPECT_EQ(ChkBatchBal(), 0);
+    ExpectKeptTablesEmptiedAndKeptOn();
 }
 
 // The master file is shared by the company's years: what another year names stays, the

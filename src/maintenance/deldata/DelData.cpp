@@ -9,7 +9,10 @@
 #include "lib/LibFun01.h"
 #include "masters/MasterUse.h"
 #include "platform/db/DbError.h"
+#include "schema/KeptTables.h"
+#include "schema/SchemaDef.h"
 
+#include <QSet>
 #include <QStringList>
 #include <set>
 
@@ -43,12 +46,53 @@ bool HasTable(db::Connection& cn, const QString& schema, const QString& table)
                                  {table});
 }
 
+// The year's kept tables (schema/KeptTables.h) whose triggers are all on tables of `emptied`:
+// their rows come from those tables alone, so none is left once they are empty.
+std::vector<const schema::KeptTableDef*> KeptOnlyFrom(db::Connection& cn, const QSet<QString>& emptied)
+{
+    static const std::vector<schema::KeptTableDef> kept = schema::yearKeptTables();
+    std::vector<const schema::KeptTableDef*> out;
+    for (const schema::KeptTableDef& k : kept) {
+        bool only = !k.triggers.empty() && HasTable(cn, QStringLiteral("main"), k.name);
+        for (const schema::TriggerDef& t : k.triggers) {
+            if (!only)
+                break;
+            auto rs = cn.OpenRecordset(QStringLiteral("select tbl_name from main.sqlite_master where type = 'trigger' "
+                                                      "and name = ? collate nocase"),
+                                       {t.name});
+            only = !rs.EOF_() && emptied.contains(rs[0].toString().toLower());
+        }
+        if (only)
+            out.push_back(&k);
+    }
+    return out;
+}
+
+// Empties the tables the file has. In the year file, a kept table whose triggers are all on
+// emptied tables is emptied with them, its triggers set aside meanwhile and made again (each
+// would take the deleted rows out of it one at a time); all inside the caller's transaction.
 void Empty(db::Connection& cn, const QString& schema, const std::vector<const char*>& tables)
 {
+    QStringList present;
+    QSet<QString> emptied;
     for (const char* t : tables) {
         const QString table = QString::fromLatin1(t);
-        if (HasTable(cn, schema, table))
-            cn.Execute(QStringLiteral("Delete from %1.%2").arg(schema, table));
+        if (HasTable(cn, schema, table)) {
+            present << table;
+            emptied.insert(table.toLower());
+        }
+    }
+    const std::vector<const schema::KeptTableDef*> kept =
+        schema == QLatin1String("main") ? KeptOnlyFrom(cn, emptied) : std::vector<const schema::KeptTableDef*>{};
+    for (const schema::KeptTableDef* k : kept)
+        for (const schema::TriggerDef& t : k->triggers)
+            cn.Execute(QStringLiteral("Drop trigger main.\"%1\"").arg(t.name));
+    for (const QString& table : present)
+        cn.Execute(QStringLiteral("Delete from %1.%2").arg(schema, table));
+    for (const schema::KeptTableDef* k : kept) {
+        cn.Execute(QStringLiteral("Delete from main.%1").arg(k->name));
+        for (const schema::TriggerDef& t : k->triggers)
+            cn.Execute(t.sql);
     }
 }
 
