@@ -33,6 +33,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -616,19 +617,35 @@ void SetUpBookView(QTreeView* view, BookListModel* model)
 
 namespace {
 
-// The width of a cell's text: for text of Latin letters, digits and signs the sum of its
-// characters' advances (which the font keeps, so that no text is laid out; such text is not
-// shaped into other glyphs), else the text measured whole.
-int TextWidth(const QFontMetricsF& fm, const QString& text)
-{
-    qreal width = 0;
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x0300)
-            return int(std::ceil(fm.horizontalAdvance(text)));
-        width += fm.horizontalAdvance(ch);
+// The widths of cells' texts in a font: for text of Latin letters, digits and signs the sum
+// of its characters' advances (each asked of the font once; such text is not shaped into
+// other glyphs, so no text is laid out), else the text measured whole.
+class CharWidths {
+public:
+    explicit CharWidths(const QFont& font) : fm_(font) { advances_.fill(-1); }
+    int Of(const QString& text)
+    {
+        qreal width = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x0300)
+                return int(std::ceil(fm_.horizontalAdvance(text)));
+            if (u >= advances_.size()) {
+                width += fm_.horizontalAdvance(ch);
+                continue;
+            }
+            qreal& a = advances_[u];
+            if (a < 0)
+                a = fm_.horizontalAdvance(ch);
+            width += a;
+        }
+        return int(std::ceil(width));
     }
-    return int(std::ceil(width));
-}
+
+private:
+    QFontMetricsF fm_;
+    std::array<qreal, 256> advances_;
+};
 
 } // namespace
 
@@ -653,13 +670,13 @@ void FitBookView(QTreeView* view)
     // The bold font the lines give (the list's own font bold, as the lines are painted).
     QFont bold = view->font();
     bold.setBold(true);
-    const QFontMetricsF plainFm(view->font()), boldFm(bold);
+    CharWidths plainWidths(view->font()), boldWidths(bold);
     model->ForHeld([&](const ListLine& l) {
         for (int c = 0; c < columns && c < int(l.text.size()); ++c) {
             const QString& text = l.text[c];
             if (text.isEmpty() || view->isColumnHidden(c))
                 continue;
-            widths[std::size_t(c)] = std::max(widths[std::size_t(c)], TextWidth((l.bold >> c) & 1u ? boldFm : plainFm, text));
+            widths[std::size_t(c)] = std::max(widths[std::size_t(c)], ((l.bold >> c) & 1u ? boldWidths : plainWidths).Of(text));
         }
     });
     const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
