@@ -12,7 +12,7 @@
 //     ordered by day, it sorted twice).
 // Raw SQLite tells the movements that count (a shortage or excess, or a header that moves
 // stock) by the list of the headers that move stock, read once per statement (SPId In (Select
-// SPId from SP where UpStk = '1')), where the program looks each movement's header up.
+// SPId from SP where UpStk = '1')), as the program does.
 // The catalogue: 2,000 products of 10 batches each, expiries spread over 36 months (a tenth
 // without), the newest batches moving most, 2 godowns; bills of 10 lines (30 % purchases,
 // 60 % wholesale and 10 % retail sales) over the year, each line also a stock-voucher line.

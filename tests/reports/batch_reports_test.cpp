@@ -8,6 +8,7 @@
 #include "platform/report/ReportTemplate.h"
 #include "reports/stockledger/BatchRuns.h"
 #include "reports/stockledger/BatchWindows.h"
+#include "reports/stockledger/ExpiryRuns.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace stockledger;
 
@@ -203,6 +205,149 @@ TEST_F(BatchReports, RunsOfTwoConnectionsStayApart)
     DeleteSummaryRun(App::state().cnDataWork, again);
     EXPECT_EQ(count(again), 0);
     EXPECT_EQ(count(theirs), 1);
+}
+
+// The movements that count around a report's day, in both godowns: beside April's, a purchase,
+// an excess, a cancelled sale and a transfer of B2 on the 30th (the as-on day), a sale and a
+// shortage on 1 May (the day after), and a bill of the 25th whose header has been deleted.
+class BatchCounting : public BatchReportDb {
+protected:
+    static constexpr std::int32_t kB2 = 2;
+
+    void SetUp() override
+    {
+        BatchReportDb::SetUp();
+        Batch(kB2, kPara, "B2", "15/Jul/2025");
+        Move({kB1, 92, QDate(2025, 4, 30), kStore2, 8, 6, kAbc, "P", 2});
+        Move({kB1, 101, QDate(2025, 4, 30), kMain, 2, 5});
+        Move({kB1, 210, QDate(2025, 4, 30), kStore2, 1, 11, kCash, "R", 3, 0, 0, 0, "0"});
+        Move({kB1, 210, QDate(2025, 5, 1), kMain, 3, 8, kCash, "R", 2});
+        Move({kB1, 100, QDate(2025, 5, 1), kStore2, 1, 5});
+        const std::int64_t orphan = Move({kB1, 93, QDate(2025, 4, 25), kMain, 4, 9, kCash, "W", 2});
+        Move({kB2, 92, QDate(2025, 4, 28), kMain, 6, 4, kAbc, "P", 3});
+        Move({kB2, 191, QDate(2025, 4, 30), kMain, 2, 4, 0, "T", 2});
+        Move({kB2, 192, QDate(2025, 4, 30), kStore2, 2, 4, 0, "T", 2});
+        year().Execute(Txt("delete from SP where SPId = (select SPId from PrdEntDet where PrdEntDetId = ?)"), {orphan});
+    }
+
+    // The movements of each batch as counted by a lookup of each movement's own header.
+    std::map<std::int32_t, LaterMoves> HeaderLookupMoves(std::int32_t gdnId, const QDate& from, const QDate& to)
+    {
+        const QString in = Txt(lib::doc::kBatchInDocIds), out = Txt(lib::doc::kBatchOutDocIds);
+        auto rs = year().OpenRecordset(
+            Txt("Select d.PrdEntId, Sum(case when d.DocDate < ?1 And d.DocId In (%1) then d.BasQty else 0 end), "
+                "Sum(case when d.DocDate < ?1 And d.DocId In (%2) then d.BasQty else 0 end), "
+                "Sum(case when d.DocId In (%1) then d.BasQty else -d.BasQty end) from PrdEntDet d "
+                "where d.DocId In (%1,%2) And d.DocDate >= ?2 And (?3 = 0 Or d.GdnId = ?3) And "
+                "(d.DocId In (100,101) Or Exists (Select 1 from SP where SP.SPId = d.SPId And SP.UpStk = '1')) "
+                "group by d.PrdEntId")
+                .arg(in, out),
+            {to.addDays(1), from, gdnId});
+        std::map<std::int32_t, LaterMoves> moves;
+        for (; !rs.EOF_(); rs.MoveNext())
+            moves[std::int32_t(rs[0].toInt())] = {rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble()};
+        return moves;
+    }
+};
+
+TEST_F(BatchCounting, SummaryAroundTheAsOnDayByGodown)
+{
+    struct Case {
+        const char* name;
+        QDate from, asOn;
+        std::int32_t gdnId;
+        std::int32_t batch;
+        double opening, received, issued, balance, purValue, salValue;
+    };
+    const QDate first(2025, 4, 1), asOn(2025, 4, 30), after(2025, 5, 1);
+    // B1's latest counted purchase is P/2 at 6 on the as-on day; its latest counted sale R/1 at
+    // 7 (W/2 at 9 lost its header, R/3 at 11 moved no stock), then R/2 at 8 the day after.
+    const Case cases[] = {
+        {"April, all godowns", first, asOn, 0, kB1, 10, 35, 12, 33, 198, 231},
+        {"April, MAIN", first, asOn, kMain, kB1, 10, 22, 12, 20, 120, 140},
+        {"April, STORE2", first, asOn, kStore2, kB1, 0, 13, 0, 13, 78, 91},
+        {"April, all godowns, B2", first, asOn, 0, kB2, 0, 8, 2, 6, 24, 0},
+        {"April, MAIN, B2", first, asOn, kMain, kB2, 0, 6, 2, 4, 16, 0},
+        {"April, STORE2, B2", first, asOn, kStore2, kB2, 0, 2, 0, 2, 8, 0},
+        {"the as-on day alone", asOn, asOn, 0, kB1, 23, 10, 0, 33, 198, 231},
+        {"the as-on day alone, STORE2", asOn, asOn, kStore2, kB1, 5, 8, 0, 13, 78, 91},
+        {"the day after", after, after, 0, kB1, 33, 0, 4, 29, 174, 232},
+        {"the day after, MAIN", after, after, kMain, kB1, 20, 0, 3, 17, 102, 136},
+        {"the day after, STORE2", after, after, kStore2, kB1, 13, 0, 1, 12, 72, 96},
+        {"the day after, B2", after, after, 0, kB2, 6, 0, 0, 6, 24, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummaryChoice choice;
+        choice.from = c.from;
+        choice.asOn = c.asOn;
+        choice.gdnId = c.gdnId;
+        choice.zeroStock = true;
+        const auto rows = BuildBatchSummary(year(), master(), kScope, choice);
+        ASSERT_EQ(rows.size(), 2u);
+        const SummaryRow& r = rows[c.batch == kB1 ? 0 : 1];
+        EXPECT_EQ(r.prdEntId, c.batch);
+        EXPECT_DOUBLE_EQ(r.opening, c.opening);
+        EXPECT_DOUBLE_EQ(r.received, c.received);
+        EXPECT_DOUBLE_EQ(r.issued, c.issued);
+        EXPECT_DOUBLE_EQ(r.balQty, c.balance);
+        EXPECT_DOUBLE_EQ(r.purValue, c.purValue);
+        EXPECT_DOUBLE_EQ(r.salValue, c.salValue);
+    }
+}
+
+TEST_F(BatchCounting, BalancesAndAgeingAtTheEndOfTheDay)
+{
+    struct Case {
+        QDate day;
+        std::int32_t gdnId;
+        double b1, b2;
+    };
+    const Case cases[] = {
+        {QDate(2025, 4, 29), 0, 23, 6},     {QDate(2025, 4, 30), 0, 33, 6},     {QDate(2025, 5, 1), 0, 29, 6},
+        {QDate(2025, 4, 30), kMain, 20, 4}, {QDate(2025, 5, 1), kMain, 17, 4},  {QDate(2025, 4, 30), kStore2, 13, 2},
+        {QDate(2025, 5, 1), kStore2, 12, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString() + " godown " + std::to_string(c.gdnId));
+        const auto balances = BalancesAt(year(), kScope, c.gdnId, c.day);
+        EXPECT_DOUBLE_EQ(balances.at(kB1), c.b1);
+        EXPECT_DOUBLE_EQ(balances.at(kB2), c.b2);
+        if (c.gdnId != 0)
+            continue;
+        // The ageing lists both batches (B2 expires in July, three months on) with the same stock.
+        const auto rows = BuildExpiryAgeing(year(), kScope, {false, c.day, {3, 6, 9}});
+        ASSERT_EQ(rows.size(), 2u);
+        for (const ExpiryRow& r : rows)
+            EXPECT_DOUBLE_EQ(r.stock, r.prdEntId == kB1 ? c.b1 : c.b2) << r.prdEntId;
+    }
+}
+
+TEST_F(BatchCounting, MovementsFromADayAgreeWithEachHeaderLookedUp)
+{
+    const QDate days[] = {QDate(2025, 4, 1), QDate(2025, 4, 25), QDate(2025, 4, 30), QDate(2025, 5, 1),
+                          QDate(2025, 5, 2)};
+    for (const std::int32_t gdnId : {0, int(kMain), int(kStore2)})
+        for (const QDate& from : days)
+            for (const QDate& to : days) {
+                SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString() +
+                             ", godown " + std::to_string(gdnId));
+                const auto moves = MovesFrom(year(), kScope, gdnId, from, to);
+                const auto want = HeaderLookupMoves(gdnId, from, to);
+                ASSERT_EQ(moves.size(), want.size());
+                for (const auto& [batch, m] : want) {
+                    ASSERT_TRUE(moves.count(batch)) << batch;
+                    EXPECT_DOUBLE_EQ(moves.at(batch).inward, m.inward) << batch;
+                    EXPECT_DOUBLE_EQ(moves.at(batch).outward, m.outward) << batch;
+                    EXPECT_DOUBLE_EQ(moves.at(batch).net, m.net) << batch;
+                }
+            }
+    // From the as-on day: the purchase and the excess came in, nothing went out that day (R/3
+    // moved no stock), and the sale and the shortage of 1 May are in the net.
+    const auto onTheDay = MovesFrom(year(), kScope, 0, QDate(2025, 4, 30), QDate(2025, 4, 30));
+    EXPECT_DOUBLE_EQ(onTheDay.at(kB1).inward, 10);
+    EXPECT_DOUBLE_EQ(onTheDay.at(kB1).outward, 0);
+    EXPECT_DOUBLE_EQ(onTheDay.at(kB1).net, 6);
 }
 
 class BatchReportWindows : public BatchReportDb {

@@ -23,10 +23,13 @@ using namespace lib::doc;
 namespace {
 
 // Whether the movement d counts in its batch's stock (dated inward and outward rows of a
-// document that moves stock, the shortage and excess always).
+// document that moves stock, the shortage and excess always). The headers that move stock are
+// listed once per statement and each movement's header sought in that list: a lookup of the
+// header in SP for each movement reads SP's pages at random, page by page, across a year's
+// movements (a movement without a header, or whose header is gone, counts in neither form).
 QString Counts()
 {
-    return QStringLiteral("(d.DocId In (%1,%2) Or Exists (Select 1 from SP where SP.SPId = d.SPId And SP.UpStk = '1'))")
+    return QStringLiteral("(d.DocId In (%1,%2) Or d.SPId In (Select SPId from SP where UpStk = '1'))")
         .arg(kShortage)
         .arg(kExcess);
 }
