@@ -6,7 +6,8 @@
 //     queries over the movements and inserts the rows;
 //   - the expiry ageing of every batch as on the middle of the year; raw reads each batch's
 //     kept running balance (BatchBal) less its movements after the day (sought by type and
-//     date), as the program does, and takes the batches in stock by their expiry month;
+//     date), each summed by batch in a statement of its own and put together in a hash map,
+//     as the program does, and takes the batches in stock by their expiry month;
 //   - the date-wise movement of 100 products over the year; raw groups each product's
 //     stock-voucher lines by day, one sort a product (grouped by product and day, then
 //     ordered by day, it sorted twice).
@@ -197,19 +198,21 @@ public:
         salRate_ = rate("93,210");
         insert_ = Prepare(work_, "Insert into TempTbl (TempTblId, TempId, PrdEntId, Opening, Received, Issued, BalQty, "
                                  "GdnName, PurRate, SalRate) values (?, ?, ?, ?, ?, ?, ?, 'All Godowns', ?, ?)");
-        // Each batch in stock by the month of its expiry (year * 12 + month - 1), from the as-on
-        // month on. A batch's stock as on the day: its kept running balances (BatchBal) less its
-        // movements after the day, those found by type and date on the index of types and dates
-        // (as the program reads them; a sum of every movement up to the day walked the year).
-        ageing_ = Prepare(year_,
-            "Select PrdEntId, ym, bal from (Select b.PrdEntId, cast(substr(e.RgPgNo, 8, 4) as integer) * 12 + case "
-            "substr(e.RgPgNo, 4, 3) when 'Jan' then 0 when 'Feb' then 1 when 'Mar' then 2 when 'Apr' then 3 when 'May' "
-            "then 4 when 'Jun' then 5 when 'Jul' then 6 when 'Aug' then 7 when 'Sep' then 8 when 'Oct' then 9 when 'Nov' "
-            "then 10 else 11 end as ym, b.bal as bal from (Select k as PrdEntId, Sum(q) as bal from (Select PrdEntId as "
-            "k, Qty as q from BatchBal where NewId = 1 And OldId = 1 union all Select d.PrdEntId, case when d.DocId In (" +
-            in + ") then -ifnull(d.BasQty, 0) else ifnull(d.BasQty, 0) end from PrdEntDet d where d.DocId In (" + in +
-            "," + out + ") And d.DocDate >= ?1 And d.NewId = 1 And d.OldId = 1 And " + counts + ") group by k) b join "
-            "PrdEnt e on e.PrdEntId = b.PrdEntId where b.bal > 0 And e.RgPgNo <> '') where ym >= ?2");
+        // A batch's stock as on the day: its kept running balances (BatchBal) less its movements
+        // after the day, those found by type and date on the index of types and dates, each
+        // summed by batch in one statement and the two put together in a hash map (as the
+        // program does; one statement grouping the union of both sorts them all); then the
+        // batches with an expiry, by the month of it (year * 12 + month - 1).
+        stored_ = Prepare(year_, "Select PrdEntId, Sum(Qty) from BatchBal where NewId = 1 And OldId = 1 group by PrdEntId");
+        later_ = Prepare(year_, "Select d.PrdEntId, Sum(case when d.DocId In (" + in +
+                                    ") then ifnull(d.BasQty, 0) else -ifnull(d.BasQty, 0) end) from PrdEntDet d where "
+                                    "d.DocId In (" + in + "," + out + ") And d.DocDate >= ?1 And d.NewId = 1 And "
+                                    "d.OldId = 1 And " + counts + " group by d.PrdEntId");
+        expiries_ = Prepare(year_,
+            "Select PrdEntId, cast(substr(RgPgNo, 8, 4) as integer) * 12 + case substr(RgPgNo, 4, 3) when 'Jan' then 0 "
+            "when 'Feb' then 1 when 'Mar' then 2 when 'Apr' then 3 when 'May' then 4 when 'Jun' then 5 when 'Jul' then 6 "
+            "when 'Aug' then 7 when 'Sep' then 8 when 'Oct' then 9 when 'Nov' then 10 else 11 end from PrdEnt where "
+            "RgPgNo <> ''");
         // The rate of each batch's first purchase-side line up to the as-on day.
         firstPurRate_ = Prepare(year_, std::string("Select d.PrdEntId, d.BasRate, Min(d.PrdEntDetId) from PrdEntDet d "
                                                    "where d.NewId = 1 And d.OldId = 1 And d.DocDate < ?1 And d.DocId In (") +
@@ -226,7 +229,7 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {summary_, purRate_, salRate_, insert_, ageing_, firstPurRate_, expiryInsert_, opening_,
+        for (sqlite3_stmt* st : {summary_, purRate_, salRate_, insert_, stored_, later_, expiries_, firstPurRate_, expiryInsert_, opening_,
                                  moves_})
             sqlite3_finalize(st);
         sqlite3_close(year_);
@@ -278,23 +281,32 @@ public:
         while (sqlite3_step(firstPurRate_) == SQLITE_ROW)
             rates[sqlite3_column_int(firstPurRate_, 0)] = sqlite3_column_double(firstPurRate_, 1);
         sqlite3_reset(firstPurRate_);
-        sqlite3_bind_text(ageing_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(ageing_, 2, month);
+        std::unordered_map<int, double> stock;
+        while (sqlite3_step(stored_) == SQLITE_ROW)
+            stock[sqlite3_column_int(stored_, 0)] = sqlite3_column_double(stored_, 1);
+        sqlite3_reset(stored_);
+        sqlite3_bind_text(later_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(later_) == SQLITE_ROW)
+            stock[sqlite3_column_int(later_, 0)] -= sqlite3_column_double(later_, 1);
+        sqlite3_reset(later_);
         Exec(work_, "BEGIN IMMEDIATE");
         Exec(work_, "Delete from TmpMedExp where MedExpId = 1");
         double total = 0;
-        while (sqlite3_step(ageing_) == SQLITE_ROW) {
-            const int batch = sqlite3_column_int(ageing_, 0), away = sqlite3_column_int(ageing_, 1) - month;
-            const double stock = sqlite3_column_double(ageing_, 2);
+        while (sqlite3_step(expiries_) == SQLITE_ROW) {
+            const int batch = sqlite3_column_int(expiries_, 0), away = sqlite3_column_int(expiries_, 1) - month;
+            const auto held = stock.find(batch);
+            if (away < 0 || held == stock.end() || !(held->second > 0))
+                continue;
+            const double batchStock = held->second;
             const auto rate = rates.find(batch);
             const double purRate = rate == rates.end() ? 0 : rate->second;
             const int bucket = away <= 3 ? 0 : away <= 6 ? 1 : away <= 9 ? 2 : 3;
             double months[4] = {0, 0, 0, 0};
-            months[bucket] = stock;
-            Row(expiryInsert_, batch, stock, purRate, months[0], months[1], months[2], months[3]);
-            total += AgeingSum(stock, purRate, months);
+            months[bucket] = batchStock;
+            Row(expiryInsert_, batch, batchStock, purRate, months[0], months[1], months[2], months[3]);
+            total += AgeingSum(batchStock, purRate, months);
         }
-        sqlite3_reset(ageing_);
+        sqlite3_reset(expiries_);
         Exec(work_, "COMMIT");
         return total;
     }
@@ -329,7 +341,8 @@ public:
 
 private:
     sqlite3 *year_ = nullptr, *work_ = nullptr;
-    sqlite3_stmt *summary_ = nullptr, *purRate_ = nullptr, *salRate_ = nullptr, *insert_ = nullptr, *ageing_ = nullptr,
+    sqlite3_stmt *summary_ = nullptr, *purRate_ = nullptr, *salRate_ = nullptr, *insert_ = nullptr, *stored_ = nullptr,
+                 *later_ = nullptr, *expiries_ = nullptr,
                  *firstPurRate_ = nullptr, *expiryInsert_ = nullptr, *opening_ = nullptr, *moves_ = nullptr;
 };
 
