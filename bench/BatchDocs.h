@@ -152,8 +152,8 @@ inline void WriteBatchYear(const QString& year, int products, std::vector<std::p
 // net movements of the days after the date, then the balance at each later day with an issue:
 //   WITH Later AS (SELECT substr(DocDate, 1, 10) Day, Sum(<net>) Net, Max(<issued>) Issued
 //   FROM PrdEntDet ... WHERE PrdEntId = ?1 AND DocDate >= ?3 ... AND NOT <own> GROUP BY 1),
-//   Base AS (SELECT <BatchBal's Qty> - <own rows: WHERE SPId = ?2 AND +PrdEntId = ?1 AND
-//   +DocId = <type>> - Sum(Later.Net) Bal)
+//   Base AS (SELECT <BatchBal's Qty> - <own rows: WHERE (SPId = ?2 OR SPId IS NULL) AND
+//   +PrdEntId = ?1 AND +DocId = <type>> - Sum(Later.Net) Bal)
 //   SELECT Min(Bal) FROM (Base, Base.Bal + running Sum(Net) OVER (ORDER BY Day) of the issue days)
 // Parameters: batch, SPId, the day after the date.
 inline std::string AvailableSql(int docId)
@@ -167,7 +167,9 @@ inline std::string AvailableSql(int docId)
     // The later days: the batch's rows from the index of batch, type and date, the types that
     // do not count adding 0, as the program reads them (a range of that index for each type
     // that counts, fifteen seeks, costs more than half again on a batch of a few hundred
-    // rows); the document's own rows: by the index of SPId.
+    // rows); the document's own rows: by the index of SPId, with the rows of its type that have
+    // no header, which the later days leave out as the program does (the test that leaves the
+    // own rows out is not true of a row without SPId).
     return "With Later as (Select substr(d.DocDate, 1, 10) as Day, Sum(" + net +
            ") as Net, Max(case when d.DocId in (93,95,97,100,118,120,191,210) and " + counts +
            " then 1 else 0 end) as Issued from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 and "
@@ -175,7 +177,8 @@ inline std::string AvailableSql(int docId)
            " and not (d.SPId = ?2 and d.DocId = " + doc + ") group by 1), Base as (Select coalesce((Select Qty from "
            "BatchBal where PrdEntId = ?1 and NewId = 1 and OldId = 1 and GdnId = 1 and LocId = 1), 0) - "
            "coalesce((Select Sum(case when d.DocId = 99 then d.BasQty else " + net + " end) from PrdEntDet d left join "
-           "SP on SP.SPId = d.SPId where d.SPId = ?2 and +d.PrdEntId = ?1 and +d.DocId = " + doc + place +
+           "SP on SP.SPId = d.SPId where (d.SPId = ?2 or d.SPId is null) and +d.PrdEntId = ?1 and +d.DocId = " + doc +
+           place +
            "), 0) - coalesce((Select Sum(Net) from Later), 0) as Bal) Select Min(Bal) from (Select Bal, Null as Issued "
            "from Base union all Select (Select Bal from Base) + Sum(Net) over (order by Day rows unbounded preceding) "
            "as Bal, Issued from Later) where Issued = 1 or Issued is null";

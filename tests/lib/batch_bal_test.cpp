@@ -59,6 +59,11 @@ protected:
         AddMove(b3, {95, AddDoc(95, D(2010, 4, 7), {{1, 1}}), D(2010, 4, 7), 1});
         year().Execute(QStringLiteral("delete from SP where SPId = ?"), {gone});
         year().Execute(QStringLiteral("delete from PrdEntDet where DocId = 95"));
+        // Rows without a header key: a shortage, an excess, and a sale among rows of its type
+        // that keep theirs.
+        year().Execute(QStringLiteral("update PrdEntDet set SPId = Null where DocId in (100, 101)"));
+        AddMove(b1, {93, 0, D(2010, 4, 5), 2});
+        year().Execute(QStringLiteral("update PrdEntDet set SPId = Null where DocId = 93 And SPId = 0"));
     }
 
     // A copy of the year without the running balance: its reads sum the movements.
@@ -99,7 +104,7 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
     const struct {
         std::int32_t spId;
         int docId;
-    } owners[] = {{0, 93}, {std::int32_t(sale), 93}, {std::int32_t(purchase), 92}, {1, 99}, {0, 100}};
+    } owners[] = {{0, 93}, {std::int32_t(sale), 93}, {std::int32_t(purchase), 92}, {1, 99}, {0, 100}, {0, 101}};
     int compared = 0;
     for (const QDate& date : dates)
         for (const char* mode : {"OP", "CL", "xx"})
