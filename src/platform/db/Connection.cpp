@@ -182,8 +182,11 @@ QString samePathForm(const QString& path)
 // an index without rows, and optimize takes an index without statistics for a reason to
 // analyse its table again, whole, at every close: a partial index left empty (the rows without
 // a document prefix, which every opening looks for) had the year's largest tables analysed at
-// each close of the year. So the analyses optimize asks for are run here, and a partial index of
-// a table just analysed that got no statistics, being empty, is given those of an empty index.
+// each close of the year, and a table without rows (a new year's documents, opening balances)
+// had itself analysed, and the file written, at every close. So the analyses optimize asks for
+// are run here, and an index of a table just analysed that got no statistics, being empty, is
+// given those of an empty index; once its table has grown well past that (optimize's own
+// measure), the next close that used it analyses it again.
 void optimizeAtClose(sqlite3* db)
 {
     std::vector<std::string> analyses;
@@ -214,7 +217,7 @@ void optimizeAtClose(sqlite3* db)
         const QByteArray schemaName = schema.mid(1, schema.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
         NoteOwnWrite(db, schemaName.constData());
         const QByteArray mend = (QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) SELECT ?1, il.name, '0' "
-                                                "FROM pragma_index_list(?1, ?2) il WHERE il.partial = 1 AND NOT EXISTS "
+                                                "FROM pragma_index_list(?1, ?2) il WHERE NOT EXISTS "
                                                 "(SELECT 1 FROM %1.sqlite_stat1 s WHERE s.tbl = ?1 AND s.idx = il.name)")
                                      .arg(schema))
                                     .toUtf8();
