@@ -543,21 +543,23 @@ TEST_F(DbTest, ClosingGathersStatisticsOfTheTablesSearchedByAnIndex)
     EXPECT_EQ(stat("IX_Other_Code"), QString());   // never searched
 }
 
-// An index without rows gets no statistics from the analysis: a partial index of rows that
-// should not be there (none, as a rule), and every index of a table without rows (a new year's
-// documents). The close that analysed its table gives it those of an empty index, so that the
-// next sessions that search it do not analyse the table again, and write the file, at each
-// close: the file is left as it was by a session that only read it. Rows coming into a table
-// that had none have it analysed again by the next close that searches it.
+// An index without rows gets no statistics from the analysis, and optimize takes that for a
+// reason to analyse its table at every close. A partial index of rows that should not be there
+// (none, as a rule) is given those of an empty index by the close that analysed its table; a
+// table without rows at all (a new year's documents) is not analysed, and keeps the engine's
+// own estimates. Either way the next sessions that search it leave the file as it was, as a
+// session that only read it should; rows coming into a table that had none have it analysed by
+// the next close that searches it.
 TEST_F(DbTest, AnEmptyIndexDoesNotHaveItsTableAnalysedAtEveryClose)
 {
     struct Case {
         const char* name;
         int rows;
-        const char* prdStat;   // IX_Line_PrdId's statistics after the sessions
+        const char* prdStat;     // IX_Line_PrdId's statistics after the sessions
+        const char* noPrefStat;  // IX_Line_NoPref's
     };
-    const Case cases[] = {{"an empty partial index of a table with rows", 2000, "2000 20"},
-                          {"a table without rows", 0, "0"}};
+    const Case cases[] = {{"an empty partial index of a table with rows", 2000, "2000 20", "0"},
+                          {"a table without rows", 0, "", ""}};
     const auto fill = [&](int rows) {
         cn.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                   "INSERT INTO Line SELECT i, 'S', i % 100 FROM n"),
@@ -595,7 +597,7 @@ TEST_F(DbTest, AnEmptyIndexDoesNotHaveItsTableAnalysedAtEveryClose)
 
         cn.Open(file);
         EXPECT_EQ(stat("IX_Line_PrdId"), QString::fromLatin1(c.prdStat));
-        EXPECT_EQ(stat("IX_Line_NoPref"), QStringLiteral("0"));
+        EXPECT_EQ(stat("IX_Line_NoPref"), QString::fromLatin1(c.noPrefStat));
         if (c.rows > 0) {
             // Rows come into the partial index: the next analysis of the table gives it its
             // real statistics.
