@@ -2,7 +2,10 @@
 // and settings files) into a year file already holding 1,000,000 batch movements, beside raw
 // SQLite inserting the same OpStk, PrdEnt and PrdEntDet rows in one transaction with prepared
 // statements; and a page of fifteen stored lines (LoadOpStkPage) of a godown holding 20,000,
-// first, middle and last page, beside the same select on raw SQLite.
+// first, middle and last page, each line with its product's code and name, its unit's short
+// name and its opening movement and batch, beside one select on raw SQLite doing the same
+// (the page's rows by the godown's index, joined to their first movement and to the master
+// attached) with every column read.
 //
 // Every run saves into a godown of its own with batch numbers of its own, so each run adds
 // new rows on both sides, as a first save of a godown's opening stock does.
@@ -19,6 +22,7 @@
 
 #include "entries/openstock/OpeningStock.h"
 #include "lib/AppState.h"
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/Allocator.h"
 
 #include "entries/openstock/OpStkImport.h"
@@ -147,7 +151,7 @@ struct Raw {
     sqlite3* db = nullptr;
     sqlite3_stmt *op = nullptr, *ent = nullptr, *mv = nullptr, *page = nullptr;
 
-    explicit Raw(const QString& path)
+    Raw(const QString& path, const QString& masterPath)
     {
         db = Open(path);
         ProgramPageCache(db);
@@ -161,9 +165,17 @@ struct Raw {
                          "SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, "
                          "Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, 1, 1, ?, 1, 99, ?, 0, 0, 0, "
                          "?, '', 0, ?, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 1, -1, '')");
-        page = Prepare(db, "select OpStkId, PrdId, PrdExt1, PrdExt2, Qty, Qty1, UnitId, Rate, Rate1, Rate2, Rate3, "
-                           "TaxType, TaxRate, TaxVal from OpStk where DocId = 99 and NewId = 1 and OldId = 1 and RefId = 1 "
-                           "and CostId = 1 and GdnId = ? and LocId = 1 order by OpStkId limit 15 offset ?");
+        // A shown line names its product, unit and opening movement: the master attached, as
+        // the program keeps it on its year connection.
+        Exec(db, ("attach database '" + masterPath.toStdString() + "' as Mst").c_str());
+        page = Prepare(db, "select o.OpStkId, o.PrdId, o.PrdExt1, o.PrdExt2, o.Qty, o.Qty1, o.UnitId, o.Rate, o.Rate1, "
+                           "o.Rate2, o.Rate3, o.TaxType, o.TaxRate, o.TaxVal, m.PrdEntDetId, m.PrdEntId, p.PrdCode, "
+                           "p.PrdName, u.UnitSName from (select * from OpStk where DocId = 99 and NewId = 1 and "
+                           "OldId = 1 and RefId = 1 and CostId = 1 and GdnId = ? and LocId = 1 order by OpStkId "
+                           "limit 15 offset ?) o left join PrdEntDet m on m.PrdEntDetId = (select min(d.PrdEntDetId) "
+                           "from PrdEntDet d where d.DocId = 99 and d.SPId = o.OpStkId and d.NewId = 1 and "
+                           "d.OldId = 1) left join Mst.PrdMst p on p.PrdId = o.PrdId left join Mst.UnitMst u on "
+                           "u.UnitId = o.UnitId order by o.OpStkId");
     }
     ~Raw()
     {
@@ -227,8 +239,19 @@ struct Raw {
         sqlite3_bind_int(page, 1, gdnId);
         sqlite3_bind_int(page, 2, from);
         int rows = 0;
-        while (sqlite3_step(page) == SQLITE_ROW)
+        double read = 0;   // every column read in its own type, as a line is filled from them
+        while (sqlite3_step(page) == SQLITE_ROW) {
             ++rows;
+            for (int c = 0; c < sqlite3_column_count(page); ++c)
+                switch (sqlite3_column_type(page, c)) {
+                case SQLITE_INTEGER: read += double(sqlite3_column_int64(page, c)); break;
+                case SQLITE_FLOAT: read += sqlite3_column_double(page, c); break;
+                case SQLITE_TEXT: read += double(sqlite3_column_bytes(page, c) + (sqlite3_column_text(page, c) ? 1 : 0)); break;
+                default: break;
+                }
+        }
+        if (read == 0 && rows > 0)
+            Fail("an empty page", db);
         sqlite3_reset(page);
         return rows;
     }
@@ -492,8 +515,10 @@ int main(int argc, char** argv)
     s.cnMaster.Open(master);
     s.cnSetting.Open(settings);
     s.cnYear.Open(programYear);
+    // The master is read through the year connection while the company is open.
+    s.cnYear.Attach(QLatin1String(db::schema::Master), master);
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));   // the company's batch control of a new product
-    Raw raw(rawYear);
+    Raw raw(rawYear, rawMaster);
     RawImport rawImport(rawMaster, rawYear, folder + QStringLiteral("/QNSYSDB.MDB"),
                         folder + QStringLiteral("/OpeningStock.xls"));
 

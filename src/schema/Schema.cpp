@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
 
@@ -375,13 +377,83 @@ const DataFileDef& requireDefinition(const QString& templateName)
     return *def;
 }
 
+// The text of a file's schema: each table, index, view and trigger with its table and its
+// statement, in the file's order. Whatever the held schema holds (a table's columns, the
+// indexes of each, the statements of tables and triggers) follows from it. Empty when it cannot
+// be read.
+QByteArray schemaText(db::Connection& cn)
+{
+    QByteArray text;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(cn.handle(), "select type, name, tbl_name, sql from sqlite_master", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        return {};
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < 4; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                text += '\x01';
+            else
+                text.append(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+            text += '\x1f';
+        }
+        text += '\x1e';
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? text : QByteArray();
+}
+
+// The schema texts found to need no step of a definition in this session, by definition: a file
+// whose schema reads the same needs none either (the steps follow from the schema alone), so
+// it is not compared again. A few texts a definition (the years of a company share theirs).
+class CurrentSchemas {
+public:
+    bool Holds(const DataFileDef& def, const QByteArray& text)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = texts_.find(&def);
+        return it != texts_.end() && std::find(it->second.begin(), it->second.end(), text) != it->second.end();
+    }
+    void Add(const DataFileDef& def, const QByteArray& text)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<QByteArray>& held = texts_[&def];
+        if (std::find(held.begin(), held.end(), text) != held.end())
+            return;
+        if (held.size() >= kPerDefinition)
+            held.erase(held.begin());
+        held.push_back(text);
+    }
+
+private:
+    static constexpr std::size_t kPerDefinition = 4;
+    std::mutex mutex_;
+    std::map<const DataFileDef*, std::vector<QByteArray>> texts_;
+};
+
+CurrentSchemas& currentSchemas()
+{
+    static auto* held = new CurrentSchemas;   // never destroyed: files close at exit after statics go
+    return *held;
+}
+
 } // namespace
 
 int UpdateDataFile(db::Connection& cn, const QString& templateName, const Progress& progress)
 {
     const DataFileDef& def = requireDefinition(templateName);
-    if (stepsFor(cn, def).empty())
+    const QByteArray text = schemaText(cn);
+    if (!text.isEmpty() && currentSchemas().Holds(def, text))
         return 0;
+    if (stepsFor(cn, def).empty()) {
+        // Held only when the schema compared is the one read (no other computer changed it
+        // between the two reads).
+        if (!text.isEmpty() && schemaText(cn) == text)
+            currentSchemas().Add(def, text);
+        return 0;
+    }
     // Another computer may have brought the file up to date since it was read: the steps are
     // read again under the write lock.
     db::Transaction tr(cn);

@@ -4,6 +4,7 @@
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "platform/db/Damage.h"
 #include "platform/db/Journals.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
@@ -135,6 +136,8 @@ QString OpenCompanyYearJet()
 void CloseConnections()
 {
     lib::AppState& s = App::state();
+    // The files' record of clean closes is written once for them all.
+    const db::CloseRecordBatch oneRecord;
     lib::CloseReportYear();
     for (db::Connection* cn : {&s.cnYear, &s.cnMaster, &s.cnDataWork, &s.cnSecurity, &s.cnSetting, &s.cnDatSet,
                                &s.cnStkLog, &s.cnFormat}) {

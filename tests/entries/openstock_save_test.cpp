@@ -10,6 +10,7 @@
 #include "entries/document/TradeDocWriter.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using entries::OpStkLine;
 using entries::OpStkRefused;
@@ -147,6 +148,82 @@ TEST_F(OpStkSaveTest, ShownLineRewritesItsRowAndRemovedLinesGoWithTheirMovements
     EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 2) << "a batch row stays";
     EXPECT_EQ(Scalar(year(), QStringLiteral("select SrNo from OpStk")).toInt(), 1);
     EXPECT_EQ(Scalar(year(), QStringLiteral("select PrdQty from PrdEntDet")).toDouble(), 7);
+}
+
+// A shown line takes its product's code and name, its unit's short name and its batch from
+// the master and its own opening movement: a product or unit no longer in the master leaves
+// its cells empty, a line whose movement is gone has neither movement nor batch, another
+// document's movement that names the same row number is not the line's, and a page counts
+// only the godown's own lines.
+TEST_F(OpStkSaveTest, PageLinesNameTheirProductUnitAndOwnMovement)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values "
+                                    "(2, 1, 'CETZ 10', 'C10', 2), (3, 1, 'DOLO 650', 'D650', 1)"));
+    std::vector<OpStkLine> main;
+    for (const auto& [prd, unit, batch] : {std::tuple{kAmox, kStrip, "M1"}, std::tuple{2, kBox, "M2"},
+                                           std::tuple{3, kStrip, "M3"}, std::tuple{kAmox, kStrip, "M4"}}) {
+        OpStkLine l = Ax1();
+        l.prdId = prd;
+        l.unitId = unit;
+        l.batch = QString::fromLatin1(batch);
+        main.push_back(l);
+    }
+    const auto mainIds = Save(In(kMain, {main[0], main[1]}));
+    OpStkLine other = Ax1();
+    other.batch = QStringLiteral("S1");
+    Save(In(kStore2, {other}));   // a row of another godown between the godown's rows
+    const auto laterIds = Save(In(kMain, {main[2], main[3]}));
+    ASSERT_EQ(mainIds.size(), 2u);
+    ASSERT_EQ(laterIds.size(), 2u);
+    const std::int64_t ids[] = {mainIds[0], mainIds[1], laterIds[0], laterIds[1]};
+
+    // M1's movement gone; M3's product gone from the master; M4 stored in a unit the master
+    // does not hold; a sale's movement naming M2's row number as its document.
+    year().Execute(QStringLiteral("delete from PrdEntDet where DocId = 99 and SPId = ?"), {ids[0]});
+    master().Execute(QStringLiteral("delete from PrdMst where PrdId = 3"));
+    year().Execute(QStringLiteral("update OpStk set UnitId = 9 where OpStkId = ?"), {ids[3]});
+    year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                  "SPId, DocDate, PrdQty, UnitId, BasQty) values (0, 77, 1, 1, 1, 1, 93, ?, ?, 1, 1, 1)"),
+                   {ids[1], QDate(2025, 5, 10)});
+
+    struct Expected {
+        const char* batch;
+        const char* code;
+        const char* name;
+        const char* unit;
+        bool moved;
+    };
+    const Expected expected[] = {{"M1", "A250", "AMOX 250", "STRIP", false},
+                                 {"M2", "C10", "CETZ 10", "BOX", true},
+                                 {"M3", "", "", "STRIP", true},
+                                 {"M4", "A250", "AMOX 250", "", true}};
+    for (const auto& [from, count] : {std::pair{0, 15}, std::pair{1, 2}, std::pair{3, 15}}) {
+        const auto page = entries::LoadOpStkPage(kMain, kGeneral, from, count);
+        ASSERT_EQ(int(page.size()), std::min(count, 4 - from)) << "from " << from;
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const Expected& e = expected[std::size_t(from) + i];
+            const OpStkLine& l = page[i];
+            SCOPED_TRACE(e.batch);
+            EXPECT_EQ(l.opStkId, ids[std::size_t(from) + i]);
+            EXPECT_EQ(l.batch, e.batch);
+            EXPECT_EQ(l.prdCode, e.code);
+            EXPECT_EQ(l.prdName, e.name);
+            EXPECT_EQ(l.unit, e.unit);
+            if (!e.moved) {
+                EXPECT_EQ(l.moveId, 0);
+                EXPECT_EQ(l.prdEntId, 0);
+                continue;
+            }
+            EXPECT_EQ(l.moveId, Scalar(year(), QStringLiteral("select PrdEntDetId from PrdEntDet where DocId = 99 and "
+                                                              "SPId = ?"),
+                                       {l.opStkId})
+                                    .toInt());
+            EXPECT_EQ(l.prdEntId,
+                      Scalar(year(), QStringLiteral("select PrdEntId from PrdEnt where PrdId = ? and RgEntNo = ?"),
+                             {l.prdId, l.batch})
+                          .toInt());
+        }
+    }
 }
 
 TEST_F(OpStkSaveTest, PagesOfStoredLinesAndTheirTotals)

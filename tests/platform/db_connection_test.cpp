@@ -543,17 +543,28 @@ TEST_F(DbTest, ClosingGathersStatisticsOfTheTablesSearchedByAnIndex)
     EXPECT_EQ(stat("IX_Other_Code"), QString());   // never searched
 }
 
-// A partial index of rows that should not be there (none, as a rule) is empty, and the analysis
-// writes no statistics for an empty index: the close that analysed its table gives it those of
-// an empty index, so that the next sessions that look for such rows do not analyse the whole
-// table again at each close. The file is left as it was by a session that only read it.
-TEST_F(DbTest, AnEmptyPartialIndexDoesNotHaveItsTableAnalysedAtEveryClose)
+// An index without rows gets no statistics from the analysis, and optimize takes that for a
+// reason to analyse its table at every close. A partial index of rows that should not be there
+// (none, as a rule) is given those of an empty index by the close that analysed its table; a
+// table without rows at all (a new year's documents) is not analysed, and keeps the engine's
+// own estimates. Either way the next sessions that search it leave the file as it was, as a
+// session that only read it should; rows coming into a table that had none have it analysed by
+// the next close that searches it.
+TEST_F(DbTest, AnEmptyIndexDoesNotHaveItsTableAnalysedAtEveryClose)
 {
-    cn.Execute(QStringLiteral("CREATE TABLE Line (LineId INTEGER PRIMARY KEY, DocPref TEXT, PrdId INTEGER);"
-                              "CREATE INDEX IX_Line_PrdId ON Line (PrdId);"
-                              "CREATE INDEX IX_Line_NoPref ON Line (DocPref) WHERE DocPref IS NULL"));
-    cn.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                              "INSERT INTO Line SELECT i, 'S', i % 100 FROM n"));
+    struct Case {
+        const char* name;
+        int rows;
+        const char* prdStat;     // IX_Line_PrdId's statistics after the sessions
+        const char* noPrefStat;  // IX_Line_NoPref's
+    };
+    const Case cases[] = {{"an empty partial index of a table with rows", 2000, "2000 20", "0"},
+                          {"a table without rows", 0, "", ""}};
+    const auto fill = [&](int rows) {
+        cn.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                  "INSERT INTO Line SELECT i, 'S', i % 100 FROM n"),
+                   {rows});
+    };
     const auto session = [&] {
         cn.Open(file);
         EXPECT_TRUE(cn.OpenRecordset(QStringLiteral("SELECT 1 FROM Line WHERE DocPref IS NULL LIMIT 1")).EOF_());
@@ -565,24 +576,44 @@ TEST_F(DbTest, AnEmptyPartialIndexDoesNotHaveItsTableAnalysedAtEveryClose)
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.read(100).mid(24, 4);
     };
-    cn.Close();
-    session();   // analysed
-    const QByteArray analysed = changeCounter();
-    session();
-    session();
-    EXPECT_EQ(changeCounter(), analysed) << "the file was written by a session that only read it";
-
-    cn.Open(file);
     const auto stat = [&](const char* index) {
         auto rs = cn.OpenRecordset(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {index});
         return rs.EOF_() ? QString() : rs[0].toString();
     };
-    EXPECT_EQ(stat("IX_Line_PrdId"), QStringLiteral("2000 20"));
-    EXPECT_EQ(stat("IX_Line_NoPref"), QStringLiteral("0"));
-    // Rows come into it: the next analysis of the table gives it its real statistics.
-    cn.Execute(QStringLiteral("UPDATE Line SET DocPref = NULL WHERE LineId <= 10"));
-    cn.Execute(QStringLiteral("ANALYZE Line"));
-    EXPECT_EQ(stat("IX_Line_NoPref"), QStringLiteral("10 10"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cn.Execute(QStringLiteral("DROP TABLE IF EXISTS Line;"
+                                  "CREATE TABLE Line (LineId INTEGER PRIMARY KEY, DocPref TEXT, PrdId INTEGER);"
+                                  "CREATE INDEX IX_Line_PrdId ON Line (PrdId);"
+                                  "CREATE INDEX IX_Line_NoPref ON Line (DocPref) WHERE DocPref IS NULL"));
+        if (c.rows > 0)
+            fill(c.rows);
+        cn.Close();
+        session();   // analysed
+        const QByteArray analysed = changeCounter();
+        session();
+        session();
+        EXPECT_EQ(changeCounter(), analysed) << "the file was written by a session that only read it";
+
+        cn.Open(file);
+        EXPECT_EQ(stat("IX_Line_PrdId"), QString::fromLatin1(c.prdStat));
+        EXPECT_EQ(stat("IX_Line_NoPref"), QString::fromLatin1(c.noPrefStat));
+        if (c.rows > 0) {
+            // Rows come into the partial index: the next analysis of the table gives it its
+            // real statistics.
+            cn.Execute(QStringLiteral("UPDATE Line SET DocPref = NULL WHERE LineId <= 10"));
+            cn.Execute(QStringLiteral("ANALYZE Line"));
+            EXPECT_EQ(stat("IX_Line_NoPref"), QStringLiteral("10 10"));
+        } else {
+            // Rows come into the table: the next close that searched it analyses it again.
+            fill(2000);
+            cn.Close();
+            session();
+            cn.Open(file);
+            EXPECT_EQ(stat("IX_Line_PrdId"), QStringLiteral("2000 20"));
+            EXPECT_EQ(stat("IX_Line_NoPref"), QStringLiteral("0"));
+        }
+    }
 }
 
 // Only a db::Transaction guard begins and ends a transaction: Execute and OpenRecordset refuse

@@ -325,6 +325,41 @@ TEST_F(CheckRecordTest, AFileLeftAsTheProgramClosedItIsNotCheckedAgain)
     EXPECT_TRUE(told.isEmpty());
 }
 
+// Files closed together in a batch are recorded when the batch ends (the outer one, when
+// batches nest), each as its own close left it: none is listed before, all are after, and the
+// next opening checks none of them. A file changed outside between its close and the end of the
+// batch is checked again.
+TEST_F(CheckRecordTest, FilesClosedInABatchAreRecordedTogetherWhenItEnds)
+{
+    const QString a = itemsFile("A.sdb"), b = itemsFile("B.sdb"), c = itemsFile("C.sdb");
+    ForgetDamage();
+    ASSERT_TRUE(CheckAtOpening({a, b, c}, 60000).isEmpty());
+    ASSERT_EQ(ChecksRunAtOpening(), 3);
+    {
+        const CloseRecordBatch outer;
+        {
+            const CloseRecordBatch inner;
+            for (const QString& f : {a, b, c}) {
+                Connection cn;
+                cn.Open(f);
+                cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('closing')"));
+            }
+        }
+        for (const QString& f : {a, b, c})
+            EXPECT_FALSE(recorded(f)) << f.toStdString() << " listed before the outer batch ended";
+        // C's times changed outside after its close.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c).constData(), &st), 0);
+        st.st_mtim.tv_sec -= 60;
+        SetTimes(c, st);
+    }
+    EXPECT_TRUE(recorded(a));
+    EXPECT_TRUE(recorded(b));
+    EXPECT_FALSE(checkedAtNextOpening(a));
+    EXPECT_FALSE(checkedAtNextOpening(b));
+    EXPECT_TRUE(checkedAtNextOpening(c));
+}
+
 // A file changed by anything other than a connection of the program that checked it is checked
 // again at the next opening, and a page damaged on the way is found there.
 TEST_F(CheckRecordTest, AFileChangedOutsideIsCheckedAgainAndItsDamageFound)

@@ -496,6 +496,47 @@ TEST(SchemaBuild, ADocumentNumberIsTakenOnceInItsSeries)
     EXPECT_EQ(rs[0].toInt(), 4);
 }
 
+// A file found to follow the definition spares the next file of the same schema the
+// comparison; a file that differs from it in anything (an index gone, a column more, a file of
+// another definition) is still compared and brought up to date, also on the same connection
+// right after it was found current.
+TEST(SchemaBuild, AFileFoundCurrentSparesNoFileThatDiffers)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("T11.sdb")), second = dir.filePath(QStringLiteral("T12.sdb"));
+    schema::CreateDataFile(first, QStringLiteral("QNDATF.MDB"));
+    ASSERT_TRUE(QFile::copy(first, second));
+    db::Connection cn;
+    cn.Open(first);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
+    struct Change {
+        const char* name;
+        const char* sql;
+        int steps;
+    };
+    const Change changes[] = {
+        {"an index gone", "DROP INDEX IX_SF2_SF1Id", 1},
+        {"an index of the program's the definition does not have", "CREATE INDEX IX_OpStk_Extra ON OpStk (Rmk)", 1},
+        {"a table of its own", "CREATE TABLE Extra (ExtraId INTEGER PRIMARY KEY)", 0},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        cn.Execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), c.steps);
+        EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
+    }
+    // The same schema in another file: nothing to do, nothing written.
+    const QByteArray before = testsupport::FileBytes(second);
+    cn.Open(second);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
+    cn.Close();
+    EXPECT_EQ(testsupport::FileBytes(second), before);
+    // A year's schema is not that of a master file.
+    cn.Open(second);
+    EXPECT_GT(schema::UpdateDataFile(cn, QStringLiteral("QNDATM1.MDB")), 0);
+}
+
 TEST(SchemaBuild, AnOlderFileWhoseNumbersRepeatOpensWithoutTheUniqueIndex)
 {
     QTemporaryDir dir;

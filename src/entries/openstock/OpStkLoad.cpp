@@ -5,17 +5,9 @@
 #include "lib/BatchQty.h"
 #include "lib/DocIds.h"
 #include "lib/LibFun01.h"
+#include "platform/db/CrossFileTransaction.h"
 
 namespace entries {
-
-namespace {
-
-QString MasterText(const QString& sql, std::int64_t id)
-{
-    return lib::GetScalar(App::state().cnMaster, sql, {id}).toString();
-}
-
-} // namespace
 
 QByteArray OpStkMark(db::Connection& cn, std::int32_t gdnId, std::int32_t costId)
 {
@@ -33,46 +25,53 @@ QByteArray OpStkMark(db::Connection& cn, std::int32_t gdnId, std::int32_t costId
 
 std::vector<OpStkLine> LoadOpStkPage(std::int32_t gdnId, std::int32_t costId, int from, int count)
 {
-    const lib::AppState& s = App::state();
-    db::Connection& cn = App::state().cnYear;
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    // The product's code and name and the unit's short name come from the master through the
+    // year connection, in the page's one statement; the master stays attached once the year
+    // is open.
+    if (!cn.IsAttached(db::schema::Master))
+        cn.Attach(QLatin1String(db::schema::Master), s.strMasterPath);
     std::vector<OpStkLine> lines;
+    // The page's rows are taken first (by the godown's index, in stored order); only they meet
+    // their opening movement (the first of the row's) and the master.
     auto rs = cn.OpenRecordset(
         QStringLiteral("Select o.OpStkId, o.PrdId, o.PrdExt1, o.PrdExt2, o.Qty, o.Qty1, o.UnitId, o.Rate, o.Rate1, "
-                       "o.Rate2, o.Rate3, o.TaxType, o.TaxRate, o.TaxVal, "
-                       "(Select Min(d.PrdEntDetId) from PrdEntDet d where d.DocId = o.DocId And d.SPId = o.OpStkId "
-                       "And d.NewId = o.NewId And d.OldId = o.OldId) as MoveId "
-                       "from OpStk o where o.DocId = ? And o.NewId = ? And o.OldId = ? And o.RefId = 1 And "
-                       "o.CostId = ? And o.GdnId = ? And o.LocId = ? Order By o.OpStkId Limit ? Offset ?"),
+                       "o.Rate2, o.Rate3, o.TaxType, o.TaxRate, o.TaxVal, m.PrdEntDetId, m.PrdEntId, p.PrdCode, "
+                       "p.PrdName, u.UnitSName "
+                       "from (Select * from OpStk where DocId = ? And NewId = ? And OldId = ? And RefId = 1 And "
+                       "CostId = ? And GdnId = ? And LocId = ? Order By OpStkId Limit ? Offset ?) o "
+                       "Left Join PrdEntDet m on m.PrdEntDetId = (Select Min(d.PrdEntDetId) from PrdEntDet d where "
+                       "d.DocId = o.DocId And d.SPId = o.OpStkId And d.NewId = o.NewId And d.OldId = o.OldId) "
+                       "Left Join Mst.PrdMst p on p.PrdId = o.PrdId "
+                       "Left Join Mst.UnitMst u on u.UnitId = o.UnitId "
+                       "Order By o.OpStkId"),
         {lib::doc::kOpeningStock, s.intNewId, s.intOldId, costId, gdnId, s.intLocId, count, from});
     for (; !rs.EOF_(); rs.MoveNext()) {
         OpStkLine l;
-        l.opStkId = rs[QStringLiteral("OpStkId")].toInt();
-        l.prdId = std::int32_t(rs[QStringLiteral("PrdId")].toInt());
-        l.batch = rs[QStringLiteral("PrdExt1")].toString();
-        const QDate expiry = rs[QStringLiteral("PrdExt2")].toDate();
+        l.opStkId = rs[0].toInt();
+        l.prdId = std::int32_t(rs[1].toInt());
+        l.batch = rs[2].toString();
+        const QDate expiry = rs[3].toDate();
         l.expiry = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
-        l.qty = rs[QStringLiteral("Qty")].toDouble();
-        l.freeQty = rs[QStringLiteral("Qty1")].toDouble();
-        l.unitId = std::int32_t(rs[QStringLiteral("UnitId")].toInt());
-        l.rate = rs[QStringLiteral("Rate")].toDouble();
-        l.rate1 = rs[QStringLiteral("Rate1")].toDouble();
-        l.rate2 = rs[QStringLiteral("Rate2")].toDouble();
-        l.mrp = rs[QStringLiteral("Rate3")].toDouble();
-        l.taxType = int(rs[QStringLiteral("TaxType")].toInt());
+        l.qty = rs[4].toDouble();
+        l.freeQty = rs[5].toDouble();
+        l.unitId = std::int32_t(rs[6].toInt());
+        l.rate = rs[7].toDouble();
+        l.rate1 = rs[8].toDouble();
+        l.rate2 = rs[9].toDouble();
+        l.mrp = rs[10].toDouble();
+        l.taxType = int(rs[11].toInt());
         l.taxName = OpStkTaxName(l.taxType);
-        l.taxRate = rs[QStringLiteral("TaxRate")].toDouble();
-        l.taxVal = rs[QStringLiteral("TaxVal")].toDouble();
-        l.moveId = rs[QStringLiteral("MoveId")].toInt();
-        lines.push_back(l);
-    }
-    for (OpStkLine& l : lines) {
-        l.prdCode = MasterText(QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), l.prdId);
-        l.prdName = MasterText(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), l.prdId);
-        l.unit = MasterText(QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), l.unitId);
+        l.taxRate = rs[12].toDouble();
+        l.taxVal = rs[13].toDouble();
+        l.moveId = rs[14].toInt();
         if (l.moveId > 0)
-            l.prdEntId = std::int32_t(
-                lib::GetScalar(cn, QStringLiteral("Select PrdEntId from PrdEntDet where PrdEntDetId = ?"), {l.moveId})
-                    .toInt());
+            l.prdEntId = std::int32_t(rs[15].toInt());
+        l.prdCode = rs[16].toString();
+        l.prdName = rs[17].toString();
+        l.unit = rs[18].toString();
+        lines.push_back(l);
     }
     return lines;
 }

@@ -178,12 +178,15 @@ QString samePathForm(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// PRAGMA optimize, as SQLite advises at close, with one mend. ANALYZE writes no statistics for
+// PRAGMA optimize, as SQLite advises at close, with two mends. ANALYZE writes no statistics for
 // an index without rows, and optimize takes an index without statistics for a reason to
 // analyse its table again, whole, at every close: a partial index left empty (the rows without
 // a document prefix, which every opening looks for) had the year's largest tables analysed at
-// each close of the year. So the analyses optimize asks for are run here, and a partial index of
-// a table just analysed that got no statistics, being empty, is given those of an empty index.
+// each close of the year, and a table without rows (a new year's documents, opening balances)
+// had its file written at every close for no statistics at all. So the analyses optimize asks
+// for are run here: a table without rows is passed over (it keeps the engine's own estimates,
+// which take an index for selective, until a close finds rows in it), and a partial index of a
+// table just analysed that got no statistics, being empty, is given those of an empty index.
 void optimizeAtClose(sqlite3* db)
 {
     std::vector<std::string> analyses;
@@ -194,34 +197,57 @@ void optimizeAtClose(sqlite3* db)
             if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
                 analyses.emplace_back(text);
     sqlite3_finalize(st);
+    if (analyses.empty())
+        return;
     // ANALYZE "schema"."table", as the engine quotes names.
     // Never destroyed: a connection held by a static object closes at exit, after a static
     // pattern would be gone.
     static const QRegularExpression& analyse =
-        *new QRegularExpression(QStringLiteral("^ANALYZE (\"(?:[^\"]|\"\")*\")\\.\"((?:[^\"]|\"\")*)\"$"));
-    if (analyses.empty())
+        *new QRegularExpression(QStringLiteral("^ANALYZE (\"(?:[^\"]|\"\")*\")\\.(\"(?:[^\"]|\"\")*\")$"));
+    struct Analysis {
+        std::string sql;
+        QString schema;   // quoted, as in the statement
+        QByteArray schemaName, table;
+    };
+    std::vector<Analysis> run;
+    for (std::string& sql : analyses) {
+        const QRegularExpressionMatch m = analyse.match(QString::fromStdString(sql));
+        if (!m.hasMatch())
+            continue;
+        const QString schema = m.captured(1), quotedTable = m.captured(2);
+        sqlite3_stmt* any = nullptr;
+        const QByteArray probe = (QStringLiteral("SELECT 1 FROM ") + schema + QLatin1Char('.') + quotedTable +
+                                  QStringLiteral(" LIMIT 1"))
+                                     .toUtf8();
+        const bool hasRows = sqlite3_prepare_v2(db, probe.constData(), -1, &any, nullptr) == SQLITE_OK &&
+                             sqlite3_step(any) == SQLITE_ROW;
+        sqlite3_finalize(any);
+        if (!hasRows)
+            continue;
+        const auto unquote = [](const QString& quoted) {
+            return quoted.mid(1, quoted.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
+        };
+        run.push_back({std::move(sql), schema, unquote(schema), unquote(quotedTable)});
+    }
+    if (run.empty())
         return;
     // One transaction for them all: the engine reports no rows of the statistics it writes, so
     // each file analysed is counted as written by the session (NoteOwnWrite) for its commit.
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
-    for (const std::string& sql : analyses) {
-        const QRegularExpressionMatch m = analyse.match(QString::fromStdString(sql));
-        if (!m.hasMatch() || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    for (const Analysis& a : run) {
+        if (sqlite3_exec(db, a.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             continue;
-        const QString schema = m.captured(1);
-        const QByteArray table = m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
-        const QByteArray schemaName = schema.mid(1, schema.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
-        NoteOwnWrite(db, schemaName.constData());
+        NoteOwnWrite(db, a.schemaName.constData());
         const QByteArray mend = (QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) SELECT ?1, il.name, '0' "
                                                 "FROM pragma_index_list(?1, ?2) il WHERE il.partial = 1 AND NOT EXISTS "
                                                 "(SELECT 1 FROM %1.sqlite_stat1 s WHERE s.tbl = ?1 AND s.idx = il.name)")
-                                     .arg(schema))
+                                     .arg(a.schema))
                                     .toUtf8();
         sqlite3_stmt* ins = nullptr;
         if (sqlite3_prepare_v2(db, mend.constData(), -1, &ins, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(ins, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 2, schemaName.constData(), int(schemaName.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 1, a.table.constData(), int(a.table.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, a.schemaName.constData(), int(a.schemaName.size()), SQLITE_TRANSIENT);
             sqlite3_step(ins);
         }
         sqlite3_finalize(ins);

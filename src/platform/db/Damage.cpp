@@ -658,6 +658,39 @@ void StopWatchingWrites(sqlite3* db)
     delete static_cast<OwnWrites*>(sqlite3_update_hook(db, nullptr, nullptr));
 }
 
+namespace {
+
+// The clean closes noted while a CloseRecordBatch lives, by folder and file name; and how many
+// batches live. Both under RecordMutex.
+int g_closeBatches = 0;
+
+std::map<QString, std::map<QString, CheckRecord::Entry>>& HeldCloses()
+{
+    static auto* held = new std::map<QString, std::map<QString, CheckRecord::Entry>>;   // never destroyed
+    return *held;
+}
+
+// Each folder's record with the closes' entries, rewritten when any of them is new. Called
+// under RecordMutex.
+void WriteCloses(const std::map<QString, std::map<QString, CheckRecord::Entry>>& byFolder)
+{
+    for (const auto& [folder, entries] : byFolder) {
+        CheckRecord rec = CheckRecord::Read(folder);
+        bool changed = false;
+        for (const auto& [name, e] : entries) {
+            auto it = rec.entries.find(name);
+            if (it != rec.entries.end() && it->second.identity == e.identity && it->second.checkedAt == e.checkedAt)
+                continue;
+            rec.entries[name] = e;
+            changed = true;
+        }
+        if (changed)
+            rec.Write(folder);
+    }
+}
+
+} // namespace
+
 void NoteCleanClose(const std::vector<QString>& files)
 {
     if (!AnyVouched())
@@ -697,19 +730,29 @@ void NoteCleanClose(const std::vector<QString>& files)
         byFolder[FolderOf(c)][QFileInfo(c).fileName()] = {checkedAt, id.text};
     }
     const std::lock_guard<std::mutex> lock(RecordMutex());
-    for (const auto& [folder, entries] : byFolder) {
-        CheckRecord rec = CheckRecord::Read(folder);
-        bool changed = false;
-        for (const auto& [name, e] : entries) {
-            auto it = rec.entries.find(name);
-            if (it != rec.entries.end() && it->second.identity == e.identity && it->second.checkedAt == e.checkedAt)
-                continue;
-            rec.entries[name] = e;
-            changed = true;
-        }
-        if (changed)
-            rec.Write(folder);
+    if (g_closeBatches > 0) {
+        for (auto& [folder, entries] : byFolder)
+            for (auto& [name, e] : entries)
+                HeldCloses()[folder][name] = std::move(e);
+        return;
     }
+    WriteCloses(byFolder);
+}
+
+CloseRecordBatch::CloseRecordBatch()
+{
+    const std::lock_guard<std::mutex> lock(RecordMutex());
+    ++g_closeBatches;
+}
+
+CloseRecordBatch::~CloseRecordBatch()
+{
+    const std::lock_guard<std::mutex> lock(RecordMutex());
+    if (--g_closeBatches > 0)
+        return;
+    std::map<QString, std::map<QString, CheckRecord::Entry>> held;
+    held.swap(HeldCloses());
+    WriteCloses(held);
 }
 
 QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<void(const QStringList&)> done)

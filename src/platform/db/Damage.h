@@ -98,6 +98,16 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs,
 // checked at the next opening. A file with a journal beside it (another connection is writing
 // it) is not recorded.
 void NoteCleanClose(const std::vector<QString>& files);
+// While one lives (on any thread), the clean closes noted (NoteCleanClose) are written to their
+// folders' records once, when the last one ends: the company's files closed together rewrite
+// their folder's record once, not once a file. Until then their entries are only held.
+class CloseRecordBatch {
+public:
+    CloseRecordBatch();
+    ~CloseRecordBatch();
+    CloseRecordBatch(const CloseRecordBatch&) = delete;
+    CloseRecordBatch& operator=(const CloseRecordBatch&) = delete;
+};
 // Counts, for each file of a connection opened for writing, its commits that wrote rows of the
 // file, so that a clean close tells what the session's own connections changed from what
 // another program changed (NoteCleanClose). WatchOwnWrites when the connection opens;
