@@ -52,11 +52,16 @@ bool EarlierShippedVersion(const QString& path, const QString& base, const Repor
     return digest != TemplateDigest(shipped) && IsShippedVersion(base, digest);
 }
 
-} // namespace
-
-ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& name)
+// The shipped templates read in this run, by folder and base name. A template compiled into
+// the program (a folder under ":/") cannot change while it runs: it is read once.
+QHash<QString, ReportTemplate>& ReadShipped()
 {
-    const QString base = BaseReportName(name);
+    static QHash<QString, ReportTemplate> read;
+    return read;
+}
+
+ReportTemplate ReadShippedTemplate(const QString& resourceFolder, const QString& base)
+{
     QString file = base + QStringLiteral(".rpt.json");
     // Callers spell some names with another case than the shipped file has: one file serves them.
     if (!QFileInfo::exists(resourceFolder + QLatin1Char('/') + file)) {
@@ -69,6 +74,19 @@ ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& nam
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The template of the report %1 is missing from the program.").arg(base));
     return TemplateFromText(f.readAll(), base, QStringLiteral("the program's own %1 template").arg(base));
+}
+
+} // namespace
+
+ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& name)
+{
+    const QString base = BaseReportName(name);
+    if (!resourceFolder.startsWith(QLatin1String(":/")))
+        return ReadShippedTemplate(resourceFolder, base);
+    const QString key = resourceFolder + QLatin1Char('/') + base;
+    if (const auto known = ReadShipped().constFind(key); known != ReadShipped().cend())
+        return *known;
+    return *ReadShipped().insert(key, ReadShippedTemplate(resourceFolder, base));
 }
 
 QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder)
