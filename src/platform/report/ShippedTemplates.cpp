@@ -93,11 +93,18 @@ QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name
 {
     const QString dir = folder.isEmpty() ? DefaultTemplateFolder() : folder;
     const QString base = BaseReportName(name);
-    const QString existing = TemplatePath(base, dir);
-    if (!QFileInfo::exists(existing))
-        return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
+    // The file of the name as spelt, else one of the name in another case (TemplatePath); the
+    // look that finds it tells its time and size as well.
+    QString existing = QDir(dir).filePath(base + QStringLiteral(".rpt.json"));
+    QFileInfo file(existing);
+    if (!file.exists()) {
+        existing = TemplatePath(base, dir);
+        file = QFileInfo(existing);
+        if (!file.exists())
+            return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
+    }
 
-    const Judged now = Look(existing);
+    const Judged now{file.lastModified(), file.size()};
     const auto seen = JudgedFiles().constFind(existing);
     if (seen != JudgedFiles().cend() && seen->modified == now.modified && seen->size == now.size)
         return existing;
