@@ -282,6 +282,66 @@ TEST_F(ReportTest, AReportLaidOutAsAskedEndsAsOneLaidOutWhole)
     EXPECT_EQ(calls, 3);
 }
 
+// Every detail cell shows its row's value as its column formats it, on the first rows (whose
+// texts the fit formats to measure them, and the layout places) as on the later ones, however
+// the report was laid out; two columns of one field keep their own formats.
+TEST_F(ReportTest, EveryCellIsItsValueAsItsColumnFormatsIt)
+{
+    cn_.Execute(QStringLiteral("CREATE TABLE Sales(n int, Day text, Amt real, Note text)"));
+    {
+        db::Transaction tr(cn_);
+        for (int i = 1; i <= 330; ++i) {
+            const db::Value amt = i % 9 == 0 ? db::Value() : db::Value(i % 4 == 0 ? 0.0 : i * 1234.5 - 60000);
+            cn_.Execute(QStringLiteral("INSERT INTO Sales VALUES (?, ?, ?, ?)"),
+                        {i, QDate(2010, 4, 1).addDays(i).toString(Qt::ISODate), amt,
+                         i % 5 == 0 ? QStringLiteral("two\nlines") : QStringLiteral("Note %1").arg(i)});
+        }
+        tr.Commit();
+    }
+    writeTemplate(QStringLiteral("RptSales"), R"json({
+      "title": "Sales",
+      "source": {"connection": "master", "sql": "SELECT n, Day, Amt, Note FROM Sales", "orderBy": ["n"]},
+      "columns": [{"field": "n", "caption": "No", "width": 12},
+                  {"field": "Day", "caption": "Date", "width": 22, "dateFormat": "dd-MMM-yyyy"},
+                  {"field": "Amt", "caption": "Amount", "width": 30, "format": "#,##,##0.00", "total": true},
+                  {"field": "Note", "caption": "Note", "width": 40},
+                  {"field": "Amt", "caption": "Blank when nil", "width": 25, "format": "0", "blankWhenZero": true},
+                  {"field": "Day", "caption": "Day", "width": 22, "dateFormat": "dd/MM/yy"}]
+    })json");
+    Request rq(QStringLiteral("RptSales"));
+    rq.templateFolder = reports();
+    const ReportRows rows = FetchRows(*LoadTemplate(rq.report, rq.templateFolder), rq, cns_);
+    ASSERT_EQ(rows.rows.size(), 330u);
+
+    enum class Way { Whole, FirstPageThenWhole, Slices };
+    for (const Way way : {Way::Whole, Way::FirstPageThenWhole, Way::Slices}) {
+        const Report r = Report::Prepare(rq, cns_);
+        if (way == Way::FirstPageThenWhole)
+            ASSERT_TRUE(r.EnsurePage(0));
+        if (way == Way::Slices) {
+            while (!r.LayOutSome(1))
+                r.EnsurePage(r.PagesLaidOut() + 1);
+        }
+        const QList<Column>& columns = r.Template().columns;
+        std::size_t row = 0;
+        for (const Page& page : r.LaidOut().pages) {
+            for (const Item& it : page.items) {
+                if (it.kind != ItemKind::Detail)
+                    continue;
+                ASSERT_LT(row, rows.rows.size());
+                ASSERT_EQ(it.cells.size(), columns.size()) << "row " << row;
+                for (qsizetype c = 0; c < columns.size(); ++c) {
+                    const db::Value& v = ValueAt(rows.rows[row], rows.ColumnIndex(columns[c].field));
+                    EXPECT_EQ(it.cells[c].text, FormatValue(v, columns[c]))
+                        << "way " << int(way) << ", row " << row << ", column " << c;
+                }
+                ++row;
+            }
+        }
+        EXPECT_EQ(row, rows.rows.size()) << "way " << int(way);
+    }
+}
+
 // The preview shows the first page before the count is known and says so; it lays the rest
 // out in idle slices, paging on lays out what it needs, the last page all of it. A preview
 // closed before the rest holds no read of the data file: another connection that never waits
@@ -626,6 +686,41 @@ TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
             EXPECT_GT(ink, 20) << c.text;
             EXPECT_LE(apart, ink / 20) << c.text << (bold ? " bold" : "");
         }
+    }
+}
+
+// Glyphs drawn in two parts, the first added first, come out as the same glyphs drawn at once;
+// what is left to draw is what was not drawn yet.
+TEST(ReportTextGlyphs, DrawnInTwoPartsAsAtOnce)
+{
+    const QFont font = LayoutFont(TextStyle::Normal, false, 9.0);
+    const QRectF first(100, 100, 900, 130), second(1100, 100, 900, 130), third(100, 260, 900, 130);
+    auto paint = [&](qsizetype firstPart, qsizetype* leftAfter) {
+        QImage image(480, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.2, 0.2);
+        painter.setPen(Qt::black);
+        TextGlyphs& glyphs = *TextGlyphs::Of(QFont(font, painter.device()));
+        EXPECT_TRUE(glyphs.Add(first, Qt::AlignRight, QStringLiteral("1,234.56")));
+        EXPECT_TRUE(glyphs.Add(second, Qt::AlignLeft, QStringLiteral("PARTY 145")));
+        const qsizetype afterTwo = glyphs.Pending();
+        EXPECT_TRUE(glyphs.Add(third, Qt::AlignHCenter, QStringLiteral("Gross Amount")));
+        const qsizetype all = glyphs.Pending();
+        const qsizetype part = firstPart < 0 ? afterTwo : firstPart;
+        if (part != 0)
+            glyphs.DrawFirst(painter, part);
+        *leftAfter = glyphs.Pending();
+        EXPECT_EQ(*leftAfter, all - std::min(std::max<qsizetype>(part, 0), all));
+        glyphs.Draw(painter);
+        EXPECT_EQ(glyphs.Pending(), 0);
+        return image;
+    };
+    qsizetype left = 0;
+    const QImage once = paint(0, &left);
+    for (const qsizetype part : {qsizetype(-1), qsizetype(1), qsizetype(5), qsizetype(1000)}) {
+        const QImage twice = paint(part, &left);
+        EXPECT_EQ(twice, once) << "first part " << part;
     }
 }
 

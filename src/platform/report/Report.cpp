@@ -408,9 +408,20 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     const bool onScreen = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     // On screen only the bands in view are drawn (a printer or a PDF file draws them all).
     const QRectF inView = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+    // The glyphs of the bands that follow each other in one face are drawn together, in one
+    // run, before anything else is drawn over or under them: the page comes out as band by
+    // band, in the same order.
+    TextGlyphs* pending = nullptr;
+    auto flush = [&] {
+        if (pending)
+            pending->Draw(painter);
+        pending = nullptr;
+    };
     auto paint = [&](const Item& it) {
         if (!inView.isNull() && !inView.intersects(it.rect.adjusted(-10, -10, 10, 10)))
             return;
+        if (it.kind == ItemKind::ColumnHeader || it.ruleAbove || it.ruleBelow)
+            flush();
         if (it.kind == ItemKind::ColumnHeader)
             painter.fillRect(it.rect, captionShade);
         painter.setPen(rule);
@@ -430,6 +441,11 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         const QFont& font = face->second.font;
         TextWidths& widths = *face->second.widths;
         TextGlyphs* glyphs = face->second.glyphs.get();
+        if (glyphs != pending)
+            flush();
+        // The earlier bands' glyphs, still to draw: they go before a text of this band that
+        // drawText draws, this band's own after it.
+        qsizetype earlier = glyphs ? glyphs->Pending() : 0;
         painter.setFont(font);
         painter.setPen(Qt::black);
         for (const Cell& c : it.cells) {
@@ -441,15 +457,19 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
             // A text that fits is drawn as it is; elidedText gives it back whole then.
             const bool fits = plainText(c.text) && widths.Width(c.text) <= c.rect.width();
             const QString shown = fits ? c.text : widths.Metrics().elidedText(c.text, Qt::ElideRight, c.rect.width());
+            if (glyphs && earlier > 0) {
+                glyphs->DrawFirst(painter, earlier);
+                earlier = 0;
+            }
             painter.drawText(c.rect, int(qtAlign(c.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         }
-        if (glyphs)
-            glyphs->Draw(painter);
+        pending = glyphs;
     };
     for (const Item& it : L.pages[page].items)
         paint(it);
     if (footer)
         paint(*footer);
+    flush();
     painter.restore();
 }
 

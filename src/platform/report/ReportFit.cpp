@@ -50,14 +50,21 @@ bool digitsAlike(const QFont& font)
 // The width a column needs to show its caption, every cell and its total whole (a wrapped
 // column its caption), with its padding.
 double neededWidth(const FitColumn& c, const ReportRows& rows, FitMeasures::Need& need, TextWidths& plain,
-                   TextWidths& bold)
+                   TextWidths& bold, std::vector<QString>* texts)
 {
     double widest = bold.Width(c.def.caption);
     if (c.index >= 0 && !c.def.wrap) {
         if (need.rows < rows.rows.size()) {
             for (std::size_t r = need.rows; r < rows.rows.size(); ++r) {
                 const auto& row = rows.rows[r];
-                need.widest = std::max(need.widest, plain.Width(FormatValue(ValueAt(row, c.index), c.def)));
+                if (texts && r < texts->size()) {
+                    need.widest = std::max(need.widest, plain.Width((*texts)[r]));
+                } else {
+                    const QString text = FormatValue(ValueAt(row, c.index), c.def);
+                    if (texts && r == texts->size() && r < FitMeasures::kTextsKept)
+                        texts->push_back(text);
+                    need.widest = std::max(need.widest, plain.Width(text));
+                }
                 if (c.def.total)
                     need.absSum += std::fabs(ValueAt(row, c.sumIndex).toDouble());
             }
@@ -244,7 +251,8 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
         else
             c.w = 25 * kUnitsPerMm;
         FitMeasures::Need measured;
-        need.push_back(neededWidth(c, rows, measures ? measures->needs[{i, fontSize}] : measured, widths, boldWidths));
+        need.push_back(neededWidth(c, rows, measures ? measures->needs[{i, fontSize}] : measured, widths, boldWidths,
+                                   measures ? &measures->texts[i] : nullptr));
         c.w = std::max(c.w, need.back());
         total += c.w;
         *needed += need.back();

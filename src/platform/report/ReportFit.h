@@ -80,6 +80,16 @@ struct FitMeasures {
         double absSum = 0;         // what a total column's cells add up to, signs dropped
     };
     std::map<std::pair<int, double>, Need> needs;
+    // The texts of the first rows' cells as their columns show them, by the column's place among
+    // the columns: the fit formats them to measure them, and the layout places the same texts.
+    static constexpr std::size_t kTextsKept = 256;
+    std::map<int, std::vector<QString>> texts;
+    // The text kept for the cell, nullptr when none is.
+    const QString* Text(int column, std::size_t row) const
+    {
+        const auto it = texts.find(column);
+        return it != texts.end() && row < it->second.size() ? &it->second[row] : nullptr;
+    }
     // The texts' widths in the layout font of the style, bold or not, at the size.
     TextWidths& Widths(TextStyle style, bool bold, double fontSize);
 

@@ -175,4 +175,22 @@ void TextGlyphs::Draw(QPainter& painter)
     positions_.clear();
 }
 
+void TextGlyphs::DrawFirst(QPainter& painter, qsizetype count)
+{
+    count = std::min(count, glyphs_.size());
+    if (count <= 0)
+        return;
+    if (count == glyphs_.size()) {
+        Draw(painter);
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(glyphs_.first(count));
+    run.setPositions(positions_.first(count));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs_.remove(0, count);
+    positions_.remove(0, count);
+}
+
 } // namespace report

@@ -32,6 +32,10 @@ public:
     bool Add(const QRectF& rect, Qt::Alignment align, const QString& text);
     // Draws the glyphs added, in the painter's pen, and forgets them.
     void Draw(QPainter& painter);
+    // The glyphs added and not drawn yet.
+    qsizetype Pending() const { return glyphs_.size(); }
+    // Draws the first `count` of them (added first), keeps the rest.
+    void DrawFirst(QPainter& painter, qsizetype count);
 
 private:
     struct Shaped {

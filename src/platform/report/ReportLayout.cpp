@@ -415,8 +415,11 @@ private:
         QList<QStringList> texts;
         texts.reserve(cols_.size());
         qsizetype lines = 1;
-        for (const Col& c : std::as_const(cols_)) {
-            const QString text = FormatValue(ValueAt(row, c.index), c.def);
+        for (int i = 0; i < cols_.size(); ++i) {
+            const Col& c = cols_[i];
+            // The text the fit formatted to measure it, when it kept it.
+            const QString* kept = measures_ && !c.def.wrap ? measures_->Text(i, std::size_t(r)) : nullptr;
+            const QString text = kept ? *kept : FormatValue(ValueAt(row, c.index), c.def);
             texts << (c.def.wrap ? WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize, wrapWidths())
                                  : QStringList{text});
             lines = std::max(lines, texts.last().size());

@@ -3,21 +3,30 @@
 #include "platform/report/ReportError.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
+#include <sys/stat.h>
+
 namespace report {
 
 namespace {
 
-// Files judged in this run, by path, with what they looked like then: a report opened again
-// does not read its template file twice to decide.
+// Files judged in this run, by path, with what they looked like then (their times and size,
+// as the file system keeps them): a report opened again does not read its template file twice
+// to decide.
 struct Judged {
-    QDateTime modified;
-    qint64 size = -1;
+    timespec modified{};
+    timespec changed{};
+    off_t size = -1;
+    bool operator==(const Judged& o) const
+    {
+        return modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec && size == o.size;
+    }
 };
 
 QHash<QString, Judged>& JudgedFiles()
@@ -26,10 +35,13 @@ QHash<QString, Judged>& JudgedFiles()
     return judged;
 }
 
-Judged Look(const QString& path)
+// How the file looks now; nullopt when there is none.
+std::optional<Judged> Look(const QString& path)
 {
-    const QFileInfo fi(path);
-    return {fi.lastModified(), fi.size()};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Judged{st.st_mtim, st.st_ctim, st.st_size};
 }
 
 // Whether the file at `path` is to be replaced by `shipped`: it reads as an earlier shipped
@@ -52,11 +64,16 @@ bool EarlierShippedVersion(const QString& path, const QString& base, const Repor
     return digest != TemplateDigest(shipped) && IsShippedVersion(base, digest);
 }
 
-} // namespace
-
-ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& name)
+// The shipped templates read in this run, by folder and base name. A template compiled into
+// the program (a folder under ":/") cannot change while it runs: it is read once.
+QHash<QString, ReportTemplate>& ReadShipped()
 {
-    const QString base = BaseReportName(name);
+    static QHash<QString, ReportTemplate> read;
+    return read;
+}
+
+ReportTemplate ReadShippedTemplate(const QString& resourceFolder, const QString& base)
+{
     QString file = base + QStringLiteral(".rpt.json");
     // Callers spell some names with another case than the shipped file has: one file serves them.
     if (!QFileInfo::exists(resourceFolder + QLatin1Char('/') + file)) {
@@ -71,22 +88,42 @@ ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& nam
     return TemplateFromText(f.readAll(), base, QStringLiteral("the program's own %1 template").arg(base));
 }
 
+} // namespace
+
+ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& name)
+{
+    const QString base = BaseReportName(name);
+    if (!resourceFolder.startsWith(QLatin1String(":/")))
+        return ReadShippedTemplate(resourceFolder, base);
+    const QString key = resourceFolder + QLatin1Char('/') + base;
+    if (const auto known = ReadShipped().constFind(key); known != ReadShipped().cend())
+        return *known;
+    return *ReadShipped().insert(key, ReadShippedTemplate(resourceFolder, base));
+}
+
 QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder)
 {
     const QString dir = folder.isEmpty() ? DefaultTemplateFolder() : folder;
     const QString base = BaseReportName(name);
-    const QString existing = TemplatePath(base, dir);
-    if (!QFileInfo::exists(existing))
-        return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
+    // The file of the name as spelt, else one of the name in another case (TemplatePath); the
+    // look that finds it tells its time and size as well.
+    QString existing = QDir(dir).filePath(base + QStringLiteral(".rpt.json"));
+    std::optional<Judged> now = Look(existing);
+    if (!now) {
+        existing = TemplatePath(base, dir);
+        now = Look(existing);
+        if (!now)
+            return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
+    }
 
-    const Judged now = Look(existing);
     const auto seen = JudgedFiles().constFind(existing);
-    if (seen != JudgedFiles().cend() && seen->modified == now.modified && seen->size == now.size)
+    if (seen != JudgedFiles().cend() && *seen == *now)
         return existing;
     const ReportTemplate shipped = ShippedTemplate(resourceFolder, base);
     if (EarlierShippedVersion(existing, base, shipped))
         WriteTemplateFile(shipped, existing);
-    JudgedFiles().insert(existing, Look(existing));
+    if (const std::optional<Judged> after = Look(existing))
+        JudgedFiles().insert(existing, *after);
     return existing;
 }
 
