@@ -16,7 +16,8 @@
 // painted, 40. Then, in a process of its own (the benchmark run again with --windows-alone on
 // the years made here), a clerk's first screen, Ok again with the list open and the criteria
 // window closed with the list open (its run handed to the list), each the median CPU of
-// eleven, beside the floor's statement alone, with the peak RSS of that process.
+// eleven, beside the floor's statement alone and the whole floor (statement and bare list),
+// with the peak RSS of that process.
 //
 // The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
 // parties), receipts into cash from the parties (12 %) and payments from cash over two lines
@@ -798,8 +799,9 @@ double PeakRssMb()
 // the program folder and the two years it made): over each year, for the cash account and the
 // busiest party, a clerk's first screen (Ok to the list painted, no list open), Ok again with
 // the list open, and the criteria window closed with the list open, each the median CPU of
-// eleven, beside the floor's statement alone (RawFirstScreen) taken before each first screen;
-// and the peak resident size of this process, which does nothing else.
+// eleven, beside the floor's statement alone (RawFirstScreen) and the whole floor
+// (BareListScreen) taken before each first screen; and the peak resident size of this process,
+// which does nothing else.
 constexpr const char* kWindowsAlone = "--windows-alone";
 
 int WindowsAlone(const QString& folder, const QString& small, const QString& big)
@@ -813,8 +815,9 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
     reports::RegisterForms(shell::FormRegistry::global());
     WindowScreens screens(s);
     std::printf("\nthe windows' runs in a process of their own (resident %.0f MB at the start)\n", StatusMb("VmRSS"));
-    std::printf("%-28s %18s %14s %12s %14s %16s %10s\n", "CPU, median of the calls", "first screen (ms)",
-                "Ok again (ms)", "close (ms)", "peak RSS (MB)", "statement (ms)", "screen/st.");
+    std::printf("%-28s %18s %14s %12s %14s %16s %10s %12s %10s\n", "CPU, median of the calls", "first screen (ms)",
+                "Ok again (ms)", "close (ms)", "peak RSS (MB)", "statement (ms)", "screen/st.", "floor (ms)",
+                "screen/fl.");
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -824,7 +827,7 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
             continue;
         RawFirstScreen raw(year, s.strMasterPath);
         for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
-            std::vector<double> first, again, close, statement;
+            std::vector<double> first, again, close, statement, floor;
             for (int i = 0; i < (bench::CheckRun() ? 1 : 11); ++i) {
                 screens.CloseAll(act);
                 bench::UseYear(year);
@@ -833,6 +836,11 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
                 double start = CpuMs();
                 raw.Run(act);
                 statement.push_back(CpuMs() - start);
+                // The floor of the window's first screen (the statement and a bare list painted
+                // once, BareListScreen), at the size of the list as the last Ok showed it.
+                start = CpuMs();
+                BareListScreen(raw, act, screens.ViewSize());
+                floor.push_back(CpuMs() - start);
                 start = CpuMs();
                 screens.Ok(act);
                 first.push_back(CpuMs() - start);
@@ -844,9 +852,10 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
                 close.push_back(CpuMs() - start);
             }
             screens.CloseAll(act);
-            std::printf("%-28s %18.2f %14.2f %12.2f %14.0f %16.2f %10.2f\n", (std::string(who) + ", " + label).c_str(),
-                        median(first), median(again), median(close), PeakRssMb(), median(statement),
-                        median(first) / median(statement));
+            std::printf("%-28s %18.2f %14.2f %12.2f %14.0f %16.2f %10.2f %12.2f %10.2f\n",
+                        (std::string(who) + ", " + label).c_str(), median(first), median(again), median(close),
+                        PeakRssMb(), median(statement), median(first) / median(statement), median(floor),
+                        median(first) / median(floor));
         }
     }
     std::printf("peak RSS of the windows' runs: %.0f MB\n", PeakRssMb());
