@@ -247,6 +247,32 @@ TEST_F(YearEndStock, LastRevisedPurchaseRateTakesTheSecondDiscountFromDisc3)
     EXPECT_EQ(yearend::GetRevPurRate(kYearEnd, gauze, QString::fromLatin1(lib::doc::kPurDocIds), kStore, 1, 0), 0);
 }
 
+// "Last Purchase Rate" takes each godown's latest purchase line of the year: by date, then
+// by voucher, then by line, whatever order the purchases were entered in.
+TEST_F(YearEndStock, LastPurchaseRateIsTheLatestLineByDateThenVoucherThenLine)
+{
+    const struct {
+        QDate date;
+        std::vector<Line> lines;
+    } purchases[] = {
+        {QDate(2025, 8, 1), {Line{gauze, 1, 31.00}, Line{gauze, 1, 33.00}}},
+        {QDate(2025, 8, 1), {Line{gauze, 1, 35.00}}},                 // the same day, a later voucher
+        {QDate(2025, 4, 15), {Line{gauze, 1, 40.00}}},                // entered later, dated earlier
+        {QDate(2026, 4, 5), {Line{gauze, 1, 99.00}}},                 // after the year's end
+        {QDate(2025, 9, 1), {Line{gauze, 2, 50.00, kStore}}},         // another godown
+    };
+    for (const auto& p : purchases) {
+        Doc d{lib::doc::kPurchase, p.date, p.lines};
+        for (Line& l : d.lines)
+            l.moved = false;
+        AddDoc(d);
+    }
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryPrdStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select GdnId, PrdId, Qty, Rate from OpStk order by GdnId")),
+              QStringLiteral("%1,%2,16,35;%3,%2,2,50").arg(kMain).arg(gauze).arg(kStore));
+}
+
 TEST_F(YearEndStock, ClosingStockPerGodownAtTheChosenRate)
 {
     const yearend::NextYear next = MakeNextYear();
