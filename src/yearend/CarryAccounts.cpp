@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -222,14 +223,16 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         NextKey docNos(nx, QStringLiteral("Select Max(DocNo) from OpBal where NewId = ? And OldId = ? And "
                                           "Trim(Ucase(DocPref)) = 'AUTO'"),
                        {newId, nxtOld});
+        // New rows go in many at a time; each balancing sum reads them all written.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, "
+                                                 "LocId, DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values "
+                                                 "(?, ?, ?, ?, 'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"));
+        const db::Value stts = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;
         const auto write = [&](std::int32_t act, std::int16_t cost, double amount) {
             const auto found = first.find({act, cost});
             if (found == first.end()) {
-                nx.Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, "
-                                          "DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values (?, ?, ?, ?, "
-                                          "'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"),
-                           {ids.Take(), newId, nxtOld, s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId,
-                            docNos.Take(), s.intLocId, docDate, act, amount, s.intUserId, cost});
+                inserts.Add({ids.Take(), newId, nxtOld, stts, docNos.Take(), s.intLocId, docDate, act, amount,
+                             s.intUserId, cost});
             } else if (!found->second.same || found->second.amount != amount) {
                 nx.Execute(QStringLiteral("Update OpBal set LocId = ?, DocDate = ?, ActId = ?, OpRmk = '', OpAmt = ?, "
                                           "UserId = ?, CostId = ?, OpExt = '' where OpBalId = ?"),
@@ -264,6 +267,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
 
         // The balancing row of each cost centre.
         for (const std::int16_t cost : centres) {
+            inserts.Flush();
             const double sum =
                 lib::GetScalarOrThrow(nx,
                                       QStringLiteral("Select Sum(OpAmt) from OpBal where NewId = ? And OldId = ? And "
@@ -277,6 +281,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             if (diff != 0)
                 write(billwise::kDiffAccount, cost, billwise::ToRupees(diff));
         }
+        inserts.Flush();
     });
 }
 
