@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <optional>
 #include <unordered_set>
-#include <tuple>
 #include <unordered_map>
 
 namespace lib {
@@ -180,61 +179,22 @@ double PrdCurRateNo(db::Connection& cn, std::int16_t newId, std::int16_t oldId, 
     return 0;
 }
 
-namespace {
-
-// Two values in the order SQLite sorts them: Null, then numbers, then text (compared as text).
-int SqlOrder(const db::Value& a, const db::Value& b)
-{
-    const auto rank = [](const db::Value& v) { return v.isNull() ? 0 : v.isNumber() ? 1 : 2; };
-    const int ra = rank(a), rb = rank(b);
-    if (ra != rb || ra == 0)
-        return ra - rb;
-    if (ra == 1) {
-        if (a.type() == db::Value::Type::Integer && b.type() == db::Value::Type::Integer)
-            return a.toInt() < b.toInt() ? -1 : a.toInt() > b.toInt() ? 1 : 0;
-        return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
-    }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-}
-
-} // namespace
-
 std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                     std::int16_t oldId, const QDate& date,
                                                                     const QString& docIds, std::int16_t locId)
 {
-    // The lines are read in the order the engine finds them, each godown and product keeping
-    // the latest seen (kLatestLineFirst's order: date, voucher, line), so nothing is sorted.
-    struct Latest {
-        db::Value day;
-        std::int64_t spId = 0, spDetId = 0;
-        LineRates line;
-        std::int32_t prdId = 0;
-    };
-    std::unordered_map<std::int64_t, Latest> latest;
+    std::unordered_map<std::int64_t, double> rates;
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
-    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate, "
-                                              "SP.DocDate, SP.SPId, SPDet.SPDetId from SP cross join SPDet on "
-                                              "SPDet.SPId = SP.SPId") +
-                                   where,
+    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate "
+                                              "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
+                                   where + QStringLiteral(" order by ") + QString::fromLatin1(stock::kLatestLineFirst),
                                params);
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const std::int32_t prdId = std::int32_t(rs[0].toInt());
-        const std::int64_t spId = rs[6].toInt(), spDetId = rs[7].toInt();
-        const auto [it, added] = latest.try_emplace(GodownProductKey(std::int16_t(rs[1].toInt()), prdId));
-        Latest& l = it->second;
-        if (!added) {
-            const int byDay = SqlOrder(rs[5], l.day);
-            if (byDay < 0 || (byDay == 0 && std::tie(spId, spDetId) <= std::tie(l.spId, l.spDetId)))
-                continue;
-        }
-        l = {rs[5], spId, spDetId, LineRates{std::int16_t(rs[2].toInt()), rs[3].toDouble(), rs[4].toDouble()}, prdId};
+        const LineRates line{std::int16_t(rs[2].toInt()), rs[3].toDouble(), rs[4].toDouble()};
+        rates.try_emplace(GodownProductKey(std::int16_t(rs[1].toInt()), std::int32_t(rs[0].toInt())),
+                          RateInUnit(line, newId, std::int32_t(rs[0].toInt()), 0));
     }
-    std::unordered_map<std::int64_t, double> rates;
-    rates.reserve(latest.size());
-    for (const auto& [key, l] : latest)
-        rates.emplace(key, RateInUnit(l.line, newId, l.prdId, 0));
     return rates;
 }
 
