@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -32,27 +35,115 @@ namespace yearend {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-// Closing balance of every account and cost centre of the open year in one pass, rounded
-// once as QAActBal rounds it.
+// What each account and cost centre adds up to, summed in memory by key.
+class BalanceSums {
+public:
+    void Add(std::int32_t actId, std::int16_t costId, double amount) { sums_[Key(actId, costId)] += amount; }
+    std::map<std::pair<std::int32_t, std::int16_t>, double> ByKey() const
+    {
+        std::map<std::pair<std::int32_t, std::int16_t>, double> out;
+        for (const auto& [key, sum] : sums_)
+            out.emplace(std::make_pair(std::int32_t(std::uint32_t(key >> 16)), std::int16_t(std::uint16_t(key))), sum);
+        return out;
+    }
+
+private:
+    static std::uint64_t Key(std::int32_t actId, std::int16_t costId)
+    {
+        return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
+    }
+    std::unordered_map<std::uint64_t, double> sums_;
+};
+
+// The cost centre of each voucher of the year by its key: a table indexed by key while the
+// keys are dense enough, else a hash map.
+class VoucherCentres {
+public:
+    void Set(std::int64_t id, std::int16_t costId) { held_.push_back({id, costId}); }
+    // Called once every voucher is set.
+    void Index()
+    {
+        std::int64_t low = 0, high = -1;
+        for (const Held& h : held_) {
+            low = std::min(low, h.id);
+            high = std::max(high, h.id);
+        }
+        if (low >= 0 && high < std::int64_t(held_.size()) * 4 + 65536) {
+            dense_.assign(std::size_t(high + 1), kNone);
+            for (const Held& h : held_)
+                dense_[std::size_t(h.id)] = h.costId;
+        } else {
+            sparse_.reserve(held_.size());
+            for (const Held& h : held_)
+                sparse_[h.id] = h.costId;
+        }
+        held_ = {};
+    }
+    // The voucher's cost centre, or false when the key is no voucher of the year.
+    bool Find(std::int64_t id, std::int16_t& costId) const
+    {
+        if (!dense_.empty() || sparse_.empty()) {
+            if (id < 0 || std::uint64_t(id) >= dense_.size() || dense_[std::size_t(id)] == kNone)
+                return false;
+            costId = std::int16_t(dense_[std::size_t(id)]);
+            return true;
+        }
+        const auto found = sparse_.find(id);
+        if (found == sparse_.end())
+            return false;
+        costId = found->second;
+        return true;
+    }
+
+private:
+    static constexpr std::int32_t kNone = INT32_MIN;
+    struct Held {
+        std::int64_t id;
+        std::int16_t costId;
+    };
+    std::vector<Held> held_;
+    std::vector<std::int32_t> dense_;
+    std::unordered_map<std::int64_t, std::int16_t> sparse_;
+};
+
+// Closing balance of every account and cost centre of the open year, as the sum of the
+// opening rows, the vouchers' own postings dated before the day after the year's end and
+// their lines under the voucher's cost centre; each row read once, summed in memory by
+// key (a row whose side is neither debit nor credit adds nothing, a line whose voucher is
+// not of the year adds nothing).
 std::map<std::pair<std::int32_t, std::int16_t>, double> ClosingBalances()
 {
     lib::AppState& s = S();
     const db::Value dayAfter = lib::stock::DayAfter(s.dtYrToDt);
-    std::map<std::pair<std::int32_t, std::int16_t>, double> out;
+    BalanceSums sums;
     for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral(
-                 "Select ActId, CostId, Sum(a) from ("
-                 "Select ActId, ifnull(CostId, 0) as CostId, OpAmt as a from OpBal where NewId = ? And OldId = ? "
-                 "union all Select ActId, ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when ActEffect = '2' "
-                 "then -DocAmt end from File1 where NewId = ? And OldId = ? And DocDate < ? "
-                 "union all Select File2.ActId, ifnull(File1.CostId, 0), case when File2.ActEffect = '1' then File2.Amt "
-                 "when File2.ActEffect = '2' then -File2.Amt end from File2 cross join File1 on File1.File1Id = "
-                 "File2.File1Id where File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?) "
-                 "group by ActId, CostId"),
-             {s.intNewId, s.intOldId, s.intNewId, s.intOldId, dayAfter, s.intNewId, s.intOldId, dayAfter});
+             QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And OldId = ?"),
+             {s.intNewId, s.intOldId});
          !rs.EOF_(); rs.MoveNext())
-        out[{std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())}] = rs[2].toDouble();
-    return out;
+        if (!rs[2].isNull())
+            sums.Add(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()), rs[2].toDouble());
+    VoucherCentres centres;
+    for (db::Recordset rs = s.cnYear.OpenRecordset(
+             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when "
+                            "ActEffect = '2' then -DocAmt end from File1 where NewId = ? And OldId = ? And DocDate < ?"),
+             {s.intNewId, s.intOldId, dayAfter});
+         !rs.EOF_(); rs.MoveNext()) {
+        const std::int16_t cost = std::int16_t(rs[2].toInt());
+        centres.Set(rs[0].toInt(), cost);
+        if (!rs[3].isNull())
+            sums.Add(std::int32_t(rs[1].toInt()), cost, rs[3].toDouble());
+    }
+    centres.Index();
+    for (db::Recordset rs = s.cnYear.OpenRecordset(
+             QStringLiteral("Select File1Id, ActId, case when ActEffect = '1' then Amt when ActEffect = '2' then -Amt "
+                            "end from File2"));
+         !rs.EOF_(); rs.MoveNext()) {
+        std::int16_t cost = 0;
+        if (rs[2].isNull() || rs[0].type() != db::Value::Type::Integer || !centres.Find(rs[0].toInt(), cost))
+            continue;
+        sums.Add(std::int32_t(rs[1].toInt()), cost, rs[2].toDouble());
+    }
+    return sums.ByKey();
 }
 
 } // namespace
@@ -103,16 +194,28 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
     return RunStep(stage, next, kCarryAccounts, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
         const std::int16_t nxtOld = next.oldId;
-        // The first row of every account and cost centre (and all rows of account 13).
-        std::map<std::pair<std::int32_t, std::int16_t>, std::int64_t> first;
+        // A year closed on a date still starts the next on the day after its end.
+        const QDate docDate = next.from.isValid() ? next.from : s.dtYrToDt.addDays(1);
+        // The first row of every account and cost centre (and all rows of account 13), with
+        // whether it holds what a carry writes but for OpAmt: such a row keeps its amount
+        // unwritten when the amount is the same, so a run over an unchanged year writes nothing.
+        struct Found {
+            std::int64_t id;
+            bool same;
+            double amount;
+        };
+        std::map<std::pair<std::int32_t, std::int16_t>, Found> first;
         std::map<std::int16_t, std::vector<std::int64_t>> diffRows;
-        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0) from OpBal "
-                                                                "where NewId = ? And OldId = ? order by OpBalId"),
-                                                 {newId, nxtOld});
+        for (db::Recordset rs = nx.OpenRecordset(
+                 QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0), LocId = ? And DocDate = ? And OpRmk = '' And "
+                                "UserId = ? And OpExt = '' And typeof(OpAmt) in ('real', 'integer'), OpAmt, CostId from "
+                                "OpBal where NewId = ? And OldId = ? order by OpBalId"),
+                 {s.intLocId, docDate, s.intUserId, newId, nxtOld});
              !rs.EOF_(); rs.MoveNext()) {
             const std::int32_t act = std::int32_t(rs[1].toInt());
             const std::int16_t cost = std::int16_t(rs[2].toInt());
-            first.emplace(std::make_pair(act, cost), rs[0].toInt());
+            const bool same = rs[3].toInt() != 0 && rs[1] == db::Value(act) && rs[5] == db::Value(cost);
+            first.emplace(std::make_pair(act, cost), Found{rs[0].toInt(), same, rs[4].toDouble()});
             if (act == billwise::kDiffAccount)
                 diffRows[cost].push_back(rs[0].toInt());
         }
@@ -120,26 +223,26 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         NextKey docNos(nx, QStringLiteral("Select Max(DocNo) from OpBal where NewId = ? And OldId = ? And "
                                           "Trim(Ucase(DocPref)) = 'AUTO'"),
                        {newId, nxtOld});
-        // A year closed on a date still starts the next on the day after its end.
-        const QDate docDate = next.from.isValid() ? next.from : s.dtYrToDt.addDays(1);
+        // New rows go in many at a time; each balancing sum reads them all written.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, "
+                                                 "LocId, DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values "
+                                                 "(?, ?, ?, ?, 'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"));
+        const db::Value stts = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;
         const auto write = [&](std::int32_t act, std::int16_t cost, double amount) {
             const auto found = first.find({act, cost});
             if (found == first.end()) {
-                nx.Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, "
-                                          "DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values (?, ?, ?, ?, "
-                                          "'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"),
-                           {ids.Take(), newId, nxtOld, s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId,
-                            docNos.Take(), s.intLocId, docDate, act, amount, s.intUserId, cost});
-            } else {
+                inserts.Add({ids.Take(), newId, nxtOld, stts, docNos.Take(), s.intLocId, docDate, act, amount,
+                             s.intUserId, cost});
+            } else if (!found->second.same || found->second.amount != amount) {
                 nx.Execute(QStringLiteral("Update OpBal set LocId = ?, DocDate = ?, ActId = ?, OpRmk = '', OpAmt = ?, "
                                           "UserId = ?, CostId = ?, OpExt = '' where OpBalId = ?"),
-                           {s.intLocId, docDate, act, amount, s.intUserId, cost, found->second});
+                           {s.intLocId, docDate, act, amount, s.intUserId, cost, found->second.id});
             }
         };
         const auto remove = [&](std::int32_t act, std::int16_t cost) {
             const auto found = first.find({act, cost});
             if (found != first.end())
-                nx.Execute(QStringLiteral("Delete from OpBal where OpBalId = ?"), {found->second});
+                nx.Execute(QStringLiteral("Delete from OpBal where OpBalId = ?"), {found->second.id});
         };
 
         const int maximum = int(accounts.size());
@@ -164,6 +267,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
 
         // The balancing row of each cost centre.
         for (const std::int16_t cost : centres) {
+            inserts.Flush();
             const double sum =
                 lib::GetScalarOrThrow(nx,
                                       QStringLiteral("Select Sum(OpAmt) from OpBal where NewId = ? And OldId = ? And "
@@ -177,6 +281,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             if (diff != 0)
                 write(billwise::kDiffAccount, cost, billwise::ToRupees(diff));
         }
+        inserts.Flush();
     });
 }
 

@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -130,6 +131,11 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
         NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),
                       {newId, next.oldId});
+        // New rows go in many at a time; nothing in the step reads them back.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, "
+                                                 "GdnId, UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
+                                                 "PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) values (?, ?, ?, "
+                                                 "?, ?, 99, ?, ?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', ?, 0)"));
         Tell(progress, 0, products);
         int done = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -141,12 +147,8 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
             } else {
                 if (found == first.end()) {
                     // A new row is written whole at once.
-                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, "
-                                              "GdnId, UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, "
-                                              "PrdExt3, PrdExt4, PrdExt5, UserId, CostId) values (?, ?, ?, ?, ?, 99, ?, "
-                                              "?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', ?, 0)"),
-                               {ids.Take(), newId, next.oldId, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.unitId,
-                                r.qty, r.rate, r.qty, r.rate, s.intUserId});
+                    inserts.Add({ids.Take(), newId, next.oldId, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.unitId,
+                                 r.qty, r.rate, r.qty, r.rate, s.intUserId});
                 } else if (!found->second.same || found->second.unitId != r.unitId || found->second.qty != r.qty ||
                            found->second.rate != r.rate) {
                     nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
@@ -160,6 +162,7 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
             if (i + 1 == rows.size() || rows[i + 1].prdId != r.prdId)
                 Tell(progress, ++done, products);
         }
+        inserts.Flush();
     });
 }
 

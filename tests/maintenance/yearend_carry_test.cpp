@@ -134,6 +134,79 @@ TEST_F(YearEndAccounts, NoCostCentreWritesNothing)
     EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpBal")), QStringLiteral("0"));
 }
 
+// The carried figures are the year's sums grouped by account and cost centre: what counts
+// and what does not, the second cost centre, a balance that comes to nil and rows typed in
+// the next year that hold the amount but not the carry's other figures.
+TEST_F(YearEndAccounts, CarriedFiguresAreTheYearsSumsByAccountAndCostCentre)
+{
+    master().Execute(QStringLiteral("Insert into CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'BRANCH', 1)"));
+    const QDate lastDay(2026, 3, 31);
+    AddVoucher(lib::doc::kJournal, lastDay, hospital, QStringLiteral("1"), zen, 0.10);   // the year's last day counts
+    AddVoucher(lib::doc::kPayment, QDate(2026, 2, 1), zen, QStringLiteral("1"), bank, 700.10);   // zen comes to nil
+    AddVoucher(lib::doc::kJournal, QDate(2025, 10, 1), hospital, QStringLiteral("2"), bank, 250.25, 2);
+    // A header on neither side adds nothing; its line does.
+    AddVoucher(lib::doc::kJournal, QDate(2025, 11, 1), hospital, QStringLiteral("0"), bank, 30, 2);
+    // A deleted voucher's line left behind, and a voucher of another year in the file: nothing.
+    const std::int64_t deleted = AddVoucher(lib::doc::kJournal, QDate(2025, 12, 1), hospital, QStringLiteral("1"), bank, 5000, 2);
+    year().Execute(QStringLiteral("Delete from File1 where File1Id = ?"), {deleted});
+    const std::int64_t other = AddVoucher(lib::doc::kJournal, QDate(2025, 12, 2), hospital, QStringLiteral("1"), bank, 7000);
+    year().Execute(QStringLiteral("Update File1 set OldId = 0 where File1Id = ?"), {other});
+    // An opening row without a cost centre belongs to none carried.
+    year().Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt) values (90, "
+                                  "1, 1, 1, null, ?, 123)"),
+                   {bank});
+
+    const yearend::NextYear next = MakeNextYear();
+    // Rows typed in the next year: zen's goes (its balance is nil); the hospital's holds the
+    // amount but another remark, the bank's another date: both are written over.
+    nx.Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt, DocPref, DocNo, "
+                              "DocDate, OpRmk, UserId, OpExt) values (60, 1, 2, 1, 1, ?, 55, 'Auto', 1, '2026-04-01', '', "
+                              "1, ''), (61, 1, 2, 1, 1, ?, 1500.10, 'Auto', 2, '2026-04-01', 'typed', 1, ''), (62, 1, 2, "
+                              "1, 1, ?, -300.10, 'Auto', 3, '2026-04-02', '', 1, '')"),
+               {zen, hospital, bank});
+    ASSERT_OK(yearend::CarryActBal(next));
+    const QString carried = QStringLiteral("Select CostId, ActId, printf('%.2f', OpAmt), DocDate, OpRmk from OpBal "
+                                           "order by CostId, ActId");
+    const struct {
+        int cost;
+        std::int32_t act;
+        const char* amount;
+    } expected[] = {{1, 13, "100.00"},         {1, hospital, "1500.10"}, {1, bank, "-300.10"},
+                    {1, capital, "-1300.00"}, {2, 13, "-30.00"},        {2, hospital, "-250.25"},
+                    {2, bank, "280.25"}};
+    QStringList rows;
+    for (const auto& e : expected)
+        rows << QStringLiteral("%1,%2,%3,2026-04-01,").arg(e.cost).arg(e.act).arg(QLatin1String(e.amount));
+    EXPECT_EQ(Rows(nx, carried), rows.join(QLatin1Char(';')));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select OpBalId from OpBal where OpBalId in (60, 61, 62) order by OpBalId")),
+              QStringLiteral("61;62"));
+
+    // The same figures as the engine's grouping of every posting gives.
+    const QString grouped = Rows(
+        year(),
+        QStringLiteral("Select CostId, ActId, printf('%.2f', round(Sum(a), 2)) from (Select ActId, ifnull(CostId, 0) as "
+                       "CostId, OpAmt as a from OpBal where NewId = 1 And OldId = 1 union all Select ActId, "
+                       "ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when ActEffect = '2' then -DocAmt end "
+                       "from File1 where NewId = 1 And OldId = 1 And DocDate < '2026-04-01' union all Select "
+                       "File2.ActId, ifnull(File1.CostId, 0), case when File2.ActEffect = '1' then File2.Amt when "
+                       "File2.ActEffect = '2' then -File2.Amt end from File2 join File1 on File1.File1Id = "
+                       "File2.File1Id where File1.NewId = 1 And File1.OldId = 1 And File1.DocDate < '2026-04-01') "
+                       "where CostId in (1, 2) and ActId in (?, ?, ?) group by CostId, ActId having round(Sum(a), 2) "
+                       "<> 0 order by CostId, ActId"),
+        {hospital, bank, zen});
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select CostId, ActId, printf('%.2f', OpAmt) from OpBal where ActId in (?, ?, ?) "
+                                      "order by CostId, ActId"),
+                   {hospital, bank, zen}),
+              grouped);
+
+    // A second run over the unchanged year leaves every row as it is.
+    const QString all = QStringLiteral("Select OpBalId, CostId, ActId, OpAmt, DocPref, DocNo, DocDate, OpRmk, UserId, "
+                                       "LocId from OpBal order by OpBalId");
+    const QString before = Rows(nx, all);
+    ASSERT_OK(yearend::CarryActBal(next));
+    EXPECT_EQ(Rows(nx, all), before);
+}
+
 // --- product stock --------------------------------------------------------------------------
 
 class YearEndStock : public YearEndTest {
@@ -172,6 +245,32 @@ TEST_F(YearEndStock, LastRevisedPurchaseRateTakesTheSecondDiscountFromDisc3)
                 32.383125 * 0.9, 1e-9);
     // Another godown holds no purchase line: 0.
     EXPECT_EQ(yearend::GetRevPurRate(kYearEnd, gauze, QString::fromLatin1(lib::doc::kPurDocIds), kStore, 1, 0), 0);
+}
+
+// "Last Purchase Rate" takes each godown's latest purchase line of the year: by date, then
+// by voucher, then by line, whatever order the purchases were entered in.
+TEST_F(YearEndStock, LastPurchaseRateIsTheLatestLineByDateThenVoucherThenLine)
+{
+    const struct {
+        QDate date;
+        std::vector<Line> lines;
+    } purchases[] = {
+        {QDate(2025, 8, 1), {Line{gauze, 1, 31.00}, Line{gauze, 1, 33.00}}},
+        {QDate(2025, 8, 1), {Line{gauze, 1, 35.00}}},                 // the same day, a later voucher
+        {QDate(2025, 4, 15), {Line{gauze, 1, 40.00}}},                // entered later, dated earlier
+        {QDate(2026, 4, 5), {Line{gauze, 1, 99.00}}},                 // after the year's end
+        {QDate(2025, 9, 1), {Line{gauze, 2, 50.00, kStore}}},         // another godown
+    };
+    for (const auto& p : purchases) {
+        Doc d{lib::doc::kPurchase, p.date, p.lines};
+        for (Line& l : d.lines)
+            l.moved = false;
+        AddDoc(d);
+    }
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryPrdStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select GdnId, PrdId, Qty, Rate from OpStk order by GdnId")),
+              QStringLiteral("%1,%2,16,35;%3,%2,2,50").arg(kMain).arg(gauze).arg(kStore));
 }
 
 TEST_F(YearEndStock, ClosingStockPerGodownAtTheChosenRate)
