@@ -262,9 +262,13 @@ double LeftOfYear(sqlite3* db)
 // their triggers on SP and PrdEntDet) are left empty: the triggers set aside (kept in the
 // transaction), each table and each kept table emptied by one DELETE (no trigger left, SQLite
 // empties a table whole), and the triggers made again before the commit.
+// The raw side's connection of the last Delete Data, closed when the year is put back (outside
+// the timing, as the program's year connection is).
+sqlite3* g_deleteRaw = nullptr;
+
 double RawDeleteTransactions(const sales::YearFiles& f)
 {
-    sqlite3* db = OpenRawYear(f.year, f.master);
+    sqlite3* db = g_deleteRaw = OpenRawYear(f.year, f.master);
     Exec(db, "BEGIN IMMEDIATE");
     std::vector<std::pair<std::string, std::string>> triggers;   // name, statement
     sqlite3_stmt* saved = Prepare(db, "select name, sql from main.sqlite_master where type = 'trigger' and tbl_name in "
@@ -288,9 +292,7 @@ double RawDeleteTransactions(const sales::YearFiles& f)
     for (const auto& t : triggers)
         Exec(db, t.second);
     Exec(db, "COMMIT");
-    const double n = LeftOfYear(db);
-    sqlite3_close(db);
-    return n;
+    return LeftOfYear(db);
 }
 
 } // namespace
@@ -372,6 +374,10 @@ int main(int argc, char** argv)
         [&] {
             if (App::state().strYearPath == delProgram.year)
                 sales::CloseProgramYear();
+            if (g_deleteRaw) {
+                sqlite3_close(g_deleteRaw);
+                g_deleteRaw = nullptr;
+            }
             sales::CopyYear(bigCached, delProgram);
             sales::CopyYear(bigCached, delRaw);
         });
