@@ -1,11 +1,10 @@
 #include "platform/db/Damage.h"
 
+#include "platform/db/CheckRecord.h"
 #include "platform/sys/Clock.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,10 +14,11 @@
 #include <string>
 #include <thread>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace db {
+
+using namespace checkrecord;
 
 namespace {
 
@@ -79,12 +79,6 @@ BackgroundChecks& Background()
     return b;
 }
 
-QString CanonicalPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 
 // How long a check waits for another computer's commit to let the file be read.
@@ -306,61 +300,6 @@ FileCheck QuickCheck(const QString& path, int limitMs, const std::atomic<bool>* 
 
 namespace {
 
-// The file as it stands: where it lies (device and i-node), its size, its times of change (the
-// status change time cannot be set back by any tool) and its header (the engine's change
-// counter, page count and version). Empty when the file cannot be read. The header is read
-// through a connection of the engine's own: a descriptor of our own, closed, would drop the
-// locks other connections of the process hold on the file.
-struct FileIdentity {
-    QByteArray text;   // the fields above, as the record keeps them
-    bool valid() const { return !text.isEmpty(); }
-};
-
-QByteArray StatText(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
-           QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) +
-           '.' + QByteArray::number(qint64(st.st_ctim.tv_nsec));
-}
-
-QByteArray HeaderText(const QString& path)
-{
-    sqlite3* db = nullptr;
-    QByteArray header;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_file* file = nullptr;
-        char bytes[100];
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-            file->pMethods && file->pMethods->xRead(file, bytes, int(sizeof bytes), 0) == SQLITE_OK)
-            header = QByteArray(bytes, int(sizeof bytes)).toHex();
-    }
-    sqlite3_close_v2(db);
-    return header;
-}
-
-// Read twice around the header, so that a write between the reads gives nothing.
-FileIdentity Identify(const QString& path)
-{
-    const QByteArray before = StatText(path);
-    if (before.isEmpty())
-        return {};
-    const QByteArray header = HeaderText(path);
-    if (header.isEmpty() || StatText(path) != before)
-        return {};
-    return {before + ' ' + header};
-}
-
-// A journal beside the file: a transaction is writing it, or one was cut short and the next
-// opening rolls it back.
-bool HasJournal(const QString& path)
-{
-    return QFileInfo::exists(path + QStringLiteral("-journal"));
-}
-
 // How long a whole check is trusted: a file is checked whole again a day after its last whole
 // check whatever it looks like, for damage that leaves a file's size, times and header as they
 // were (a page rotted on the medium, bytes written by another program whose change the
@@ -370,14 +309,6 @@ constexpr qint64 kRecordLifeSecs = 24 * 3600;
 qint64 NowSecs()
 {
     return sys::Now().toSecsSinceEpoch();
-}
-
-// The engine's change counter in an identity's header (bytes 24 to 27, big-endian): every
-// commit to the file moves it by one.
-quint32 ChangeCounter(const QByteArray& identity)
-{
-    const QByteArray header = identity.mid(identity.lastIndexOf(' ') + 1);
-    return header.size() >= 56 ? quint32(header.mid(48, 8).toUInt(nullptr, 16)) : 0;
 }
 
 // Whether the file as it stands now is what the session's own commits made of it since it was
@@ -393,64 +324,6 @@ bool OwnChangesExplain(const DamageRegistry::Vouch& v, const QByteArray& now)
         return false;
     const quint32 moved = ChangeCounter(now) - ChangeCounter(v.identity);
     return moved >= 1 && moved <= quint32(v.ownCommits);
-}
-
-// The record of the files of a folder found sound at their last check, and left since only as
-// a clean close of this program left them (CheckRecordName in the folder, a line a file: name,
-// time of the check, identity). Read and written whole; a write replaces the file at once, so a
-// reader sees the old record or the new one. A line lost to another computer's write at the
-// same moment only costs a check.
-struct CheckRecord {
-    struct Entry {
-        qint64 checkedAt = 0;
-        QByteArray identity;
-    };
-    std::map<QString, Entry> entries;   // by file name
-
-    static QString PathIn(const QString& folder) { return folder + QLatin1Char('/') + CheckRecordName(); }
-
-    static CheckRecord Read(const QString& folder)
-    {
-        CheckRecord r;
-        QFile f(PathIn(folder));
-        if (!f.open(QIODevice::ReadOnly))
-            return r;
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        for (const QByteArray& line : lines) {
-            const QList<QByteArray> fields = line.split('\t');
-            if (fields.size() != 3)
-                continue;
-            bool ok = false;
-            const qint64 at = fields[1].toLongLong(&ok);
-            if (ok && !fields[2].isEmpty())
-                r.entries[QString::fromUtf8(fields[0])] = {at, fields[2]};
-        }
-        return r;
-    }
-
-    bool Write(const QString& folder) const
-    {
-        const QString path = PathIn(folder);
-        if (entries.empty())
-            return !QFileInfo::exists(path) || QFile::remove(path);
-        QByteArray text;
-        for (const auto& [name, e] : entries)
-            text += name.toUtf8() + '\t' + QByteArray::number(e.checkedAt) + '\t' + e.identity + '\n';
-        QSaveFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
-    }
-};
-
-// One read-and-write of a folder's record at a time in the process.
-std::mutex& RecordMutex()
-{
-    static std::mutex* m = new std::mutex;   // never destroyed, as the registry
-    return *m;
-}
-
-QString FolderOf(const QString& canonical)
-{
-    return QFileInfo(canonical).absolutePath();
 }
 
 // Takes the files out of their folders' records.
@@ -658,45 +531,12 @@ void StopWatchingWrites(sqlite3* db)
     delete static_cast<OwnWrites*>(sqlite3_update_hook(db, nullptr, nullptr));
 }
 
-namespace {
-
-// The clean closes noted while a CloseRecordBatch lives, by folder and file name; and how many
-// batches live. Both under RecordMutex.
-int g_closeBatches = 0;
-
-std::map<QString, std::map<QString, CheckRecord::Entry>>& HeldCloses()
-{
-    static auto* held = new std::map<QString, std::map<QString, CheckRecord::Entry>>;   // never destroyed
-    return *held;
-}
-
-// Each folder's record with the closes' entries, rewritten when any of them is new. Called
-// under RecordMutex.
-void WriteCloses(const std::map<QString, std::map<QString, CheckRecord::Entry>>& byFolder)
-{
-    for (const auto& [folder, entries] : byFolder) {
-        CheckRecord rec = CheckRecord::Read(folder);
-        bool changed = false;
-        for (const auto& [name, e] : entries) {
-            auto it = rec.entries.find(name);
-            if (it != rec.entries.end() && it->second.identity == e.identity && it->second.checkedAt == e.checkedAt)
-                continue;
-            rec.entries[name] = e;
-            changed = true;
-        }
-        if (changed)
-            rec.Write(folder);
-    }
-}
-
-} // namespace
-
 void NoteCleanClose(const std::vector<QString>& files)
 {
     if (!AnyVouched())
         return;
     DamageRegistry& r = Registry();
-    std::map<QString, std::map<QString, CheckRecord::Entry>> byFolder;
+    Closes byFolder;
     for (const QString& f : files) {
         const QString c = CanonicalPath(f);
         {
@@ -729,30 +569,7 @@ void NoteCleanClose(const std::vector<QString>& files)
         }
         byFolder[FolderOf(c)][QFileInfo(c).fileName()] = {checkedAt, id.text};
     }
-    const std::lock_guard<std::mutex> lock(RecordMutex());
-    if (g_closeBatches > 0) {
-        for (auto& [folder, entries] : byFolder)
-            for (auto& [name, e] : entries)
-                HeldCloses()[folder][name] = std::move(e);
-        return;
-    }
-    WriteCloses(byFolder);
-}
-
-CloseRecordBatch::CloseRecordBatch()
-{
-    const std::lock_guard<std::mutex> lock(RecordMutex());
-    ++g_closeBatches;
-}
-
-CloseRecordBatch::~CloseRecordBatch()
-{
-    const std::lock_guard<std::mutex> lock(RecordMutex());
-    if (--g_closeBatches > 0)
-        return;
-    std::map<QString, std::map<QString, CheckRecord::Entry>> held;
-    held.swap(HeldCloses());
-    WriteCloses(held);
+    WriteCloses(std::move(byFolder));
 }
 
 QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<void(const QStringList&)> done)
