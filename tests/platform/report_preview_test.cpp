@@ -239,13 +239,13 @@ TEST_F(ReportTest, AReportLaidOutAsAskedEndsAsOneLaidOutWhole)
         ASSERT_TRUE(lazy.EnsurePage(0)) << c.what;
         EXPECT_GE(lazy.PagesLaidOut(), 1) << c.what;
         EXPECT_EQ(lazy.Whole(), whole.pages.size() == 1) << c.what;
+        // Many pages: the first comes before the rest is laid out (how many slices the rest
+        // takes depends on the machine's speed).
+        if (c.rows > 100)
+            EXPECT_LT(lazy.PagesLaidOut(), whole.pages.size()) << c.what;
         if (c.slices) {
-            int slices = 0;
-            while (!lazy.LayOutSome(1)) {
-                ++slices;
+            while (!lazy.LayOutSome(1))
                 lazy.EnsurePage(lazy.PagesLaidOut() + 2);   // the user paging on meanwhile
-            }
-            EXPECT_GT(slices + 1, c.rows > 100 ? 1 : 0) << c.what;
         }
         ExpectSameLayout(lazy.LaidOut(), whole, c.what);
         EXPECT_EQ(lazy.TextLines(), Report::Prepare(rq, cns_).TextLines()) << c.what;
@@ -618,8 +618,9 @@ TEST(ReportWrapLines, AreTheTextLayoutsLines)
 
 // On the screen the cells are drawn from their glyphs, each text shaped once: they look as
 // drawText draws them (no more apart than the antialiasing of a glyph placed a fraction of a
-// pixel off), numbers with their own digits, and whatever only drawText draws as it does (a text
-// of another font, blanks at an end, a text out of its cell) is left to it.
+// pixel off), numbers with their own digits, blanks at an end taking their room as drawText gives
+// it, and whatever only drawText draws as it does (a text of another font, a text out of its
+// cell) is left to it.
 TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
 {
     struct Case {
@@ -645,8 +646,11 @@ TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
         {"\u20b9 100", Qt::AlignRight, 900, true},               // a sign of the font's own
         {"Sum \U0001d400", Qt::AlignLeft, 900, false},            // a sign of another font
         {"\U0001d400\U0001d401", Qt::AlignLeft, 900, false},
-        {" 12.00", Qt::AlignRight, 900, false},                   // blanks at an end
-        {"Cash ", Qt::AlignLeft, 900, false},
+        {" 12.00", Qt::AlignRight, 900, true},                    // blanks at an end
+        {"Cash ", Qt::AlignLeft, 900, true},
+        {"Cash ", Qt::AlignRight, 900, true},
+        {"   Phone: ", Qt::AlignHCenter, 2400, true},
+        {"  12.00  ", Qt::AlignHCenter, 900, true},
         {"A text wider than its cell", Qt::AlignLeft, 300, false},
     };
     const QRectF page(0, 0, 6000, 400);

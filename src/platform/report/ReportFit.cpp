@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportLayout.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QTextLayout>
@@ -115,7 +116,19 @@ bool fitColumns(PageSetup& page, bool mayTurn, const std::function<bool(double*)
 
 } // namespace
 
-TextWidths::TextWidths(const QFont& font) : fm_(font), uniformDigits_(digitsAlike(font)) {}
+void AtApplicationEnd(void (*done)())
+{
+    qAddPostRoutine(done);
+}
+
+TextWidths::TextWidths(const QFont& font) : key_(font.key()), fm_(font), uniformDigits_(digitsAlike(font)) {}
+
+std::shared_ptr<TextWidths> TextWidths::Of(const QFont& font)
+{
+    // Two or three fonts fit a report (plain and bold, at the size it was fitted to).
+    constexpr std::size_t kFontsKept = 6;
+    return KeptForFont<TextWidths>(font, kFontsKept);
+}
 
 QString TextWidths::Shape(const QString& text) const
 {
@@ -165,9 +178,9 @@ qreal TextWidths::Width(const QString& text)
 
 TextWidths& FitMeasures::Widths(TextStyle style, bool bold, double fontSize)
 {
-    std::unique_ptr<TextWidths>& w = widths_[{int(style), bold, fontSize}];
+    std::shared_ptr<TextWidths>& w = widths_[{int(style), bold, fontSize}];
     if (!w)
-        w = std::make_unique<TextWidths>(LayoutFont(style, bold, fontSize));
+        w = TextWidths::Of(LayoutFont(style, bold, fontSize));
     return *w;
 }
 

@@ -16,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -27,6 +28,9 @@
 namespace report {
 
 inline constexpr double kCellPadMm = 1.0;
+
+// Runs `done` when the application ends (before its fonts go).
+void AtApplicationEnd(void (*done)());
 
 // A report column as laid out.
 struct FitColumn {
@@ -54,6 +58,10 @@ Align AutoAlign(const FitColumn& c, const ReportRows& rows);
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font);
+    // The widths of the font, kept for the program's run (the fonts last used): a report run
+    // again, or another in the same font, measures the texts measured before without shaping.
+    static std::shared_ptr<TextWidths> Of(const QFont& font);
+    const QString& Key() const { return key_; }
     qreal Width(const QString& text);
     const QFontMetricsF& Metrics() const { return fm_; }
     // The text whose shape the text takes: itself, or for a text of digits and number signs in
@@ -63,6 +71,7 @@ public:
     static bool HasShape(const QString& text, const QString& shape);
 
 private:
+    QString key_;
     QFontMetricsF fm_;
     bool uniformDigits_ = false;
     QHash<QString, qreal> known_;
@@ -94,8 +103,33 @@ struct FitMeasures {
     TextWidths& Widths(TextStyle style, bool bold, double fontSize);
 
 private:
-    std::map<std::tuple<int, bool, double>, std::unique_ptr<TextWidths>> widths_;
+    std::map<std::tuple<int, bool, double>, std::shared_ptr<TextWidths>> widths_;
 };
+
+// The T of the font (made by T(font) when not kept), kept for the program's run: the `kept`
+// fonts last used, the last at the end, each known by T::Key(); let go with the application,
+// while its fonts are still there. For the GUI thread.
+template <class T>
+std::shared_ptr<T> KeptForFont(const QFont& font, std::size_t kept)
+{
+    static std::vector<std::shared_ptr<T>>* fonts = nullptr;
+    if (!fonts) {
+        fonts = new std::vector<std::shared_ptr<T>>;
+        AtApplicationEnd([] {
+            delete fonts;
+            fonts = nullptr;
+        });
+    }
+    const QString key = font.key();
+    auto it = std::find_if(fonts->begin(), fonts->end(), [&](const auto& t) { return t->Key() == key; });
+    std::shared_ptr<T> t = it != fonts->end() ? *it : std::make_shared<T>(font);
+    if (it != fonts->end())
+        fonts->erase(it);
+    else if (fonts->size() == kept)
+        fonts->erase(fonts->begin());
+    fonts->push_back(t);
+    return t;
+}
 
 // Sizes the columns across the band `body` at the font size: the template's widths (the rest
 // of the band shared among columns without one), each widened to what it needs. When they need

@@ -1,6 +1,5 @@
 #include "platform/report/ReportGlyphs.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -45,9 +44,9 @@ Laid layOut(const QString& text, const QFont& font)
     return laid;
 }
 
-bool blankAtAnEnd(const QString& text)
+bool allBlank(const QString& text)
 {
-    return text.isEmpty() || text.front().isSpace() || text.back().isSpace();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 } // namespace
@@ -65,25 +64,7 @@ TextGlyphs::TextGlyphs(const QFont& font) : font_(font), key_(font.key()), width
 
 std::shared_ptr<TextGlyphs> TextGlyphs::Of(const QFont& font)
 {
-    // The fonts last used, the last at the end; let go with the application, while its fonts
-    // are still there.
-    static std::vector<std::shared_ptr<TextGlyphs>>* fonts = nullptr;
-    if (!fonts) {
-        fonts = new std::vector<std::shared_ptr<TextGlyphs>>;
-        qAddPostRoutine([] {
-            delete fonts;
-            fonts = nullptr;
-        });
-    }
-    const QString key = font.key();
-    auto it = std::find_if(fonts->begin(), fonts->end(), [&](const auto& g) { return g->key_ == key; });
-    std::shared_ptr<TextGlyphs> glyphs = it != fonts->end() ? *it : std::make_shared<TextGlyphs>(font);
-    if (it != fonts->end())
-        fonts->erase(it);
-    else if (fonts->size() == kFontsKept)
-        fonts->erase(fonts->begin());
-    fonts->push_back(glyphs);
-    return glyphs;
+    return KeptForFont<TextGlyphs>(font, kFontsKept);
 }
 
 const TextGlyphs::Shaped& TextGlyphs::shaped(const QString& key)
@@ -109,7 +90,7 @@ const TextGlyphs::Shaped& TextGlyphs::shaped(const QString& key)
 
 bool TextGlyphs::Add(const QRectF& r, Qt::Alignment align, const QString& text)
 {
-    if (!digitsKnown_ || blankAtAnEnd(text))
+    if (!digitsKnown_ || allBlank(text))
         return false;
     // A number or a date of the shape of one of the last few drawn takes that one's glyphs
     // without making its shape.

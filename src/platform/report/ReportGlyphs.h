@@ -25,10 +25,11 @@ public:
     explicit TextGlyphs(const QFont& font);
     // The glyphs of the font, kept for the program's run (the fonts last used).
     static std::shared_ptr<TextGlyphs> Of(const QFont& font);
+    const QString& Key() const { return key_; }
 
     // Adds the text as drawText draws it in the rectangle (one line, centred vertically,
     // aligned as told) to the glyphs to draw; false when only drawText draws it as it does
-    // (more than one font, blanks at an end, or wider or taller than the rectangle).
+    // (more than one font, nothing but blanks, or wider or taller than the rectangle).
     bool Add(const QRectF& rect, Qt::Alignment align, const QString& text);
     // Draws the glyphs added, in the painter's pen, and forgets them.
     void Draw(QPainter& painter);

@@ -237,34 +237,39 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     bar->setSpacing(2);
     view_ = new PageView(report_, this);
 
-    auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot) {
+    // Each action takes its text, tip and keys before its button shows it: a button takes its
+    // action anew whenever the action changes.
+    auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot,
+                           const QString& tip = QString()) {
         auto* a = new QAction(text, this);
         a->setObjectName(QLatin1String(name));
+        if (!tip.isEmpty())
+            a->setToolTip(tip);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
         addAction(a);
         auto* button = new QToolButton(toolBar_);
         button->setDefaultAction(a);
         button->setAutoRaise(true);
         bar->addWidget(button);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add("actFirst", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::FirstPage)
-        ->setToolTip(QStringLiteral("First page"));
-    add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage)
-        ->setToolTip(QStringLiteral("Previous page"));
+    add("actFirst", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::FirstPage,
+        QStringLiteral("First page"));
+    add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage,
+        QStringLiteral("Previous page"));
     pageLabel_ = new QLabel(toolBar_);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     pageLabel_->setMinimumWidth(110);
     pageLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(pageLabel_);
-    add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage)
-        ->setToolTip(QStringLiteral("Next page"));
-    add("actLast", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::LastPage)
-        ->setToolTip(QStringLiteral("Last page"));
+    add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage,
+        QStringLiteral("Next page"));
+    add("actLast", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::LastPage,
+        QStringLiteral("Last page"));
     bar->addSpacing(12);
     add("actZoomOut", QStringLiteral("Zoom -"), QKeySequence(QKeySequence::ZoomOut), &ReportPreview::ZoomOut);
     add("actZoomIn", QStringLiteral("Zoom +"), QKeySequence(QKeySequence::ZoomIn), &ReportPreview::ZoomIn);

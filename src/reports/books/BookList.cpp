@@ -524,8 +524,8 @@ public:
             painter->setPen(pen);
             return;
         }
-        // A text the glyphs do not draw as they are (wider than its column, or beginning with
-        // blanks): laid out here, and cut where it is too wide.
+        // A text the glyphs do not draw as they are (wider than its column, or of another
+        // font): laid out here, and cut where it is too wide.
         QTextLayout layout(text, font, painter->device());
         layout.beginLayout();
         QTextLine textLine = layout.createLine();
