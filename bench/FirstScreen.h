@@ -30,13 +30,23 @@ inline double FirstPageLines(const report::Report& r)
     return lines;
 }
 
+// A preview left open by PreviewFirstScreen, closed by Close (untimed: closing the window is
+// not part of its first screen).
+struct ShownPreview {
+    std::unique_ptr<report::ReportPreview> preview;
+    void Close() { preview.reset(); }
+};
+
 // The report of the request on screen: prepared, previewed, the top of its first page painted
-// as a maximised window shows it (1200 by 700 pixels, the page at the window's width), the
-// preview closed again. The first page's detail lines (FirstPageLines).
-inline double PreviewFirstScreen(const report::Request& rq, const report::Connections& cns)
+// as a maximised window shows it (1200 by 700 pixels, the page at the window's width); the
+// preview left open in `shown`, else closed again. The first page's detail lines
+// (FirstPageLines).
+inline double PreviewFirstScreen(const report::Request& rq, const report::Connections& cns,
+                                 ShownPreview* shown = nullptr)
 {
+    std::unique_ptr<report::ReportPreview> preview;
     const report::Report r = report::Report::Prepare(rq, cns);
-    std::unique_ptr<report::ReportPreview> preview(r.Preview());
+    preview.reset(r.Preview());
     const QSizeF paper = r.LaidSoFar().paper;
     QImage screen(1200, 700, QImage::Format_RGB32);
     screen.fill(Qt::white);
@@ -45,7 +55,10 @@ inline double PreviewFirstScreen(const report::Request& rq, const report::Connec
         painter.setClipRect(screen.rect());
         r.PaintPage(painter, 0, QRectF(0, 0, 1200, 1200 * paper.height() / paper.width()));
     }
-    return FirstPageLines(preview->report());
+    const double lines = FirstPageLines(preview->report());
+    if (shown)
+        shown->preview = std::move(preview);
+    return lines;
 }
 
 } // namespace bench

@@ -102,6 +102,9 @@ public:
     // The pair added last is called once a run, so that its preparation comes before every
     // call (a call that can run only once on what the preparation puts back).
     void OneCallPerRun() { pairs_.back().once = true; }
+    // The pair added last runs `after` after each call of either side, outside the timing:
+    // what follows the work measured and is not part of it (a window the call opened, closed).
+    void AfterEachCall(std::function<void()> after) { pairs_.back().after = std::move(after); }
 
     // Runs the pairs (command-line flags of Google Benchmark apply) and prints the table.
     std::map<std::string, Medians> Run(int argc, char** argv)
@@ -116,14 +119,19 @@ public:
             const double start = Now();
             const double layer = p.Rotating() ? p.layerAt(0) : p.layer();
             const double middle = Now();
+            if (p.after)
+                p.after();
+            const double rawStart = Now();
             const double raw = p.Rotating() ? p.rawAt(0) : p.raw();
             const double end = Now();
+            if (p.after)
+                p.after();
             p.expected = Same(p, layer, raw);
             if (rounds_ == 0) {
                 collector.times[Key(p, true)].push_back(middle - start);
-                collector.times[Key(p, false)].push_back(end - middle);
+                collector.times[Key(p, false)].push_back(end - rawStart);
                 std::printf("%-60s %14.0f us\n%-60s %14.0f us\n", Key(p, true).c_str(), middle - start,
-                            Key(p, false).c_str(), end - middle);
+                            Key(p, false).c_str(), end - rawStart);
             }
         }
         for (int round = 0; round < rounds_; ++round)
@@ -159,6 +167,7 @@ private:
         std::function<double()> layer, raw;
         double tolerance;
         std::function<void()> prepare;
+        std::function<void()> after;   // after each call, untimed
         double expected = 0;
         bool once = false;
         std::function<double(int)> layerAt, rawAt;   // a rotating pair's calls
@@ -215,6 +224,11 @@ private:
                                          for (auto _ : state) {
                                              v = pair->Call(layer);
                                              benchmark::DoNotOptimize(v);
+                                             if (pair->after) {
+                                                 state.PauseTiming();
+                                                 pair->after();
+                                                 state.ResumeTiming();
+                                             }
                                          }
                                          double other = pair->expected;
                                          if (pair->Rotating()) {

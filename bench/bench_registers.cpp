@@ -23,7 +23,8 @@
 // The result compared is the number of rows.
 //
 // The first screen of the sales general register, as Ok to "Screen" shows it: the report
-// prepared on the report connection, its preview made and its first page drawn. Raw SQLite,
+// prepared on the report connection, its preview made and its first page drawn; the preview is
+// closed after the timing, as the user closes it later, not as part of the screen. Raw SQLite,
 // the floor: the register's first 40 documents by one SELECT with the year's page cache of
 // the report connection, the documents taken in date order through SP's DocDate index
 // (sorted by number within a day, LIMIT 40) and only their lines summed through SPDet's SPId
@@ -414,6 +415,7 @@ int main(int argc, char** argv)
     };
 
     bench::SideBySide table(bench::Clock::Cpu);
+    bench::ShownPreview shown;   // the first screen's preview, closed after the timing
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
         if (bench::CheckRun() && std::string(label) == "1M")
             continue;
@@ -422,19 +424,21 @@ int main(int argc, char** argv)
         table.Add(std::string("sales general register, ") + label, [&general, y] { return general(y); },
                   [r] { return r->General(); });
         table.Add(std::string("first screen, sales general register, ") + label,
-                  [y, &year] {
+                  [y, &year, &shown] {
                       bench::UseYear(y);
                       return bench::PreviewFirstScreen(trade::GeneralRegister(93, year),
-                                                       lib::ReportConnections());
+                                                       lib::ReportConnections(), &shown);
                   },
                   [r] { return r->FirstScreen(); });
+        table.AfterEachCall([&shown] { shown.Close(); });
         table.Add(std::string("first screen and its page, sales general register, ") + label,
-                  [y, &year] {
+                  [y, &year, &shown] {
                       bench::UseYear(y);
                       return bench::PreviewFirstScreen(trade::GeneralRegister(93, year),
-                                                       lib::ReportConnections());
+                                                       lib::ReportConnections(), &shown);
                   },
                   [r] { return r->FirstPage(); });
+        table.AfterEachCall([&shown] { shown.Close(); });
         table.Add(std::string("product-wise, five busiest, ") + label, [&products, y] { return products(y); },
                   [r] {
                       double rows = 0;

@@ -145,15 +145,7 @@ bool TextGlyphs::Add(const QRectF& r, Qt::Alignment align, const QString& text)
 
 void TextGlyphs::Draw(QPainter& painter)
 {
-    if (glyphs_.isEmpty())
-        return;
-    QGlyphRun run;
-    run.setRawFont(raw_);
-    run.setGlyphIndexes(glyphs_);
-    run.setPositions(positions_);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    glyphs_.clear();
-    positions_.clear();
+    DrawFirst(painter, glyphs_.size());
 }
 
 void TextGlyphs::DrawFirst(QPainter& painter, qsizetype count)
@@ -161,17 +153,18 @@ void TextGlyphs::DrawFirst(QPainter& painter, qsizetype count)
     count = std::min(count, glyphs_.size());
     if (count <= 0)
         return;
-    if (count == glyphs_.size()) {
-        Draw(painter);
-        return;
-    }
+    // The run reads the glyphs where they are kept; they keep their room for the next texts.
     QGlyphRun run;
     run.setRawFont(raw_);
-    run.setGlyphIndexes(glyphs_.first(count));
-    run.setPositions(positions_.first(count));
+    run.setRawData(glyphs_.constData(), positions_.constData(), int(count));
     painter.drawGlyphRun(QPointF(0, 0), run);
-    glyphs_.remove(0, count);
-    positions_.remove(0, count);
+    if (count == glyphs_.size()) {
+        glyphs_.resize(0);
+        positions_.resize(0);
+    } else {
+        glyphs_.remove(0, count);
+        positions_.remove(0, count);
+    }
 }
 
 } // namespace report

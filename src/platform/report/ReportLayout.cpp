@@ -3,6 +3,7 @@
 #include "platform/report/ReportFit.h"
 
 #include <QFontMetricsF>
+#include <QVarLengthArray>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -412,17 +413,23 @@ private:
         }
 
         // The texts of the row's cells; a wrapped column's in the lines its width takes.
-        QList<QStringList> texts;
-        texts.reserve(cols_.size());
+        struct CellText {
+            QString text;        // a column not wrapped
+            QStringList lines;   // a wrapped column's
+        };
+        QVarLengthArray<CellText, 24> texts(cols_.size());
         qsizetype lines = 1;
         for (int i = 0; i < cols_.size(); ++i) {
             const Col& c = cols_[i];
             // The text the fit formatted to measure it, when it kept it.
             const QString* kept = measures_ && !c.def.wrap ? measures_->Text(i, std::size_t(r)) : nullptr;
-            const QString text = kept ? *kept : FormatValue(ValueAt(row, c.index), c.def);
-            texts << (c.def.wrap ? WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize, wrapWidths())
-                                 : QStringList{text});
-            lines = std::max(lines, texts.last().size());
+            QString text = kept ? *kept : FormatValue(ValueAt(row, c.index), c.def);
+            if (c.def.wrap) {
+                texts[i].lines = WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize, wrapWidths());
+                lines = std::max(lines, texts[i].lines.size());
+            } else {
+                texts[i].text = std::move(text);
+            }
         }
         // A row kept whole on one page when it can be; a longer one goes on over the next.
         const double whole = rowH_ * double(lines);
@@ -433,8 +440,11 @@ private:
             Item it = band(ItemKind::Detail, rowH_);
             it.cells.reserve(cols_.size());
             for (int i = 0; i < cols_.size(); ++i) {
-                if (line < texts[i].size())
-                    it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), texts[i][line], cols_[i].align, columnBase_ + i};
+                const CellText& t = texts[i];
+                const QString* text = cols_[i].def.wrap ? (line < t.lines.size() ? &t.lines[line] : nullptr)
+                                                        : (line == 0 ? &t.text : nullptr);
+                if (text)
+                    it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), *text, cols_[i].align, columnBase_ + i};
             }
             add(it);
             hasBody_ = true;

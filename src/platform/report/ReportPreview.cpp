@@ -246,8 +246,8 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
         if (!tip.isEmpty())
             a->setToolTip(tip);
         if (!key.isEmpty()) {
-            a->setShortcut(key);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            a->setShortcut(key);
         }
         addAction(a);
         auto* button = new QToolButton(toolBar_);
