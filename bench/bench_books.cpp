@@ -158,6 +158,8 @@ using namespace bench;
 using namespace booksbench;
 
 // An account's balance (?1) before a day (?2) on a connection with the year file attached as y.
+// The account's lines are walked only when some voucher is dated before the day: a constant
+// condition SQLite tests once, before the loop (a period that starts the year walks none).
 sqlite3_stmt* PrepareBalance(sqlite3* db)
 {
     return Prepare(db,
@@ -166,7 +168,8 @@ sqlite3_stmt* PrepareBalance(sqlite3* db)
         "           where ActId = ?1 and NewId = 1 and OldId = 1 and DocDate < ?2), 0)"
         " + ifnull((select sum(case f2.ActEffect when '1' then f2.Amt else -f2.Amt end) from y.File2 f2"
         "           cross join y.File1 f1 on f1.File1Id = f2.File1Id"
-        "           where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
+        "           where exists (select 1 from y.File1 where DocDate < ?2)"
+        "             and f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
 }
 
 // The balance of PrepareBalance's statement for the account before the day, to the paisa.

@@ -62,6 +62,18 @@ double LineSum(db::Connection& cn, int side, std::int32_t actId, std::int16_t ne
                   params);
 }
 
+// Whether the year file holds any voucher dated before the day (of any company, year or cost
+// centre): one look along the date index. True when that cannot be read: the sums then read,
+// and report, what fails.
+bool AnyVoucherBefore(db::Connection& cn, const db::Value& day)
+{
+    try {
+        return !cn.OpenRecordset(QStringLiteral("Select 1 from File1 where DocDate < ? Limit 1"), {day}).EOF_();
+    } catch (const db::DbError&) {
+        return true;
+    }
+}
+
 void AddCost(VoucherSums& v, std::int16_t costId)
 {
     if (costId != 0) {
@@ -92,6 +104,10 @@ double Balance(OnFail mode, std::int32_t actId, const QDate& date, const QString
         v.cond = QStringLiteral(" And File1.DocDate < ?");
         v.condParams.push_back(stock::DayAfter(date));
     }
+    // A balance before the year's first voucher (the opening of a period that starts the year)
+    // is its opening rows': the account's lines are not walked to find none of them earlier.
+    if (!v.condParams.empty() && !AnyVoucherBefore(cnYear, v.condParams.front()))
+        return RoundAmt(opening);
     AddCost(v, costId);
 
     const double headers = ReadPart(mode, label, 0.0, [&] { return HeaderSum(cnYear, 0, actId, newId, oldId, v); });

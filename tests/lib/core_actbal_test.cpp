@@ -73,6 +73,34 @@ TEST_F(CoreActBal, BalancesFromOpeningBalancesHeadersAndLines)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// Before the year's first voucher a balance is the opening rows' alone; a voucher dated earlier
+// (of the company's year, as a header or a line) still counts, another company's never.
+TEST_F(CoreActBal, AnOpeningBeforeTheFirstVoucherAndAVoucherDatedEarlier)
+{
+    EXPECT_DOUBLE_EQ(Bal(PARTY, "OP", D(2010, 4, 1)), -500);
+    EXPECT_DOUBLE_EQ(Bal(CASH, "OP", D(2010, 6, 15)), 1000);   // the first vouchers are of that day
+    // Another company's voucher on the last day before the year, then the company's own.
+    AddVoucher(68, D(2010, 3, 31), CASH, QStringLiteral("2"), 80, {{PARTY, QStringLiteral("1"), 80}}, 0,
+               /*newId=*/2);
+    EXPECT_DOUBLE_EQ(Bal(PARTY, "OP", D(2010, 4, 1)), -500);
+    AddVoucher(68, D(2010, 3, 31), CASH, QStringLiteral("2"), 50, {{PARTY, QStringLiteral("1"), 50}});
+    struct Case {
+        std::int32_t act;
+        const char* code;
+        QDate day;
+        double expected;
+    } const cases[] = {
+        {PARTY, "OP", D(2010, 4, 1), -450},   // the line
+        {CASH, "OP", D(2010, 4, 1), 950},     // the header
+        {CASH, "OP", D(2010, 3, 31), 1000},   // the voucher's own day
+        {PARTY, "CL", D(2011, 3, 31), -250},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Bal(c.act, c.code, c.day), c.expected)
+            << c.act << " " << c.code << " " << c.day.toString(Qt::ISODate).toStdString();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(CoreActBal, CostCentreKeepsItsOpeningRowsAndHeadersOnly)
 {
     AddOpBal(OTHER, 100, /*cost=*/1);
