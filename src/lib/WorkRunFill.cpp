@@ -47,13 +47,13 @@ WorkRunFill* WorkRunFill::Of(const QString& table, std::int64_t key)
     return nullptr;
 }
 
-void WorkRunFill::Start(bool whole)
+void WorkRunFill::Start(bool whole, std::int64_t firstRows)
 {
     try {
         if (whole)
             FillAll();
         else
-            Step();
+            step(firstRows);
     } catch (...) {
         deletes_.clear();
         Attempt([&] { DeleteWorkRun(dataWork_, table_, column_, key_); });
@@ -61,11 +61,12 @@ void WorkRunFill::Start(bool whole)
     }
 }
 
-void WorkRunFill::Step()
+void WorkRunFill::step(std::int64_t firstRows)
 {
     if (whole_ || failed_)
         return;
     bool whole = false;
+    const std::int64_t writtenBefore = written_;
     try {
         db::Transaction tr(dataWork_);
         if (!opened_) {
@@ -89,9 +90,16 @@ void WorkRunFill::Step()
             deletes_ = std::move(later);
         }
         whole = Window(window_);
+        // A first window short of the screen's first page (an account on few of the year's
+        // vouchers) goes on in the same transaction: one commit before the first screen.
+        while (!opened_ && !whole && written_ < firstRows) {
+            window_ = std::min(window_ * 2, largest_);
+            whole = Window(window_);
+        }
         tr.Commit();
     } catch (...) {
         failed_ = true;
+        written_ = writtenBefore;   // the windows' rows rolled back
         if (!opened_)
             key_ = 0;   // given back with the first window's rollback
         throw;

@@ -41,12 +41,14 @@ public:
     bool Failed() const { return failed_; }
     std::int64_t Written() const { return written_; }
 
-    // A new run's start: its first window, or (whole) the whole run. Throws db::DbError:
-    // nothing of the new run stays and its previous runs are kept (no longer deleted).
-    void Start(bool whole);
+    // A new run's start: its first window, or (whole) the whole run. A first window of fewer
+    // than `firstRows` rows (a screen's first page asks that many) is followed by the next ones
+    // in its transaction until they are written. Throws db::DbError: nothing of the new run
+    // stays and its previous runs are kept (no longer deleted).
+    void Start(bool whole, std::int64_t firstRows = 0);
     // Writes the next window (the first with what Open writes). Throws db::DbError: the
     // window's rows are rolled back and the fill ends (Failed()).
-    void Step();
+    void Step() { step(0); }
     // Windows while `more` holds (asked after each; at least one when it holds at first), or
     // until the run is whole, in one transaction: a window that throws is rolled back and
     // the ones before it stay (as with Step()); a commit that fails takes this call's windows
@@ -83,6 +85,9 @@ protected:
     db::Connection& dataWork_;
 
 private:
+    // Step(), the first window followed by more until `firstRows` rows are written.
+    void step(std::int64_t firstRows);
+
     QString table_, column_;
     std::vector<std::int64_t> deletes_;
     std::int64_t key_ = 0;

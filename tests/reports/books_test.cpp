@@ -32,6 +32,7 @@
 #include "support/KeyConventionsOn.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QComboBox>
 #include <QTest>
 #include <QDateEdit>
@@ -715,6 +716,36 @@ TEST_F(BusyBooks, ARunWrittenAWindowAtATimeHasTheWholeRunsRows)
                               .toInt()),
                       int(whole.size()));
     }
+}
+
+// A party on few of the year's vouchers: the first window alone holds less than its list asks
+// for before the first page; a screen's start writes those rows with it, committed once, so
+// the list's first page writes nothing more. The rows are the whole run's first ones.
+TEST_F(BusyBooks, AScreensStartWritesTheListsFirstRowsInOneCommit)
+{
+    db::Connection& work = App::state().cnDataWork;
+    const books::BookCriteria c = Criteria(books::Book::Ledger, kOrbitAct, QDate(2010, 4, 1), QDate(2011, 3, 31));
+    const std::vector<books::BookRow> whole = books::BuildBook(lib::ReportYear(), master(), c);
+    constexpr int kAsked = 30;   // the rows the list asks for before its first page
+    ASSERT_GT(whole.size(), std::size_t(kAsked));
+    {
+        books::BookRunFill alone(lib::ReportYear(), master(), work, c, true, {});
+        alone.Step();
+        ASSERT_LT(alone.Written(), kAsked);   // what the fixture is for
+    }
+    int commits = 0;
+    sqlite3_commit_hook(
+        work.handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    books::BookRunFill fill(lib::ReportYear(), master(), work, c, true, {});
+    fill.Start(false, kAsked);
+    EXPECT_EQ(commits, 1);
+    EXPECT_GE(fill.Written(), kAsked);
+    fill.FillTo(kAsked);   // the list's first ask: nothing to write
+    EXPECT_EQ(commits, 1);
+    sqlite3_commit_hook(work.handle(), nullptr, nullptr);
+    const std::vector<books::BookRow> first = books::ReadBookRun(work, fill.Key());
+    EXPECT_EQ(std::int64_t(first.size()), fill.Written());
+    ExpectSameRows(first, whole);
 }
 
 // On screen the cash book shows its first rows before the run is whole; written on behind

@@ -153,8 +153,10 @@ bool BookWindow::Build(bool whole)
     const std::optional<lib::LibError> err = lib::Attempt([&] {
         fill = std::make_unique<BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, c, book_ == Book::Ledger,
                                              olds);
-        // A failure leaves nothing of the new run and keeps the previous one.
-        fill->Start(whole);
+        // A failure leaves nothing of the new run and keeps the previous one. The screen's
+        // first window holds the rows its list asks for before the first page
+        // (BookLines::WriteAhead).
+        fill->Start(whole, BookRunFill::kFirstWindow);
         pg->setValue(pg->maximum());
     });
     pg->hide();
