@@ -1,11 +1,18 @@
 #include "lib/AppState.h"
 
 #include "lib/HandOver.h"
+#include "platform/db/CrossFileTransaction.h"
 
 #include <memory>
 #include <vector>
 
 namespace lib {
+
+void AppState::AttachMasterToYear()
+{
+    if (!cnYear.IsAttached(db::schema::Master))
+        cnYear.Attach(QLatin1String(db::schema::Master), strMasterPath);
+}
 
 void AppState::CloseAll()
 {

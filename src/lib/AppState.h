@@ -112,6 +112,9 @@ struct AppState {
 
     // Closes every connection (exit, company change, tests).
     void CloseAll();
+    // The master file attached to the year connection (as Mst) if it is not yet: statements on
+    // the year read the master's names and settings in the same statement.
+    void AttachMasterToYear();
 };
 
 } // namespace lib

@@ -3,7 +3,6 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
-#include "platform/db/CrossFileTransaction.h"
 #include "platform/db/Damage.h"
 #include "platform/db/Journals.h"
 #include "platform/db/Transaction.h"
@@ -118,7 +117,7 @@ QString OpenCompanyYearJet()
         // The master file is read through the year connection from the first moment (unit
         // conversions, account groups and prices a document checks before its save), not only
         // once a save has attached it; it stays attached while the company is open.
-        s.cnYear.Attach(QLatin1String(db::schema::Master), s.strMasterPath);
+        s.AttachMasterToYear();
     } catch (const db::DbError& e) {
         for (const Target& t : targets)
             t.cn->Close();

@@ -4,8 +4,6 @@
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/DocIds.h"
-#include "lib/LibFun01.h"
-#include "platform/db/CrossFileTransaction.h"
 
 namespace entries {
 
@@ -30,8 +28,7 @@ std::vector<OpStkLine> LoadOpStkPage(std::int32_t gdnId, std::int32_t costId, in
     // The product's code and name and the unit's short name come from the master through the
     // year connection, in the page's one statement; the master stays attached once the year
     // is open.
-    if (!cn.IsAttached(db::schema::Master))
-        cn.Attach(QLatin1String(db::schema::Master), s.strMasterPath);
+    s.AttachMasterToYear();
     std::vector<OpStkLine> lines;
     // The page's rows are taken first (by the godown's index, in stored order); only they meet
     // their opening movement (the first of the row's) and the master.

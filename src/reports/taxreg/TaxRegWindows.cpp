@@ -6,7 +6,6 @@
 #include "lib/LibDates.h"
 #include "lib/LibErrors.h"
 #include "lib/RunKeys.h"
-#include "platform/db/CrossFileTransaction.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/taxreg/TaxRegisters.h"
 #include "shell/frame/ReportHandOver.h"
@@ -250,8 +249,7 @@ bool RptTaxGold::PeriodChecks()
 bool RptTaxGold::CalRevTax()
 {
     lib::AppState& s = App::state();
-    if (!s.cnYear.IsAttached(db::schema::Master))
-        s.cnYear.Attach(QLatin1String(db::schema::Master), s.strMasterPath);
+    s.AttachMasterToYear();
     const RevTaxScope scope{s.intNewId, s.intOldId, DTPFrDt->date(), DTPToDt->date()};
     bool declined = false;
     const auto confirm = [&](int products) {
