@@ -6,9 +6,10 @@
 //
 // The first screen through the windows, from Ok to the list painted: the real criteria window
 // (RptLedgerCash for the cash account, RptLedger for the busiest party) on the account and the
-// year, Ok to the screen with no list open, and the list window (frmLedgerCash, frmLedger)
-// grabbed at its opening size after the layout and column fit that come before its first
-// paint, its first page painted; Ok again the same with the list open on the previous run.
+// year, laid out and painted before Ok as the screen shows it, Ok to the screen with no list
+// open, and the list window (frmLedgerCash, frmLedger) grabbed at its opening size after the
+// layout and column fit that come before its first paint, its first page painted; Ok again
+// the same with the list open on the previous run.
 // The floor: the floor's statement of the first screen (RawFirstScreen, below) and a bare
 // QTreeView over a bare model of the same 40 rows' texts, each cell's text laid out once and
 // drawn (BareList), made and painted once at the size of the list window's list, with its
@@ -619,6 +620,9 @@ public:
             w->cmbActName_Validate();
             w->DTPFrDt->setDate(kFrom);
             w->DTPToDt->setDate(kTo);
+            // Laid out and painted, as the screen shows it before the clerk's Ok.
+            QCoreApplication::sendPostedEvents();
+            w->grab();
         }
         return w;
     }
