@@ -1094,11 +1094,16 @@ int main(int argc, char** argv)
         RawFirstScreen* r = raw;
         for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
             const int a = act;
+            // Before each run, a first screen untimed: the year's connection warm, as the raw
+            // side's own connection is (the pairs before read other years and other accounts).
             table.Add(std::string("window first screen, ") + who + ", " + label, [&screens, a] { return screens.Ok(a); },
                       [r, a, &screens] { return BareListScreen(*r, a, screens.ViewSize()); }, 0,
                       [&screens, y, a] {
                           screens.CloseAll(a);
                           bench::UseYear(y);
+                          screens.Criteria(a, true);
+                          screens.Ok(a);
+                          screens.CloseAll(a);
                           screens.Criteria(a, true);
                       });
             table.OneCallPerRun();
