@@ -9,7 +9,8 @@
 // year, laid out and painted before Ok as the screen shows it, Ok to the screen with no list
 // open, and the list window (frmLedgerCash, frmLedger) grabbed at its opening size after the
 // layout and column fit that come before its first paint, its first page painted; Ok again
-// the same with the list open on the previous run.
+// the same with the list open on the previous run. Each timed first screen here is one call
+// after an untimed one, so that the year's connection is warm as the floor's own is.
 // The floor: the floor's statement of the first screen (RawFirstScreen, below) and a bare
 // QTreeView over a bare model of the same 40 rows' texts, each cell's text laid out once and
 // drawn (BareList), made and painted once at the size of the list window's list, with its
