@@ -61,7 +61,8 @@
 // Raw SQLite, the floor: the opening sum and the same first 40 rows by one SELECT on the year
 // file with the report connection's page cache (RawFirstScreen: the account's first vouchers
 // through File1's (ActId, DocDate) index, its lines on other vouchers up to that day through
-// File2's (ActId, File1Id) index), nothing written. Compared: the rows (x 1e6) plus the sum of
+// File2's (ActId, File1Id) index between the lowest and highest keys of those days, each
+// day's two found by a seek on File1's DocDate index), nothing written. Compared: the rows (x 1e6) plus the sum of
 // their balances.
 //
 // CPU time, both sides warm, with the page caches the program's connections have.
@@ -345,7 +346,10 @@ private:
 // connection's page cache (the master attached for the names): the account's first 39
 // vouchers through File1's (ActId, DocDate) index, and its lines on other vouchers up to the
 // 39th voucher's day through File2's (ActId, File1Id) index over the keys of the vouchers of
-// those days (the period's end when the account heads fewer), the balance summed on.
+// those days (the period's end when the account heads fewer), the balance summed on. Those
+// keys are the lowest and highest of each day, two seeks a day on File1's DocDate index, the
+// days walked one seek each (days); a min() and max() over the days' range reads every
+// voucher of them, 2,537 on the first day at 1M, and costs the statement a third more.
 class RawFirstScreen {
 public:
     static constexpr int kRows = 40;
@@ -367,10 +371,15 @@ public:
                     kPeriod + " and f2.ActId = ?1 and f1.ActId <> ?1 and f2.File1Id between (select lo from r) and "
                     "(select hi from r) and f1.DocDate <= (select d from b)",
                     " order by DocDate, File1Id, sub, File2Id limit " + n,
-                    "h as (select File1Id, DocDate from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 and SttsId = '1' "
-                    "  and DocDate >= ?2 and DocDate < ?3 order by DocDate, File1Id limit " + n + "), "
+                    "recursive h as (select File1Id, DocDate from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 "
+                    "  and SttsId = '1' and DocDate >= ?2 and DocDate < ?3 order by DocDate, File1Id limit " + n + "), "
                     "b as (select case when count(*) = " + n + " then max(DocDate) else ?3 end d from h), "
-                    "r as (select min(File1Id) lo, max(File1Id) hi from y.File1 where DocDate >= ?2 and DocDate <= (select d from b)), "));
+                    "days(d) as (select min(DocDate) from y.File1 where DocDate >= ?2 and DocDate < ?3 union all "
+                    "  select (select min(DocDate) from y.File1 where DocDate > days.d and DocDate < ?3) from days "
+                    "  where days.d < (select d from b)), "
+                    "r as (select min((select min(File1Id) from y.File1 where DocDate = days.d)) lo, "
+                    "  max((select max(File1Id) from y.File1 where DocDate = days.d)) hi from days "
+                    "  where days.d <= (select d from b)), "));
     }
 
     // texts: when given, each row's cells as the cash book's list columns show them (with the
