@@ -157,6 +157,17 @@ TEST_P(BookFigures, LedgerTextPageToAFileEndsWithThePeriodAndGrandTotals)
     EXPECT_EQ(before, after);
 }
 
+// A row's date in the lists and pages: what QDate::toString gives for dd/MM/yyyy, at the
+// ends of months and years, outside four-digit years, and nothing for no date.
+TEST(BookRowDate, IsTheTextOfTheListsFormat)
+{
+    for (const QDate& d : {QDate(2026, 4, 1), QDate(2027, 3, 31), QDate(2024, 2, 29), QDate(2010, 12, 9),
+                           QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(999, 7, 4), QDate(10000, 1, 1)})
+        EXPECT_EQ(books::RowDate(d), d.toString(QStringLiteral("dd/MM/yyyy"))) << qPrintable(d.toString(Qt::ISODate));
+    EXPECT_EQ(books::RowDate(QDate(2026, 4, 1)), QStringLiteral("01/04/2026"));
+    EXPECT_EQ(books::RowDate(QDate()), QString());
+}
+
 TEST_F(Books, CriteriaRefusedBuildNothing)
 {
     auto* w = OpenBook<books::RptLedger>("RptLedger");

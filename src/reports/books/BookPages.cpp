@@ -417,7 +417,7 @@ void DrawnTotals(Drawn& d, const Totals& t, const char* withLabel, int particula
 // Window-mode pages print a row's date with its four-digit year, as the page's own From and To do.
 QString DrawnDate(const BookRow& r)
 {
-    return r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return RowDate(r.docDate);
 }
 
 // The narration and the cheque of a row under its particulars, over as many lines as they need.

@@ -620,6 +620,21 @@ QString Plain(double value)
     return QString::number(value, 'g', 15);
 }
 
+QString RowDate(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    const int y = date.year();
+    if (y < 1000 || y > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const int d = date.day(), m = date.month();
+    const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
+                               char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
+                               char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString InnerColText(double innerCol, bool fixed)
 {
     if (innerCol == 0)

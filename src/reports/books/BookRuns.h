@@ -111,6 +111,9 @@ std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int
 QString InnerColText(double innerCol, bool fixed);
 // A plain number: the value's ordinary decimal text, no fixed decimals.
 QString Plain(double value);
+// A row's date as the lists and pages show it, dd/MM/yyyy ("" for none): the text
+// QDate::toString gives for that format, made without parsing the format for every line.
+QString RowDate(const QDate& date);
 
 // The daily and monthly balances of the cash book: a break before a dated row that is
 // neither the opening row nor the first voucher row and whose day (month) differs from the

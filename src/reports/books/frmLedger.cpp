@@ -44,7 +44,7 @@ public:
         if (!out)
             return lines;
         ListLine& l = out->emplace_back(Count);
-        l.Set(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+        l.Set(Date, RowDate(r.docDate))
             .Set(DocNo, r.docNo)
             .Set(Type, r.docType)
             .Set(Particulars, r.particulars);

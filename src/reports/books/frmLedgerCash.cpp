@@ -45,7 +45,7 @@ public:
                 Brought(*out, breaks_.Carried());
             }
             ListLine& l = Blank(*out);
-            l.Set(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+            l.Set(Date, RowDate(r.docDate))
                 .Set(DocNo, r.docNo)
                 .Set(Type, r.docType)
                 .Set(Particulars, r.particulars);
