@@ -414,12 +414,6 @@ void DrawnTotals(Drawn& d, const Totals& t, const char* withLabel, int particula
     d.Bold(false);
 }
 
-// Window-mode pages print a row's date with its four-digit year, as the page's own From and To do.
-QString DrawnDate(const BookRow& r)
-{
-    return RowDate(r.docDate);
-}
-
 // The narration and the cheque of a row under its particulars, over as many lines as they need.
 void DrawnNarration(Drawn& d, const BookRow& r, double x, bool oneLine)
 {
@@ -454,7 +448,7 @@ bool DrawBankPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
     std::vector<QStringList> cells;
     Totals totals;
     for (const BookRow& r : rows) {
-        cells.push_back({DrawnDate(r), r.docNo, r.docType, r.particulars, r.innerCol == 0 ? QString() : Plain(r.innerCol),
+        cells.push_back({RowDate(r.docDate), r.docNo, r.docType, r.particulars, r.innerCol == 0 ? QString() : Plain(r.innerCol),
                          r.drAmt == 0 ? QString() : Plain(r.drAmt), r.crAmt == 0 ? QString() : Plain(r.crAmt),
                          r.balAmt == 0 ? QString()
                                        : Plain(std::fabs(r.balAmt)) +
@@ -509,7 +503,7 @@ bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
         QString inner;
         if (r.innerCol != 0)
             inner = Plain(std::fabs(r.innerCol)) + (r.innerCol < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
-        lines.push_back({{DrawnDate(r), r.docNo, r.docType, r.particulars, inner, r.drAmt == 0 ? QString() : Plain(r.drAmt),
+        lines.push_back({{RowDate(r.docDate), r.docNo, r.docType, r.particulars, inner, r.drAmt == 0 ? QString() : Plain(r.drAmt),
                           r.crAmt == 0 ? QString() : Plain(r.crAmt)},
                          &r});
         totals.Add(r);
