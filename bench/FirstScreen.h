@@ -5,10 +5,13 @@
 // before reading. The rest of the report (read and laid out behind the first screen in idle
 // slices) is not timed. Needs a QApplication.
 
+#include "lib/ReportOutputWindow.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QRadioButton>
 #include <QPainter>
 #include <memory>
 
@@ -59,6 +62,30 @@ inline double PreviewFirstScreen(const report::Request& rq, const report::Connec
     if (shown)
         shown->preview = std::move(preview);
     return lines;
+}
+
+// The first screen through the report's criteria window, as the clerk's Ok with "Screen" gives
+// it: the window's checks, its run and its report prepared, the preview it opens laid out and
+// painted as a maximised window shows it (1200 by 700 pixels), the layout that comes before a
+// first paint included. The first page's detail lines (FirstPageLines), 1000 more when nothing
+// was shown. The preview stays open, as the clerk reads it: ClosePreview closes it, untimed.
+inline double CriteriaFirstScreen(lib::ReportOutputWindow& w)
+{
+    w.optScreen->setChecked(true);
+    if (!w.cmdOk_Click() || !w.LastPreview())
+        return 1000;
+    report::ReportPreview* preview = w.LastPreview();
+    preview->resize(1200, 700);
+    QCoreApplication::sendPostedEvents();
+    const QImage shown = preview->grab().toImage();
+    return FirstPageLines(preview->report()) + (shown.isNull() ? 1000 : 0);
+}
+
+// The preview the last CriteriaFirstScreen of the window left open, closed.
+inline void ClosePreview(lib::ReportOutputWindow& w)
+{
+    delete w.LastPreview();
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace bench

@@ -93,6 +93,13 @@
 //   ORDER BY DocDate, DocPref, DocNo, File1Id, sub, File2Id LIMIT 40
 // Compared: the first 40 lines.
 //
+// The same two first screens through their criteria windows (frmRcptRegRpt on the cash
+// account, frmDayBookRpt), as the clerk's Ok to "Screen" gives them: the window's checks, its run
+// and report, the preview laid out and painted at a maximised window's size (1200 by 700
+// pixels). The painted floor: each floor's statement above and its rows drawn once as a bare
+// page, each cell's glyphs put by their advances and the page drawn by one glyph run
+// (bench::GlyphPage). Compared: the first page's lines, at most 40.
+//
 // The day books on the same years: Ok of the day book over the whole year to its run
 // committed in JVTempReg, as a print takes it (every window of books::JVRunFill, each the next
 // vouchers with their lines, headers and lines numbered by SrNo, names looked up once each;
@@ -111,6 +118,7 @@
 #include "BenchFolder.h"
 #include "BooksYear.h"
 #include "FirstScreen.h"
+#include "PaintedFloor.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -123,6 +131,8 @@
 #include "reports/books/frmLedgerCash.h"
 #include "shell/frame/FormRegistry.h"
 #include "reports/books/RegisterRuns.h"
+#include "reports/books/VoucherRegisters.h"
+#include "reports/books/frmDayBookRpt.h"
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
 #include "lib/RunKeys.h"
@@ -144,6 +154,7 @@
 #include <QTextLayout>
 #include <QStyledItemDelegate>
 #include <QDate>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -451,16 +462,29 @@ public:
     // The lines read.
     double Run(int actId)
     {
+        Bind(actId);
+        return ReadAllRows(first_);
+    }
+    // The painted floor: the same lines drawn once as a bare page (bench::GlyphPage), the
+    // register's columns (date, number, names, amount, narration, cheque, bank).
+    double Page(int actId)
+    {
+        Bind(actId);
+        return page_.Paint(first_, {0, 1, 3, 4, 5, 6, 7, 8});
+    }
+
+private:
+    void Bind(int actId)
+    {
         const std::string from = Iso(kFrom), to = Iso(kTo);
         sqlite3_bind_int(first_, 1, actId);
         sqlite3_bind_text(first_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(first_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
-        return ReadAllRows(first_);
     }
 
-private:
     sqlite3* db_;
     sqlite3_stmt* first_ = nullptr;
+    bench::GlyphPage page_;
 };
 
 // Raw SQLite: the two day books by INSERT ... SELECT, each run replacing the previous one.
@@ -543,6 +567,15 @@ public:
         sqlite3_bind_text(firstDay_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
         return ReadAllRows(firstDay_);
     }
+    // The painted floor: the same rows drawn once as a bare page (bench::GlyphPage), the day
+    // book's columns (date, number, name, narration, debit, credit).
+    double FirstPage(const QDate& last)
+    {
+        const std::string from = Iso(kFrom), to = Iso(last.addDays(1));
+        sqlite3_bind_text(firstDay_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(firstDay_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+        return page_.Paint(firstDay_, {0, 4, 6, 7, 8, 9});
+    }
 
     double DayBook()
     {
@@ -591,6 +624,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt *firstDay_, *dayVouchers_, *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
     long long jv_ = 0, day_ = 0;
+    bench::GlyphPage page_;
 };
 
 // The day with the most voucher lines.
@@ -1133,6 +1167,42 @@ int main(int argc, char** argv)
                       });
         }
     }
+    // The receipt register's and the day book's first screens through their criteria windows
+    // (opened once, filled as the clerk fills them: the cash account, the year; the day book's
+    // first month in a check run), Ok to "Screen" and the preview painted
+    // (bench::CriteriaFirstScreen), beside the painted floor: the floor's statement and its
+    // rows drawn once (bench::GlyphPage). The preview is closed after each call, untimed.
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    auto* receiptWindow = qobject_cast<books::frmRcptRegRpt*>(forms.Open(shell::OpenRequest(QStringLiteral("frmRcptRegRpt"))));
+    receiptWindow->account->code->setText(QString::number(kCash));
+    receiptWindow->account->code_Validate();
+    receiptWindow->dtpfrom->setDate(kFrom);
+    receiptWindow->dtpto->setDate(kTo);
+    auto* dayWindow = qobject_cast<books::frmDayBookRpt*>(forms.Open(shell::OpenRequest(QStringLiteral("frmDayBookRpt"))));
+    dayWindow->dtpfrom->setDate(kFrom);
+    dayWindow->dtpto->setDate(kScreenTo);
+    for (const auto& [label, year, receiptsRaw, daysRaw] :
+         {std::tuple{"100k", small, &receiptsSmall, &rawDaysSmall}, std::tuple{"1M", big, &receiptsBig, &rawDaysBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        const QString y = year;
+        RawReceiptScreen* rr = receiptsRaw;
+        RawDayBooks* rd = daysRaw;
+        table.Add(std::string("window first screen and its page, receipt register, ") + label,
+                  [receiptWindow, y] {
+                      bench::UseYear(y);
+                      return bench::CriteriaFirstScreen(*receiptWindow);
+                  },
+                  [rr] { return rr->Page(kCash); });
+        table.AfterEachCall([receiptWindow] { bench::ClosePreview(*receiptWindow); });
+        table.Add(std::string("window first screen and its page, day book, ") + label,
+                  [dayWindow, y] {
+                      bench::UseYear(y);
+                      return bench::CriteriaFirstScreen(*dayWindow);
+                  },
+                  [rd, kScreenTo] { return rd->FirstPage(kScreenTo); });
+        table.AfterEachCall([dayWindow] { bench::ClosePreview(*dayWindow); });
+    }
     const auto medians = table.Run(argc, argv);
     // The windows' runs again in a process of their own, whose peak resident size is theirs
     // alone (this one holds what the pairs above took).
@@ -1158,7 +1228,9 @@ int main(int argc, char** argv)
                     who, first.ratio, first.layer / statement.raw, again.layer / first.layer);
     }
     for (const char* what : {"cash account, ", "five busiest parties, ", "first screen, cash account, ",
-                             "first screen, busiest party, ", "first screen, receipt register, ", "day book, whole year, ", "first screen, day book, ",
+                             "first screen, busiest party, ", "first screen, receipt register, ",
+                             "window first screen and its page, receipt register, ", "day book, whole year, ",
+                             "first screen, day book, ", "window first screen and its page, day book, ",
                              "traditional day book, busiest day, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,

@@ -39,8 +39,12 @@
 // their advances (QRawFont::glyphIndexesForString, advancesForGlyphIndexes; no shaping),
 // right-aligned in its column, and the page's glyphs drawn by one QPainter::drawGlyphRun (the
 // report draws its cells from glyphs as well; drawText per cell would shape each text anew).
+// The same first screen through its criteria window (RptPhDtwse of document type 93 on the
+// year), as the clerk's Ok to "Screen" gives it: the window's checks, its report, the preview
+// laid out and painted at a maximised window's size, beside the same painted floor.
 #include "BenchFolder.h"
 #include "FirstScreen.h"
+#include "PaintedFloor.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -51,14 +55,14 @@
 #include "reports/trade/AreaRegisters.h"
 #include "reports/trade/PurRateHistory.h"
 #include "reports/trade/TradeRegisters.h"
+#include "reports/RegisterForms.h"
+#include "reports/trade/RptPhDtwse.h"
+#include "shell/frame/FormRegistry.h"
 #include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QGlyphRun>
-#include <QPainter>
-#include <QRawFont>
 #include <QDate>
+#include <QDateEdit>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -220,50 +224,13 @@ public:
     double General() { return Read(general_, 0); }
     double Product(int prdId) { return Read(product_, prdId); }
     double FirstScreen() { return Read(first_, 0); }
-    // The floor's statement and a bare page of its rows painted once: each row's cells put
-    // as glyphs on a window's area (1200 by 700 pixels), a line each, right-aligned at the
-    // columns' places, and the page's glyphs drawn by one glyph run. A cell's glyphs are the
-    // font's own for its characters with their advances (no shaping, the fastest way Qt draws
-    // a plain text); the font's raw face is taken once, as the report keeps its fonts.
+    // The floor's statement and a bare page of its rows painted once (bench::GlyphPage), the
+    // cells after the document's key.
     double FirstPage()
     {
         sqlite3_bind_text(first_, 1, "2010-04-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(first_, 2, "2011-03-31", -1, SQLITE_STATIC);
-        QImage page(1200, 700, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        if (!face_.isValid()) {
-            face_ = QRawFont::fromFont(painter.font());
-            const qreal height = face_.ascent() + face_.descent();
-            line_ = int(std::ceil(height));
-            baseline_ = (line_ - height) / 2 + face_.ascent();
-        }
-        glyphs_.clear();
-        positions_.clear();
-        int rows = 0;
-        for (; sqlite3_step(first_) == SQLITE_ROW; ++rows)
-            for (int c = 1; c < sqlite3_column_count(first_); ++c) {
-                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)),
-                                                       sqlite3_column_bytes(first_, c));
-                const QList<quint32> glyphs = face_.glyphIndexesForString(text);
-                const QList<QPointF> advances = face_.advancesForGlyphIndexes(glyphs);
-                qreal width = 0;
-                for (const QPointF& a : advances)
-                    width += a.x();
-                QPointF at(10 + c * 105 + 100 - width, 40 + rows * line_ + baseline_);
-                for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    glyphs_.append(glyphs[g]);
-                    positions_.append(at);
-                    at.rx() += advances[g].x();
-                }
-            }
-        sqlite3_reset(first_);
-        QGlyphRun run;
-        run.setRawFont(face_);
-        run.setGlyphIndexes(glyphs_);
-        run.setPositions(positions_);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-        return double(rows);
+        return page_.Paint(first_, 1);
     }
 
 private:
@@ -280,11 +247,7 @@ private:
     sqlite3_stmt* general_ = nullptr;
     sqlite3_stmt* product_ = nullptr;
     sqlite3_stmt* first_ = nullptr;
-    QRawFont face_;
-    int line_ = 0;
-    qreal baseline_ = 0;
-    QList<quint32> glyphs_;
-    QList<QPointF> positions_;
+    bench::GlyphPage page_;
 };
 
 // The work rows written by plain SQLite: on its own copy of the work file, the year and the
@@ -414,6 +377,13 @@ int main(int argc, char** argv)
             .toDouble();
     };
 
+    // The criteria window of the sales general register, opened once as the menu opens it
+    // (document type 93) and filled as the clerk fills it (the year).
+    reports::RegisterForms(shell::FormRegistry::global());
+    auto* registerWindow = qobject_cast<trade::RptPhDtwse*>(shell::FormRegistry::global().Open(
+        shell::OpenRequest(QStringLiteral("RptPhDtwse")).member("intDocId", 93)));
+    registerWindow->DTPFrDt->setDate(kFrom);
+    registerWindow->DTPToDt->setDate(kTo);
     bench::SideBySide table(bench::Clock::Cpu);
     bench::ShownPreview shown;   // the first screen's preview, closed after the timing
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
@@ -439,6 +409,13 @@ int main(int argc, char** argv)
                   },
                   [r] { return r->FirstPage(); });
         table.AfterEachCall([&shown] { shown.Close(); });
+        table.Add(std::string("window first screen and its page, sales general register, ") + label,
+                  [y, registerWindow] {
+                      bench::UseYear(y);
+                      return bench::CriteriaFirstScreen(*registerWindow);
+                  },
+                  [r] { return r->FirstPage(); });
+        table.AfterEachCall([registerWindow] { bench::ClosePreview(*registerWindow); });
         table.Add(std::string("product-wise, five busiest, ") + label, [&products, y] { return products(y); },
                   [r] {
                       double rows = 0;
@@ -463,6 +440,7 @@ int main(int argc, char** argv)
         return 0;
     for (const char* what : {"sales general register, ", "first screen, sales general register, ",
                              "first screen and its page, sales general register, ",
+                             "window first screen and its page, sales general register, ",
                              "product-wise, five busiest, ", "purchase-rate history, ", "short area-wise fill, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,

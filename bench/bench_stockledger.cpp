@@ -41,6 +41,12 @@
 //   ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT 40
 // Compared: the first page's lines (the opening among them), at most 40.
 //
+// The same first screen through its criteria window (RptStockLedger on the product's code and
+// the period), as the clerk's Ok to "Screen" gives it: the window's checks, its run and report,
+// the preview laid out and painted at a maximised window's size (1200 by 700 pixels). The
+// painted floor: the opening sum and the first lines above, drawn once as a bare page, each
+// cell's glyphs put by their advances and the page drawn by one glyph run (bench::GlyphPage).
+//
 // The first screen of the tree and of the free-quantity ledger over one main group, as Ok to
 // "Screen" shows it: the products of the ticked sub groups and the run's names read, the run's
 // first part written under a new key (its products in the list's order), the list window made
@@ -62,6 +68,7 @@
 // raw side reads each product's free lines by the last statement (no limit) and inserts them.
 #include "BenchFolder.h"
 #include "FirstScreen.h"
+#include "PaintedFloor.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -74,10 +81,16 @@
 #include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockLedgerFill.h"
 #include "reports/stockledger/StockTree.h"
+#include "reports/RegisterForms.h"
+#include "reports/stockledger/RptStockLedger.h"
+#include "shell/frame/FormRegistry.h"
 #include "platform/ui/PaintThreads.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
@@ -256,6 +269,7 @@ public:
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
+    bench::GlyphPage page_;
 
     // The first screen of a product's ledger: its opening and its first lines, nothing
     // written. The lines read, the opening among them, at most kFirstScreenLines.
@@ -268,6 +282,20 @@ public:
         sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
         const double lines = opening + ReadAllRows(firstLines_);
+        return std::min<double>(lines, bench::kFirstScreenLines);
+    }
+    // The painted floor of that first screen: the opening sum, and the first lines drawn once
+    // as a bare page (bench::GlyphPage) in the ledger's columns (date, number, party, quantity,
+    // rate), the opening's line among them.
+    double FirstPage(int p)
+    {
+        sqlite3_bind_int(opening_, 1, p);
+        sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
+        const double opening = StepDouble(opening_) != 0 ? 1 : 0;
+        sqlite3_bind_int(firstLines_, 1, p);
+        sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
+        const double lines = opening + page_.Paint(firstLines_, {1, 2, 4, 5, 6});
         return std::min<double>(lines, bench::kFirstScreenLines);
     }
 
@@ -633,12 +661,38 @@ int main(int argc, char** argv)
         table.Add(std::string("FIFO, busiest product, ") + label, [&program, y] { return program(y, {1}, true); },
                   [r] { return r->Run({1}, true); }, 0, [r] { r->DropLastRun(); });
     }
+    // The busiest product's first screen through the criteria window (RptStockLedger opened
+    // once and filled as the clerk fills it: the product by its code, the period), Ok to
+    // "Screen" and the preview painted (bench::CriteriaFirstScreen), beside the painted floor:
+    // the floor's statements above and the lines drawn once (Raw::FirstPage). The preview is
+    // closed after each call, untimed.
+    reports::RegisterForms(shell::FormRegistry::global());
+    auto* ledgerWindow = qobject_cast<stockledger::RptStockLedger*>(
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptStockLedger"))));
+    for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        const QString y = file;
+        Raw* r = raw;
+        table.Add(std::string("window first screen and its page, busiest product, ") + label,
+                  [ledgerWindow, y] {
+                      bench::UseYear(y);
+                      ledgerWindow->product->txtPrdId->setText(QStringLiteral("P1"));
+                      ledgerWindow->product->txtPrdId_Validate();
+                      ledgerWindow->DTPFrDt->setDate(kStart);
+                      ledgerWindow->DTPToDt->setDate(kTo);
+                      return bench::CriteriaFirstScreen(*ledgerWindow);
+                  },
+                  [r] { return r->FirstPage(1); });
+        table.AfterEachCall([ledgerWindow] { bench::ClosePreview(*ledgerWindow); });
+    }
     const auto medians = table.Run(argc, argv);
     if (bench::CheckRun())
         return 0;
     for (const char* what : {"one product's ledger, five busiest, ", "first screen, busiest product, ", "tree, one main group, ",
                              "tree's first screen, one main group, ", "free quantity, one main group, ",
-                             "free quantity's first screen, one main group, ", "FIFO, busiest product, "}) {
+                             "free quantity's first screen, one main group, ", "FIFO, busiest product, ",
+                             "window first screen and its page, busiest product, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);
