@@ -67,6 +67,14 @@ NumberedBatch BatchOfNumber(std::int32_t prdId, const QString& batchNo)
                     [&] { return BatchOfNumberOrThrow(s.cnYear, std::int16_t(s.intNewId), prdId, batchNo); });
 }
 
+std::optional<QString> ShownExpiryOfNumber(std::int32_t prdId, const QString& batchNo)
+{
+    const NumberedBatch b = BatchOfNumber(prdId, batchNo);
+    if (b.prdEntId <= 0)
+        return std::nullopt;
+    return BatchExpiryText(b.expiry, true);
+}
+
 MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch& line)
 {
     RequireTransaction(save);

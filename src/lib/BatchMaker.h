@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,10 @@ NumberedBatch BatchOfNumberOrThrow(db::Connection& cn, std::int16_t newId, std::
 // For a window's batch cell (on cnYear), which shows the batch's expiry: a failure shows the
 // named box "GetPrdEntId" and gives none.
 NumberedBatch BatchOfNumber(std::int32_t prdId, const QString& batchNo);
+// The rule of a window's batch cell: when the product has a batch of the typed number, its
+// expiry as the expiry cell shows it ("dd/MMM/yyyy"; "" for a batch without one), else none
+// (the expiry cell keeps what it holds).
+std::optional<QString> ShownExpiryOfNumber(std::int32_t prdId, const QString& batchNo);
 
 // Finds the product's batch of that number and expiry in the company (GetPrdEntIdOrThrow; an
 // empty expiry: BatchOfNumberOrThrow), else creates it with PrdEntId Max + 1 read

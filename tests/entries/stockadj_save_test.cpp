@@ -427,3 +427,31 @@ TEST_F(StockAdjSave, AnExcessBringsABatchInAtItsOwnRatesInAnyGodownAndAtAnyDate)
     }
     EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 2);
 }
+
+// An excess (or a shortage) typed with a batch number the product has and no expiry moves that
+// batch: no second batch of the number.
+TEST_F(StockAdjSave, ABatchNumberTheProductHasTypedWithoutExpiryIsThatBatch)
+{
+    const struct {
+        int docId;
+        const char* batch;
+        double balance;   // CZ9 after the document
+    } cases[] = {
+        {101, "CZ9", 45},
+        {101, " cz9 ", 50},
+        {100, "cz9", 48},
+    };
+    std::int32_t docNo = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        const std::int32_t id = Saved(Doc(c.docId, {Line(c.docId == 101 ? 5 : 2, kStrip, QString::fromLatin1(c.batch),
+                                                         QString())},
+                                          ++docNo));
+        auto m = year().OpenRecordset(QStringLiteral("select PrdEntId from PrdEntDet where SF1Id = ? And DocId = ?"),
+                                      {id, c.docId});
+        ASSERT_FALSE(m.EOF_());
+        EXPECT_EQ(m[0].toInt(), cz9);
+        EXPECT_DOUBLE_EQ(Balance(cz9), c.balance);
+    }
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+}

@@ -51,10 +51,13 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
 
 PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib::ReceiptBatch& batch,
                              std::int32_t unitId, double qty, double rate, const FirstUnit& first,
-                             const ReceiptRates& rates)
+                             const ReceiptRates& rates, QString* batchExpiry)
 {
     PrdEntDetRow b;
-    b.prdEntId = lib::MakeBatch(save, std::int16_t(t.newId), batch).prdEntId;
+    const lib::MadeBatch made = lib::MakeBatch(save, std::int16_t(t.newId), batch);
+    b.prdEntId = made.prdEntId;
+    if (batchExpiry)
+        *batchExpiry = made.expiry;
     b.prdQty = qty;
     b.prdRate = rate;
     b.unitId = unitId;
