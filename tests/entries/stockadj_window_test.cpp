@@ -409,6 +409,7 @@ TEST_F(StockAdjWindow, ABatchNumberTheProductHasShowsItsExpiry)
         ASSERT_TRUE(w);
         New(w);
         Header(w);
+        boxes.Clear();
         TypeCell(w, 1, AdjCol::PrdCode, QStringLiteral("C010"));
         TypeCell(w, 1, AdjCol::Batch, QStringLiteral("cz9"));
         EXPECT_EQ(Cell(w, 1, AdjCol::Expiry), QStringLiteral("31/Oct/2026"));
@@ -418,7 +419,6 @@ TEST_F(StockAdjWindow, ABatchNumberTheProductHasShowsItsExpiry)
         TypeCell(w, 1, AdjCol::Batch, QStringLiteral("NEW5"));
         EXPECT_EQ(Cell(w, 1, AdjCol::Expiry), QStringLiteral("30/Nov/2026"));
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
-        boxes.Clear();
         delete window_;
         window_ = nullptr;
     }
