@@ -1,7 +1,6 @@
 #include "lib/BatchMaker.h"
 
 #include "lib/AppState.h"
-
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"

@@ -331,13 +331,13 @@ void StockistRates(TransferLine& l, const QDate& date)
         }
         // A product without batches by its typed texts.
         auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select SPDet.UnitId, SPDet.Disc2Rate, SPDet.Disc2Val from SP "
-                                                              "inner join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
-                                                              "And SP.OldId = ? And SPDet.PrdId = ? And SP.DocId = 92 And "
-                                                              "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? And "
-                                                              "upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? And SP.DocDate "
-                                                              "<= ? order by SP.DocDate Desc, SPDet.SPDetId Desc"),
-                                               {s.intNewId, s.intOldId, l.prdId, l.batch.trimmed().toUpper(),
-                                                l.expiry.trimmed().toUpper(), date});
+                                                        "inner join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
+                                                        "And SP.OldId = ? And SPDet.PrdId = ? And SP.DocId = 92 And "
+                                                        "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? And "
+                                                        "upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? And SP.DocDate "
+                                                        "<= ? order by SP.DocDate Desc, SPDet.SPDetId Desc"),
+                                         {s.intNewId, s.intOldId, l.prdId, l.batch.trimmed().toUpper(),
+                                          l.expiry.trimmed().toUpper(), date});
         if (rs.EOF_())
             return;
         const int unitId = rs[0].toInt();
