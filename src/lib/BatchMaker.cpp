@@ -1,8 +1,11 @@
 #include "lib/BatchMaker.h"
 
+#include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
+
+#include <optional>
 
 namespace lib {
 
@@ -38,17 +41,58 @@ void InsertBatch(db::Connection& save, std::int32_t prdEntId, std::int16_t newId
 
 } // namespace
 
+NumberedBatch BatchOfNumberOrThrow(db::Connection& cn, std::int16_t newId, std::int32_t prdId, const QString& batchNo)
+{
+    std::optional<NumberedBatch> first;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = ? "
+                                                   "And Trim(Ucase(RgEntNo)) = ? Order By PrdEntId"),
+                                    {prdId, newId, BatchMatch::StoredNumber(batchNo)});
+         !rs.EOF_(); rs.MoveNext()) {
+        const NumberedBatch b{std::int32_t(rs[0].toInt()), rs[1].toString()};
+        if (b.expiry.trimmed().isEmpty())
+            return b;
+        if (!first)
+            first = b;
+    }
+    return first.value_or(NumberedBatch{});
+}
+
+NumberedBatch BatchOfNumber(std::int32_t prdId, const QString& batchNo)
+{
+    AppState& s = App::state();
+    if (prdId <= 0 || batchNo.trimmed().isEmpty())
+        return {};
+    return ReadPart(OnFail::ShowBox, QStringLiteral("GetPrdEntId"), NumberedBatch{},
+                    [&] { return BatchOfNumberOrThrow(s.cnYear, std::int16_t(s.intNewId), prdId, batchNo); });
+}
+
+std::optional<QString> ShownExpiryOfNumber(std::int32_t prdId, const QString& batchNo)
+{
+    const NumberedBatch b = BatchOfNumber(prdId, batchNo);
+    if (b.prdEntId <= 0)
+        return std::nullopt;
+    return BatchExpiryText(b.expiry, true);
+}
+
 MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch& line)
 {
     RequireTransaction(save);
     const QString expiry = BatchExpiryText(line.expiry);
     MadeBatch made;
-    made.prdEntId = GetPrdEntIdOrThrow(line.prdId, newId, line.batchNo, expiry, save);
+    if (expiry.isEmpty()) {
+        const NumberedBatch numbered = BatchOfNumberOrThrow(save, newId, line.prdId, line.batchNo);
+        made.prdEntId = numbered.prdEntId;
+        made.expiry = numbered.expiry;
+    } else {
+        made.prdEntId = GetPrdEntIdOrThrow(line.prdId, newId, line.batchNo, expiry, save);
+        made.expiry = expiry;
+    }
     if (made.prdEntId > 0)
         return made;
     made.prdEntId = std::int32_t(GetNextIdOrThrow(save, QStringLiteral("Select Max(PrdEntId) from PrdEnt")));
     InsertBatch(save, made.prdEntId, newId, line, expiry);
     made.created = true;
+    made.expiry = expiry;
     return made;
 }
 
@@ -91,34 +135,50 @@ BatchMatch MatchOf(const ReceiptBatch& line, const QString& expiry)
 
 } // namespace
 
-std::int32_t BatchBook::Find(const ReceiptBatch& line)
+const BatchBook::Kept* BatchBook::Found(const ReceiptBatch& line)
 {
     const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
     const BatchMatch match = MatchOf(line, expiry);
-    for (const Kept& k : Product(line.prdId))
-        if (k.number == match.Number() && match.SameExpiry(k.expiry))
-            return k.prdEntId;
-    return 0;
+    const std::vector<Kept>& kept = Product(line.prdId);
+    const Kept* first = nullptr;
+    for (const Kept& k : kept) {
+        if (k.number != match.Number())
+            continue;
+        if (match.SameExpiry(k.expiry))
+            return &k;
+        if (!first)
+            first = &k;
+    }
+    // Without an expiry: the first batch of the number, whatever its expiry.
+    if (expiry.isEmpty())
+        return first;
+    return nullptr;
+}
+
+std::int32_t BatchBook::Find(const ReceiptBatch& line)
+{
+    const Kept* found = Found(line);
+    return found ? found->prdEntId : 0;
 }
 
 MadeBatch BatchBook::Make(const ReceiptBatch& line)
 {
     RequireTransaction(save_);
-    if (const std::int32_t found = Find(line))
-        return {found, false};
+    if (const Kept* found = Found(line))
+        return {found->prdEntId, false, found->expiry};
     const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
     std::vector<Kept>& kept = Product(line.prdId);
     const std::int32_t id = NextId();
     InsertBatch(save_, id, newId_, line, expiry);
     kept.push_back({id, BatchMatch::StoredNumber(line.batchNo.trimmed()), expiry});
-    return {id, true};
+    return {id, true, expiry};
 }
 
 MadeBatch BatchBook::Make(const ReceiptBatch& line, const StoredTexts& stored)
 {
     RequireTransaction(save_);
-    if (const std::int32_t found = Find(line))
-        return {found, false};
+    if (const Kept* found = Found(line))
+        return {found->prdEntId, false, found->expiry};
     std::vector<Kept>& kept = Product(line.prdId);
     const std::int32_t id = NextId();
     save_.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
@@ -126,7 +186,7 @@ MadeBatch BatchBook::Make(const ReceiptBatch& line, const StoredTexts& stored)
                   {id, newId_, line.prdId, stored.rgEntNo, stored.rgPgNo, stored.prdExt3, stored.prdExt4,
                    stored.prdExt5});
     kept.push_back({id, BatchMatch::StoredNumber(stored.rgEntNo), stored.rgPgNo});
-    return {id, true};
+    return {id, true, stored.rgPgNo};
 }
 
 std::int32_t BatchBook::NextId()

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -26,10 +27,30 @@ struct ReceiptBatch {
 struct MadeBatch {
     std::int32_t prdEntId = 0;
     bool created = false;   // false: the batch was there already
+    QString expiry;         // the batch's expiry as it keeps it (RgPgNo)
 };
 
-// Finds the product's batch of that number and expiry in the company (GetPrdEntIdOrThrow: an
-// empty expiry matches a batch without one), else creates it with PrdEntId Max + 1 read
+// A product keeps one batch per batch number: a line typed with a number the product already
+// has and no expiry takes that batch, whatever its expiry (a line typed with another expiry
+// names another batch): of the batches of the number (trimmed, in any case) the first made
+// without an expiry, else the first made; prdEntId 0 when the product has no batch of that
+// number. `expiry` is the batch's as it keeps it.
+struct NumberedBatch {
+    std::int32_t prdEntId = 0;
+    QString expiry;
+};
+// Throws db::DbError.
+NumberedBatch BatchOfNumberOrThrow(db::Connection& cn, std::int16_t newId, std::int32_t prdId, const QString& batchNo);
+// For a window's batch cell (on cnYear), which shows the batch's expiry: a failure shows the
+// named box "GetPrdEntId" and gives none.
+NumberedBatch BatchOfNumber(std::int32_t prdId, const QString& batchNo);
+// The rule of a window's batch cell: when the product has a batch of the typed number, its
+// expiry as the expiry cell shows it ("dd/MMM/yyyy"; "" for a batch without one), else none
+// (the expiry cell keeps what it holds).
+std::optional<QString> ShownExpiryOfNumber(std::int32_t prdId, const QString& batchNo);
+
+// Finds the product's batch of that number and expiry in the company (GetPrdEntIdOrThrow; an
+// empty expiry: BatchOfNumberOrThrow), else creates it with PrdEntId Max + 1 read
 // inside the caller's transaction, RgEntNo the batch number trimmed, RgPgNo the expiry as
 // "dd/MMM/yyyy" ("" for none) and empty PrdExt3 to PrdExt5. A batch found is left as it is:
 // other documents hold it. Runs on the save's connection (the year file as its own, `main`)
@@ -41,7 +62,8 @@ MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch
 // The batch maker of a save of many lines: each product's batches are read once (one read of
 // PrdEnt through its PrdId index) and kept, with the batches the save makes, for the rest of
 // the save, so a line's batch is found without reading its product's batches again. It finds
-// the batch GetPrdEntIdOrThrow finds (the lowest PrdEntId by the same BatchMatch rule) and
+// the batch MakeBatch finds (the lowest PrdEntId by the same BatchMatch rule, a line without
+// expiry the batch BatchOfNumberOrThrow gives) and
 // makes a missing one as MakeBatch does, with PrdEntId Max + 1 read once. It lives within one
 // save's transaction, in which it is the only writer of PrdEnt. Throws as MakeBatch.
 class BatchBook {
@@ -68,6 +90,8 @@ private:
         QString expiry;   // RgPgNo as stored
     };
     std::vector<Kept>& Product(std::int32_t prdId);
+    // The kept batch the line names (none: to be made).
+    const Kept* Found(const ReceiptBatch& line);
     std::int32_t NextId();
 
     db::Connection& save_;

@@ -70,6 +70,55 @@ std::optional<std::pair<double, std::int16_t>> FirstBatchRow(db::Connection& cn,
     return std::make_pair(row->first.front(), row->second);
 }
 
+// The rates of the batch's inward line (the types with the opening stock and the transfer in)
+// in any godown and location: the latest on or before the date (its latest day, then the
+// highest Rate1 and Rate2), else its first (its first day, the first stored). Where a batch
+// has no inward line in the godown or up to the date it is asked for (an excess in another
+// godown or before its purchase, a batch moved by a transfer), its rates are still its own.
+// Each day is found by one seek per inward type on the index of batch, type and date.
+struct AnyInward {
+    double prdRate = 0, mrp = 0, rate1 = 0, rate2 = 0;
+    std::int16_t unitId = 0;
+};
+
+std::optional<AnyInward> AnyGodownInward(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                         std::int32_t prdEntId, const QDate& date)
+{
+    static const std::array<QString, 2> kSql = [] {
+        QStringList types;
+        for (const QString& t : QString::fromLatin1(doc::kBatchInWithOpeningDocIds).split(QLatin1Char(',')))
+            types << QStringLiteral("(%1)").arg(t.trimmed());
+        const QString head = QStringLiteral("Select PrdRate, MRPRate, Rate1, Rate2, UnitId from PrdEntDet where NewId = ? "
+                                            "And OldId = ? And PrdEntId = ? And DocId In (") +
+                             QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(")");
+        const auto dayOf = [&](const char* pick, const QString& upTo) {
+            return QStringLiteral("(Select substr(") + QLatin1String(pick) +
+                   QStringLiteral("(m), 1, 10) from (Select (Select ") + QLatin1String(pick) +
+                   QStringLiteral("(x.DocDate) from PrdEntDet x where x.NewId = ? And x.OldId = ? And x.PrdEntId = ? "
+                                  "And x.DocId = v.column1") +
+                   upTo + QStringLiteral(") as m from (values ") + types.join(QStringLiteral(", ")) +
+                   QStringLiteral(") as v))");
+        };
+        return std::array<QString, 2>{
+            head + QStringLiteral(" And DocDate < ? And DocDate >= ") + dayOf("Max", QStringLiteral(" And x.DocDate < ?")) +
+                QStringLiteral(" order by Rate1 desc, Rate2 desc limit 1"),
+            QStringLiteral("With First(Day) as (Select ") + dayOf("Min", QString()) + QStringLiteral(") ") + head +
+                QStringLiteral(" And DocDate >= (Select Day from First) And DocDate < (Select date(Day, '+1 day') "
+                               "from First) order by PrdEntDetId limit 1")};
+    }();
+    const db::Value dayAfter = stock::DayAfter(date);
+    const std::array<db::Params, 2> params{
+        db::Params{newId, oldId, prdEntId, dayAfter, newId, oldId, prdEntId, dayAfter},
+        db::Params{newId, oldId, prdEntId, newId, oldId, prdEntId}};
+    for (size_t i = 0; i < kSql.size(); ++i) {
+        auto rs = cn.OpenRecordset(kSql[i], params[i]);
+        if (!rs.EOF_())
+            return AnyInward{rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble(),
+                             std::int16_t(rs[4].toInt())};
+    }
+    return std::nullopt;
+}
+
 // The trade level in the first character of a text (its numeric value).
 int LevelOf(const QString& text)
 {
@@ -116,12 +165,19 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
     params.push_back(stock::DayAfter(date));
     const db::Params once = params;   // the day's search takes the same values
     params.insert(params.end(), once.begin(), once.end());
-    auto rs = cn.OpenRecordset(kSql[size_t(which - 1)][filters], params);
-    if (rs.EOF_())
+    double rate = 0;
+    std::int16_t rowUnit = 0;
+    if (auto rs = cn.OpenRecordset(kSql[size_t(which - 1)][filters], params); !rs.EOF_()) {
+        rate = rs[0].toDouble();
+        rowUnit = std::int16_t(rs[1].toInt());
+    } else if (const auto any = AnyGodownInward(cn, newId, oldId, prdEntId, date)) {
+        // No inward line in the godown up to the date: the batch's own rates all the same.
+        const double rates[] = {any->prdRate, any->mrp, any->rate1, any->rate2};
+        rate = rates[which - 1];
+        rowUnit = any->unitId;
+    } else {
         return 0;
-    double rate = rs[0].toDouble();
-    const auto rowUnit = std::int16_t(rs[1].toInt());
-    rs.Close();
+    }
     if (rate > 0 && unitId != rowUnit) {
         const auto prdId = std::int32_t(
             GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
@@ -147,10 +203,15 @@ double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId
     static const char* const kColumns[] = {"MRPRate", "Rate1", "Rate2"};
     if (which < 1 || which > 3)
         return 0;
-    const auto row = FirstBatchRow(cn, QString::fromLatin1(kColumns[which - 1]), newId, oldId, prdEntId, date, gdnId,
-                                   locId, doc::kPurRateInDocIds);
-    if (!row)
-        return 0;
+    auto row = FirstBatchRow(cn, QString::fromLatin1(kColumns[which - 1]), newId, oldId, prdEntId, date, gdnId,
+                             locId, doc::kPurRateInDocIds);
+    if (!row) {
+        const auto any = AnyGodownInward(cn, newId, oldId, prdEntId, date);
+        if (!any)
+            return 0;
+        const double rates[] = {any->mrp, any->rate1, any->rate2};
+        row = std::make_pair(rates[which - 1], any->unitId);
+    }
     return row->first > 0 ? GetCnvRate(newId, prdId, int(row->second), 0, 1, row->first) : row->first;
 }
 
@@ -184,10 +245,14 @@ BatchInRates InRatesPerBase(double mrp, double rate1, double rate2, std::int16_t
 BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                              std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
 {
-    const auto row = FirstBatchRowOf(cn, {QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")},
-                                     newId, oldId, prdEntId, date, gdnId, locId, doc::kPurRateInDocIds);
-    if (!row)
-        return {};
+    auto row = FirstBatchRowOf(cn, {QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")},
+                               newId, oldId, prdEntId, date, gdnId, locId, doc::kPurRateInDocIds);
+    if (!row) {
+        const auto any = AnyGodownInward(cn, newId, oldId, prdEntId, date);
+        if (!any)
+            return {};
+        row = std::make_pair(std::vector<double>{any->mrp, any->rate1, any->rate2}, any->unitId);
+    }
     return InRatesPerBase(row->first[0], row->first[1], row->first[2], row->second,
                           [&] { return GetCnvQty(newId, prdId, int(row->second), 0, 1); });
 }

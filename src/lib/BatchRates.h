@@ -19,9 +19,13 @@ namespace lib {
 enum BatchRateField : std::int32_t { kBatchPrdRate = 1, kBatchMRPRate = 2, kBatchRate1 = 3, kBatchRate2 = 4 };
 
 // The asked rate of the batch's latest inward line (DocIds 92, 94, 96, 99, 101, 117, 119, 192)
-// dated on or before the date (of one day: the highest Rate1, then Rate2), per unitId (a rate
-// above 0 is converted from the line's unit when it differs); 0 when none or for another field.
-// The first argument is not used (cnYear serves). Failure: box "(Reading batch rate) ", 0.
+// dated on or before the date (of one day: the highest Rate1, then Rate2) in the godown and
+// location (each when above 0), per unitId (a rate above 0 is converted from the line's unit
+// when it differs); 0 for another field. Where the batch has no such line there, its latest
+// inward line on or before the date in any godown and location (a transfer in included), else
+// its first inward line: a batch keeps its rates in every godown and at every date; 0 only
+// for a batch without an inward line. The first argument is not used (cnYear serves).
+// Failure: box "(Reading batch rate) ", 0.
 double GetBatchRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                     const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
 // The same inside a save (on cnYear): no box, db::DbError.
@@ -29,7 +33,9 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
                            std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
 
 // The asked rate (1 MRPRate, 2 Rate1, 3 Rate2) of the batch's first inward line (no transfer
-// in) on or before the date, per base unit; 0 when none. Throws db::DbError.
+// in) on or before the date in the godown and location, per base unit; where there is none,
+// the batch's line GetBatchRate falls back to (any godown, a transfer in included); 0 for a
+// batch without an inward line. Throws db::DbError.
 double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                       std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId, int which);
 // The three such rates at once, from the one line: GetBatchInRate's MRPRate, Rate1 and Rate2.
@@ -41,7 +47,8 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
                              std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
 // GetBatchInRates of every batch of the company and year in each godown of the location (every
 // location when locId is 0) in one grouped read: BatchGodownKey (lib/BatchQty.h) -> its rates, a
-// batch without such a line in a godown absent (zeros). Throws db::DbError.
+// batch without such a line in a godown absent (its rates there are GetBatchInRates'). Throws
+// db::DbError.
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
                                                                              std::int16_t locId);

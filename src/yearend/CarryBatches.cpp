@@ -291,11 +291,16 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 r.taxType = QStringLiteral(" ") +
                             QString::number(t == taxOf.end() ? 0 : int(db::Val(t->second[0].toString().left(1))));
                 r.taxRate = t == taxOf.end() ? 0 : t->second[1].toDouble();
-                if (const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId)); in != inRates.end()) {
-                    r.rate1 = in->second.rate1;
-                    r.rate2 = in->second.rate2;
-                    r.mrp = in->second.mrp;
-                }
+                // A batch without an inward line of its own in the godown (moved there by a
+                // transfer) carries the rates it came with, read for it alone.
+                const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId));
+                const lib::BatchInRates got =
+                    in != inRates.end() ? in->second
+                                        : lib::GetBatchInRates(s.cnYear, newId, s.intOldId, r.prdId, r.prdEntId,
+                                                               s.dtYrToDt, r.gdnId, s.intLocId);
+                r.rate1 = got.rate1;
+                r.rate2 = got.rate2;
+                r.mrp = got.mrp;
             }
             if (r.lastOfProduct)
                 Tell(progress, ++read, products);

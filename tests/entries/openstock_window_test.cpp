@@ -556,3 +556,24 @@ TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
         delete w.data();
     }
 }
+
+// A batch number the product has (bought before the opening stock was typed) shows its batch's
+// expiry, and the line saved goes to that batch; a new number leaves the expiry cell as it was.
+TEST_F(OpStkWindow, ABatchNumberTheProductHasShowsItsExpiryAndIsThatBatch)
+{
+    year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
+                                  "PrdExt5) values (7, 1, 1, 'AX1', '30/Jun/2027', '', '', '')"));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    TypeCell(1, 1, QStringLiteral("a250"));
+    TypeCell(1, 3, QStringLiteral("NEW9"));
+    EXPECT_TRUE(Cell(1, 4).isEmpty());
+    TypeCell(1, 3, QStringLiteral("ax1"));
+    EXPECT_EQ(Cell(1, 4), QStringLiteral("30/Jun/2027"));
+    TypeCell(1, 5, QStringLiteral("20"));
+    boxes.Expect(QStringLiteral("Records Saved."));
+    w->CmdSave->click();
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 99 And PrdEntId = 7 And BasQty = 20")), 1);
+    EXPECT_EQ(Count(QStringLiteral("OpStk"), QStringLiteral("PrdExt2 = '30/Jun/2027'")), 1);
+}

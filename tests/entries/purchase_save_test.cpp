@@ -542,3 +542,36 @@ TEST_F(PurchaseSave, APurchaseStoresNoDateOfTheMachine)
     ASSERT_GT(Save(d).spId, 0);
     EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }
+
+// A purchase or goods received note typed with a batch number the product has and no expiry
+// brings the goods into that batch, the line naming its expiry.
+TEST_F(PurchaseSave, ABatchNumberTheProductHasTypedWithoutExpiryIsThatBatch)
+{
+    PurchaseDoc first = Doc({Azit("AZ7", 1)});
+    Save(first);
+    const std::int32_t az7 = BatchId("AZ7");
+    const struct {
+        const char* what;
+        int docId;
+        const char* batch;
+    } cases[] = {
+        {"a purchase", kDocPurchase, "AZ7"},
+        {"a goods received note", kDocGrn, " az7"},
+    };
+    int no = 1;
+    for (const auto& c : cases) {
+        PurchaseLine l = Azit(c.batch, 2);
+        l.expiry.clear();
+        PurchaseDoc d = Doc({l}, c.docId, ++no);
+        const PurchaseKeys k = Save(d);
+        auto moved = Row(QStringLiteral("select m.PrdEntId, t.RgPgNo from PrdEntDet m join SPDet t on t.SPDetId = "
+                                        "m.SPDetId where m.SPId = ?"),
+                         {k.spId});
+        ASSERT_FALSE(moved.EOF_()) << c.what;
+        EXPECT_EQ(moved[0].toInt(), az7) << c.what;
+        EXPECT_EQ(moved[1].toString(), QStringLiteral("30/Sep/2027")) << c.what;
+    }
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+    EXPECT_DOUBLE_EQ(
+        lib::GetBatchQtysOrThrow(year(), 1, 1, az7, QDate(2025, 5, 1), kMain, 1, QStringLiteral("CL")).balance(), 50);
+}

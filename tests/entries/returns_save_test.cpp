@@ -302,3 +302,47 @@ TEST_F(ReturnSaveTest, ASalesReturnStoresNoDateOfTheMachine)
     ASSERT_TRUE(keys) << keys.refusal().text.toStdString();
     EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }
+
+// A sales return typed with a batch number the product has and no expiry returns the strips to
+// that batch, the line naming its expiry, at the batch's own rates where the line gives none;
+// another expiry typed is another batch.
+TEST_F(ReturnSaveTest, AReturnedBatchNumberTheProductHasIsThatBatch)
+{
+    const std::int32_t b3 = AddBatch(1, QStringLiteral("B3"), QStringLiteral("31/Dec/2012"));
+    const std::int64_t bought = Move(b3, 92, QDate(2010, 4, 1), 10, 6);
+    year().Execute(QStringLiteral("update PrdEntDet set Rate1 = 12, Rate2 = 13, MRPRate = 15, UnitId = ? where SPId = ?"),
+                   {kStrip, bought});
+    const struct {
+        const char* batch;
+        const char* expiry;
+        bool same;        // the strips go back to B3
+        const char* kept; // the line's expiry as saved
+    } cases[] = {
+        {"B3", "", true, "31/Dec/2012"},
+        {" b3 ", "", true, "31/Dec/2012"},
+        {"B3", "31/Dec/2012", true, "31/Dec/2012"},
+        {"B3", "30/Jun/2013", false, "30/Jun/2013"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.batch) + "|" + c.expiry);
+        ReturnDoc d = SalesReturnSR1();
+        d.bill.lines[0].batch = QString::fromLatin1(c.batch);
+        d.bill.lines[0].expiry = QString::fromLatin1(c.expiry);
+        d.bill.lines[0].mrp = d.bill.lines[0].batchRate = d.bill.lines[0].retlRate = 0;
+        const lib::Result<ReturnKeys> keys = SaveReturn(d, {}, options);
+        ASSERT_TRUE(keys) << keys.refusal().text.toStdString();
+        const QStringList moved =
+            Row(QStringLiteral("select e.PrdEntId, e.RgPgNo, t.RgPgNo, m.MRPRate || '/' || m.Rate1 || '/' || m.Rate2 "
+                               "from PrdEntDet m join PrdEnt e on e.PrdEntId = m.PrdEntId join SPDet t on t.SPDetId = "
+                               "m.SPDetId where m.SPId = ?"),
+                {keys.value().spId});
+        ASSERT_EQ(moved.size(), 4);
+        EXPECT_EQ(moved[0].toInt() == b3, c.same);
+        EXPECT_EQ(moved[1], QLatin1String(c.kept));
+        EXPECT_EQ(moved[2], QLatin1String(c.kept));
+        EXPECT_EQ(moved[3], c.same ? QStringLiteral("15.0/12.0/13.0") : QStringLiteral("0.0/0.0/0.0"));
+    }
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt"), QStringLiteral("Trim(Upper(RgEntNo)) = 'B3'")), 2)
+        << "B3 and the batch of the other expiry";
+    EXPECT_DOUBLE_EQ(Balance(b3), 190) << "bought 10, three returns of 60 tablets";
+}

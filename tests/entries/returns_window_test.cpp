@@ -268,7 +268,7 @@ TEST_F(ReturnWindow, ASalesReturnLineTypedAheadOfTheProgramLandsInItsCells)
             testsupport::QueueKey(Qt::Key_Return);
     };
     queue(QStringLiteral("P"), 1);    // the picker opens on the letter; its Enter takes the product
-    queue(QStringLiteral("B3"), 3);   // the batch, the expiry, the stock shown
+    queue(QStringLiteral("B3"), 3);   // the batch, its expiry as the batch gives it, the stock shown
     queue(QStringLiteral("2"), 3);    // the quantity, the free quantity, the unit
     queue(QStringLiteral("7"), 1);
     const int amountCol = ReturnCol(w->Kind(), RetField::Amount);
@@ -283,6 +283,10 @@ TEST_F(ReturnWindow, ASalesReturnLineTypedAheadOfTheProgramLandsInItsCells)
     EXPECT_EQ(l.qty, 2);
     EXPECT_EQ(l.rate, 7);
     EXPECT_EQ(Cell(w, 1, RetField::Batch), QStringLiteral("B3"));
+    // A number the product has is that batch: its expiry is shown and kept with the line.
+    EXPECT_EQ(Cell(w, 1, RetField::Expiry), QStringLiteral("31/Dec/2012"));
+    EXPECT_EQ(l.expiry, QStringLiteral("31/Dec/2012"));
+    EXPECT_EQ(l.prdEntId, b3);
     EXPECT_EQ(w->Fg->Row(), 1);
     EXPECT_EQ(w->Fg->Col(), amountCol);
 }

@@ -388,3 +388,70 @@ TEST_F(StockAdjSave, AStockAdjustmentStoresNoDateOfTheMachine)
     ASSERT_GT(Saved(Doc(100, {Line(1, kBox)})), 0);
     EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }
+
+// An excess of a batch in a godown it never came into, or dated before its purchase, brings it
+// in at the batch's own MRP, stockist and retail rates.
+TEST_F(StockAdjSave, AnExcessBringsABatchInAtItsOwnRatesInAnyGodownAndAtAnyDate)
+{
+    year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) "
+                                  "values (2, 1, 1, 'P1', '31/Dec/2027', '', '', '')"));
+    year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                  "SPDetId, SF1Id, SF2Id, DocDate, PrdQty, UnitId, PrdRate, BasQty, BasRate, Rate1, Rate2, "
+                                  "MRPRate, CostId, UserId) values (2, 2, 1, 1, 1, 1, 92, 50, 0, 0, 0, '2025-06-01', 10, 1, "
+                                  "10, 10, 10, 12, 13, 15, 1, 7)"));
+    const struct {
+        const char* what;
+        std::int32_t gdnId;
+        QDate date;
+    } cases[] = {
+        {"in a godown the batch never came into", kSide, QDate(2025, 7, 1)},
+        {"dated before the purchase", kMain, QDate(2025, 5, 1)},
+        {"in another godown before the purchase", kSide, QDate(2025, 5, 1)},
+        {"in its own godown after the purchase", kMain, QDate(2025, 7, 1)},
+    };
+    std::int32_t docNo = 0;
+    for (const auto& c : cases) {
+        StockAdjDoc d = Doc(101, {Line(2, kStrip, QStringLiteral("p1"), QStringLiteral("31/12/2027"))}, ++docNo,
+                            QString(), c.date);
+        d.header.gdnId = c.gdnId;
+        const std::int32_t id = Saved(d);
+        auto m = year().OpenRecordset(
+            QStringLiteral("select PrdEntId, MRPRate, Rate1, Rate2, GdnId from PrdEntDet where SF1Id = ? And DocId = 101"),
+            {id});
+        ASSERT_FALSE(m.EOF_()) << c.what;
+        EXPECT_EQ(m[0].toInt(), 2) << c.what;
+        EXPECT_DOUBLE_EQ(m[1].toDouble(), 15) << c.what;
+        EXPECT_DOUBLE_EQ(m[2].toDouble(), 12) << c.what;
+        EXPECT_DOUBLE_EQ(m[3].toDouble(), 13) << c.what;
+        EXPECT_EQ(m[4].toInt(), c.gdnId) << c.what;
+    }
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 2);
+}
+
+// An excess (or a shortage) typed with a batch number the product has and no expiry moves that
+// batch: no second batch of the number.
+TEST_F(StockAdjSave, ABatchNumberTheProductHasTypedWithoutExpiryIsThatBatch)
+{
+    const struct {
+        int docId;
+        const char* batch;
+        double balance;   // CZ9 after the document
+    } cases[] = {
+        {101, "CZ9", 45},
+        {101, " cz9 ", 50},
+        {100, "cz9", 48},
+    };
+    std::int32_t docNo = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        const std::int32_t id = Saved(Doc(c.docId, {Line(c.docId == 101 ? 5 : 2, kStrip, QString::fromLatin1(c.batch),
+                                                         QString())},
+                                          ++docNo));
+        auto m = year().OpenRecordset(QStringLiteral("select PrdEntId from PrdEntDet where SF1Id = ? And DocId = ?"),
+                                      {id, c.docId});
+        ASSERT_FALSE(m.EOF_());
+        EXPECT_EQ(m[0].toInt(), cz9);
+        EXPECT_DOUBLE_EQ(Balance(cz9), c.balance);
+    }
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+}

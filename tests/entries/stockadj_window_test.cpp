@@ -398,3 +398,28 @@ TEST_F(StockAdjWindow, AnEmptyCodeOnTheEmptyLinePassesOnToTheName)
     }
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
+
+// A batch number the product has shows its batch's expiry in the excess and the shortage; a new
+// number leaves the expiry cell as it was, for the clerk to type.
+TEST_F(StockAdjWindow, ABatchNumberTheProductHasShowsItsExpiry)
+{
+    for (const char* form : {"FrmExcsStkPhrm", "FrmShortStkPhrm"}) {
+        SCOPED_TRACE(form);
+        FrmShortStk* w = Open(form);
+        ASSERT_TRUE(w);
+        New(w);
+        Header(w);
+        boxes.Clear();
+        TypeCell(w, 1, AdjCol::PrdCode, QStringLiteral("C010"));
+        TypeCell(w, 1, AdjCol::Batch, QStringLiteral("cz9"));
+        EXPECT_EQ(Cell(w, 1, AdjCol::Expiry), QStringLiteral("31/Oct/2026"));
+        EXPECT_EQ(w->Document().lines[0].expiry, QStringLiteral("31/Oct/2026"));
+        TypeCell(w, 1, AdjCol::Expiry, QStringLiteral("30/11/2026"));   // another expiry typed stays
+        EXPECT_EQ(Cell(w, 1, AdjCol::Expiry), QStringLiteral("30/Nov/2026"));
+        TypeCell(w, 1, AdjCol::Batch, QStringLiteral("NEW5"));
+        EXPECT_EQ(Cell(w, 1, AdjCol::Expiry), QStringLiteral("30/Nov/2026"));
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        delete window_;
+        window_ = nullptr;
+    }
+}

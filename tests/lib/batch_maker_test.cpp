@@ -1,5 +1,5 @@
-// The batch of a receipt line: found by product, number and expiry (an empty expiry is a batch
-// without one) or created once, with its key read inside the save's transaction, and taken
+// The batch of a receipt line: found by product, number and expiry (an empty expiry takes the
+// product's batch of that number) or created once, with its key read inside the save's transaction, and taken
 // back with the save when the save fails. Each case runs on both makers: MakeBatch, one line at
 // a time, and BatchBook, which reads a product's batches once for a save of many lines (or
 // every product's at once) and must find and make exactly the same batches.
@@ -73,8 +73,9 @@ TEST_P(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
         {"cd34", "", 5, 2, ""},               // an empty expiry matches the batch without one
         {"CD34 ", "   ", 5, 2, ""},
         {"AB12", "30/Apr/2012", 5, 0, "AB12|30/Apr/2012||||1|5"},   // another expiry is another batch
-        {"AB12", "", 5, 0, "AB12|||||1|5"},                         // so is none
+        {"ab12 ", "", 5, 1, ""},   // a number the product has, typed without expiry, is that batch
         {"CD34", "2012-03-31", 5, 0, "CD34|31/Mar/2012||||1|5"},
+        {"AB12", "", 6, 0, "AB12|||||1|6"},                         // another product's number
         {"EF56", "31/Mar/2012", 5, 0, "EF56|31/Mar/2012||||1|5"},   // another company's and product's
         {" gh78 ", "2013-01-15", 7, 0, "gh78|15/Jan/2013||||1|7"},   // kept as typed, trimmed
     };
@@ -83,6 +84,7 @@ TEST_P(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
         db::Transaction save(year());
         Fresh();
         const lib::MadeBatch made = Make(c.batch, c.expiry, c.prdId);
+        EXPECT_EQ(made.expiry, Row(made.prdEntId).section(QLatin1Char('|'), 1, 1)) << "the batch's own expiry";
         if (c.found) {
             EXPECT_EQ(made.prdEntId, c.found);
             EXPECT_FALSE(made.created);
@@ -100,14 +102,23 @@ TEST_P(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
 
 TEST_P(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
 {
-    for (const char* expiry : {"2012-05-31", ""}) {
+    struct Case {
+        const char* number;
+        const char* typedAgain;   // the same number as a second line types it
+        const char* expiry;
+    };
+    for (const Case& c : {Case{"N1", "n1 ", "2012-05-31"}, Case{"N2", " N2", ""}}) {
+        const char* const number = c.number;
+        const char* const expiry = c.expiry;
         SCOPED_TRACE(expiry);
         std::int32_t id = 0;
         {
             db::Transaction save(year());
             Fresh();
-            const lib::MadeBatch first = Make("N1", expiry);
-            const lib::MadeBatch second = Make("n1 ", expiry);   // a second line of the same save
+            const lib::MadeBatch first = Make(number, expiry);
+            // A second line of the same save, and one without the expiry.
+            const lib::MadeBatch second = Make(c.typedAgain, expiry);
+            EXPECT_EQ(Make(number, "").prdEntId, first.prdEntId);
             EXPECT_TRUE(first.created);
             EXPECT_FALSE(second.created);
             EXPECT_EQ(second.prdEntId, first.prdEntId);
@@ -116,7 +127,7 @@ TEST_P(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
         }
         db::Transaction later(year());
         Fresh();
-        const lib::MadeBatch again = Make("N1", expiry);
+        const lib::MadeBatch again = Make(number, expiry);
         EXPECT_FALSE(again.created);
         EXPECT_EQ(again.prdEntId, id);
     }
@@ -174,10 +185,12 @@ TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
         const char* batch;
         const char* expiry;
         std::int32_t found;
+        std::int32_t taken = -1;   // the maker's batch where the look-up finds none
     };
     const Case cases[] = {
         {"zz9", "31/Mar/2012", 20}, {"ZZ9 ", "2012-04-01", 24}, {"BÄ1", "2013-01-15", 22},
-        {"bä1", "", 23},            {"ZZ9", "", 0},
+        {"bä1", "", 23},   // without an expiry: the number's batch without one
+        {"ZZ9", "", 0, 20},   // else its first
     };
     db::Transaction save(year());
     Fresh();
@@ -187,11 +200,15 @@ TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
             lib::GetPrdEntIdOrThrow(8, 1, QString::fromUtf8(c.batch), QString::fromUtf8(c.expiry), year());
         EXPECT_EQ(lookUp, c.found);
         const lib::MadeBatch made = Make(c.batch, c.expiry, 8);
-        EXPECT_EQ(made.created, c.found == 0);
-        if (c.found) {
-            EXPECT_EQ(made.prdEntId, c.found);
+        const std::int32_t taken = c.taken >= 0 ? c.taken : c.found;
+        EXPECT_EQ(made.created, taken == 0);
+        if (taken) {
+            EXPECT_EQ(made.prdEntId, taken);
         }
     }
+    EXPECT_EQ(lib::BatchOfNumberOrThrow(year(), 1, 8, QStringLiteral(" zz9")).prdEntId, 20);
+    EXPECT_EQ(lib::BatchOfNumberOrThrow(year(), 1, 8, QStringLiteral(" zz9")).expiry, QStringLiteral("31/Mar/2012"));
+    EXPECT_EQ(lib::BatchOfNumberOrThrow(year(), 1, 8, QStringLiteral("YY1")).prdEntId, 0);
 }
 
 std::string MakerName(const ::testing::TestParamInfo<Maker>& info)

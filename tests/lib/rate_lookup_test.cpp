@@ -112,8 +112,52 @@ TEST_F(RateLookupTest, BatchRatesOfTheLatestAndFirstLines)
     EXPECT_EQ(rate(D(2010, 5, 9), lib::kBatchRate1), 12) << "not yet on the 9th";
     EXPECT_EQ(lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), D(2010, 5, 15), kStrip, 1, 0, lib::kBatchRate1), 12)
         << "godown 1 has its own latest day";
-    EXPECT_EQ(lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), D(2010, 3, 31), kStrip, 0, 0, lib::kBatchRate1), 0)
-        << "nothing before the first row";
+    EXPECT_EQ(lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), D(2010, 3, 31), kStrip, 0, 0, lib::kBatchRate1), 10)
+        << "before the first row: the first row";
+}
+
+// A batch asked for a godown or a date where it has no inward line keeps its own rates: its
+// latest inward line on or before the date in any godown (a transfer in included), else its
+// first; both the latest-line and the first-line look-ups.
+TEST_F(RateLookupTest, ABatchKeepsItsRatesInAGodownOrAtADateWithoutItsInwardLine)
+{
+    const std::int64_t batch = AddBatch(1, QStringLiteral("OB1"), QStringLiteral("31/Dec/2028"));
+    AddMove(batch, {92, 0, D(2010, 5, 1), 10, 1, 12, 13, 10, kStrip, 15});
+    AddMove(batch, {191, 0, D(2010, 6, 1), 4, 1, 12, 13, 10, kStrip, 15});   // moved to godown 2
+    AddMove(batch, {192, 0, D(2010, 6, 1), 4, 2, 12, 13, 10, kStrip, 15});
+    AddMove(batch, {92, 0, D(2010, 8, 1), 10, 1, 17, 18, 14, kStrip, 20});   // bought again
+    AddMove(batch, {93, 0, D(2010, 9, 1), 2, 3, 0, 0, 0, kStrip, 0});       // an issue in godown 3
+    const struct {
+        const char* what;
+        std::int16_t gdnId;
+        QDate date;
+        double mrp, rate1, rate2;      // the latest-line look-up (GetBatchRate)
+        double inMrp, inRate1, inRate2; // the first-line look-up (GetBatchInRate[s])
+    } cases[] = {
+        {"an excess in a godown it never came into", 3, D(2010, 7, 1), 15, 12, 13, 15, 12, 13},
+        {"the same after its second purchase", 3, D(2010, 9, 15), 20, 17, 18, 20, 17, 18},
+        {"an excess dated before its purchase", 1, D(2010, 4, 15), 15, 12, 13, 15, 12, 13},
+        {"before its purchase in a godown without a line", 3, D(2010, 4, 15), 15, 12, 13, 15, 12, 13},
+        {"the godown it was moved to", 2, D(2011, 3, 31), 15, 12, 13, 20, 17, 18},
+        {"its own godown answers as before", 1, D(2010, 9, 15), 20, 17, 18, 15, 12, 13},
+    };
+    for (const auto& c : cases) {
+        const auto rate = [&](std::int32_t which) {
+            return lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), c.date, kStrip, c.gdnId, 1, which);
+        };
+        EXPECT_EQ(rate(lib::kBatchMRPRate), c.mrp) << c.what;
+        EXPECT_EQ(rate(lib::kBatchRate1), c.rate1) << c.what;
+        EXPECT_EQ(rate(lib::kBatchRate2), c.rate2) << c.what;
+        const lib::BatchInRates in = lib::GetBatchInRates(year(), 1, 1, 1, std::int32_t(batch), c.date, c.gdnId, 1);
+        EXPECT_EQ(in.mrp, c.inMrp) << c.what;
+        EXPECT_EQ(in.rate1, c.inRate1) << c.what;
+        EXPECT_EQ(in.rate2, c.inRate2) << c.what;
+        EXPECT_EQ(lib::GetBatchInRate(year(), 1, 1, 1, std::int32_t(batch), c.date, c.gdnId, 1, 1), c.inMrp) << c.what;
+    }
+    const std::int64_t none = AddBatch(1, QStringLiteral("N1"), QString());
+    EXPECT_EQ(lib::GetBatchRate(year(), 1, 1, std::int32_t(none), D(2010, 7, 1), kStrip, 1, 1, lib::kBatchMRPRate), 0)
+        << "a batch without an inward line has no rates";
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // Every batch's first inward rates in every godown, read at once, are what each batch and
@@ -133,9 +177,11 @@ TEST_F(RateLookupTest, FirstInwardRatesOfEveryBatchAndGodownAtOnce)
     const auto all = lib::GetBatchInRatesByGodownOrThrow(year(), 1, 1, day, 1);
     for (const std::int64_t b : {b1, b2})
         for (const std::int16_t gdn : {1, 2}) {
-            const lib::BatchInRates one = lib::GetBatchInRates(year(), 1, 1, 1, std::int32_t(b), day, gdn, 1);
             const auto it = all.find(lib::BatchGodownKey(std::int32_t(b), gdn));
-            const lib::BatchInRates got = it == all.end() ? lib::BatchInRates{} : it->second;
+            if (it == all.end())
+                continue;   // no line of its own there: read alone, the batch's other godown answers
+            const lib::BatchInRates one = lib::GetBatchInRates(year(), 1, 1, 1, std::int32_t(b), day, gdn, 1);
+            const lib::BatchInRates got = it->second;
             EXPECT_EQ(got.rate1, one.rate1) << "batch " << b << " godown " << gdn;
             EXPECT_EQ(got.rate2, one.rate2) << "batch " << b << " godown " << gdn;
             EXPECT_EQ(got.mrp, one.mrp) << "batch " << b << " godown " << gdn;

@@ -81,14 +81,15 @@ protected:
         int gdnId = 1;
         double rate1 = 0, rate2 = 0, prdRate = 0;
         int unitId = kStrip;
+        double mrp = 0;
     };
     void AddMove(std::int64_t prdEntId, const Move& m)
     {
         year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
-                                      "SPId, DocDate, PrdQty, UnitId, BasQty, PrdRate, Rate1, Rate2) values "
-                                      "(?, ?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      "SPId, DocDate, PrdQty, UnitId, BasQty, PrdRate, Rate1, Rate2, MRPRate) values "
+                                      "(?, ?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {NextId(year(), QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, m.gdnId,
-                        m.docId, m.spId, m.date, m.basQty, m.unitId, m.basQty, m.prdRate, m.rate1, m.rate2});
+                        m.docId, m.spId, m.date, m.basQty, m.unitId, m.basQty, m.prdRate, m.rate1, m.rate2, m.mrp});
     }
 
     // A rate-list row of product 1.

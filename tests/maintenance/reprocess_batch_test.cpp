@@ -49,19 +49,24 @@ TEST_F(ReprocessBatches, DocumentsMovementsComeBackAsTheirSavesWroteThem)
     }
 }
 
-// An opening row of a batch number without expiry takes the batch without one, made for it,
-// never the batch of that number with an expiry; its movement is dated the year's first day.
-TEST_F(ReprocessBatches, OpeningStockWithoutExpiryTakesTheBatchWithoutOne)
+// An opening row of a batch number the product has takes that batch, typed without its expiry
+// or with it in any form: no second batch of the number; its movement is dated the year's
+// first day. A row of another expiry is another batch.
+TEST_F(ReprocessBatches, OpeningStockOfABatchNumberTheProductHasTakesThatBatch)
 {
     ASSERT_GT(SaveZenPurchase(azit, QStringLiteral("B7"), kStore, 8.50, 10.00), 0);
     struct Case {
         const char* expiry;
         int batchesAfter;
-    } cases[] = {{"", 2}, {"31/Mar/2027", 1}, {"2027-03-31", 1}};
+        const char* batchExpiry;
+    } cases[] = {{"", 1, "31/Mar/2027"},
+                 {"31/Mar/2027", 1, "31/Mar/2027"},
+                 {"2027-03-31", 1, "31/Mar/2027"},
+                 {"30/Apr/2027", 2, "30/Apr/2027"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expiry);
         year().Execute(QStringLiteral("delete from OpStk"));
-        year().Execute(QStringLiteral("delete from PrdEnt where RgPgNo = ''"));
+        year().Execute(QStringLiteral("delete from PrdEnt where RgPgNo <> '31/Mar/2027'"));
         year().Execute(QStringLiteral("insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, "
                                       "PrdExt1, PrdExt2, Qty, UnitId, Rate, BasQty, BasRate, RefId, Rate1, Rate2, Rate3) "
                                       "values (1, 1, 1, 1, 1, 99, 1, ?, ' b7 ', ?, 10, 1, 7, 10, 7, 1, 7.5, 9, 12)"),
@@ -71,7 +76,7 @@ TEST_F(ReprocessBatches, OpeningStockWithoutExpiryTakesTheBatchWithoutOne)
                   QString::number(c.batchesAfter));
         EXPECT_EQ(Rows(year(), QStringLiteral("select e.RgPgNo, d.DocDate, d.PrdQty, d.Rate1, d.Rate2 from PrdEntDet d "
                                               "join PrdEnt e on e.PrdEntId = d.PrdEntId where d.DocId = 99")),
-                  QStringLiteral("%1,2025-04-01,10,7.5,9").arg(*c.expiry ? QStringLiteral("31/Mar/2027") : QString()));
+                  QStringLiteral("%1,2025-04-01,10,7.5,9").arg(QLatin1String(c.batchExpiry)));
     }
 }
 

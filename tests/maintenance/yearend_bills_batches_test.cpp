@@ -302,3 +302,24 @@ TEST_F(YearEndBatches, BatchNumbersDifferingInCaseOrBlanksAreOneBatch)
     ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
     EXPECT_EQ(Rows(nx, QStringLiteral("Select distinct PrdEntId from PrdEntDet where GdnId = 2")), QStringLiteral("40"));
 }
+
+// A batch moved to another godown by a transfer has no line of its own there but the transfer
+// in: it is carried there with the rates it came with, as in the godown it came from, so the
+// next year offers it at its MRP.
+TEST_F(YearEndBatches, ABatchMovedByATransferCarriesItsRatesIntoTheOtherGodown)
+{
+    const yearend::NextYear next = MakeNextYear();
+    const Line moved{amoxy, 3, 12.00, kMain, QStringLiteral("D'SOUZA"), QStringLiteral("31/Dec/2026")};
+    Line in = moved;
+    in.gdnId = kStore;
+    AddDoc({lib::doc::kTransferOut, QDate(2025, 6, 1), {moved}});
+    AddDoc({lib::doc::kTransferIn, QDate(2025, 6, 1), {in}});
+    ASSERT_OK(yearend::FillBatchRows());
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select GdnId, Qty, Rate1, Rate2, Rate3 from OpStk where PrdExt1 = 'D''SOUZA' "
+                                      "order by GdnId")),
+              QStringLiteral("1,1,28,35,40;2,3,28,35,40"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select d.GdnId, d.Rate1, d.Rate2, d.MRPRate from PrdEntDet d join PrdEnt e on "
+                                      "e.PrdEntId = d.PrdEntId where e.RgEntNo = 'D''SOUZA' order by d.GdnId")),
+              QStringLiteral("1,28,35,40;2,28,35,40"));
+}

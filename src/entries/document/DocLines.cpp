@@ -51,10 +51,13 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
 
 PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib::ReceiptBatch& batch,
                              std::int32_t unitId, double qty, double rate, const FirstUnit& first,
-                             const ReceiptRates& rates)
+                             const ReceiptRates& rates, QString* batchExpiry)
 {
     PrdEntDetRow b;
-    b.prdEntId = lib::MakeBatch(save, std::int16_t(t.newId), batch).prdEntId;
+    const lib::MadeBatch made = lib::MakeBatch(save, std::int16_t(t.newId), batch);
+    b.prdEntId = made.prdEntId;
+    if (batchExpiry)
+        *batchExpiry = made.expiry;
     b.prdQty = qty;
     b.prdRate = rate;
     b.unitId = unitId;
@@ -63,6 +66,19 @@ PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib:
     b.mrpRate = rates.mrp;
     b.rate1 = rates.rate1;
     b.rate2 = rates.rate2;
+    // A batch the product has is never brought in at 0.00: a rate the line leaves at 0 is the
+    // batch's own at the date (a sales return typed without the stockist and retail rates).
+    if (!made.created) {
+        const auto own = [&](double given, lib::BatchRateField which) {
+            return given != 0 ? given
+                              : lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId),
+                                                                 b.prdEntId, t.docDate, std::int16_t(unitId),
+                                                                 std::int16_t(t.gdnId), std::int16_t(t.locId), which));
+        };
+        b.mrpRate = own(b.mrpRate, lib::kBatchMRPRate);
+        b.rate1 = own(b.rate1, lib::kBatchRate1);
+        b.rate2 = own(b.rate2, lib::kBatchRate2);
+    }
     return b;
 }
 

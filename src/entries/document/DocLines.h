@@ -66,9 +66,11 @@ struct ReceiptRates {
 // The batch movement of an inward line (purchase, goods received, sales return, opening
 // stock): its batch found or created (lib::MakeBatch, inside the save's transaction on
 // `save`), quantity and rate as entered and in the first unit, and the rates the batch
-// carries from this line on. Throws db::DbError.
+// carries from this line on (a rate left at 0 for a batch already there: the batch's own); `batchExpiry`, when given, receives the batch's expiry as it keeps
+// it (a line typed without one takes the batch of its number, lib::MakeBatch). Throws
+// db::DbError.
 PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& stamp, const lib::ReceiptBatch& batch,
                              std::int32_t unitId, double qty, double rate, const FirstUnit& first,
-                             const ReceiptRates& rates);
+                             const ReceiptRates& rates, QString* batchExpiry = nullptr);
 
 } // namespace entries

@@ -309,6 +309,10 @@ bool FrmOpStkPhrm::ValidateCell(int row, int col, QString& text)
     case kFree:
         if (text.isEmpty())
             text = FG->TextMatrix(row, col);
+        // A number the product has is that batch: its expiry is shown, the clerk may type another.
+        if (col == kBatch)
+            if (const std::optional<QString> expiry = lib::ShownExpiryOfNumber(std::int32_t(Num(row, kPrdId)), text))
+                FG->SetTextMatrix(row, kExpiry, *expiry);
         return true;
     case kRate1:
     case kRate2:

@@ -229,6 +229,9 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
     bool amountTyped = false;
     if (col == c_.batch) {
         l.batch = text.trimmed();
+        if (l.BatchControlled())
+            if (const std::optional<QString> expiry = lib::ShownExpiryOfNumber(l.prdId, l.batch))
+                l.expiry = *expiry;
     } else if (col == c_.expiry) {
         try {
             l.expiry = lib::BatchExpiryText(text.trimmed());

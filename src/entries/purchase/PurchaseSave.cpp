@@ -146,8 +146,11 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
         line.sf2.pGdnId = gdnId;
 
         if (l.BatchControlled()) {
+            QString batchExpiry;
             line.batch = InwardBatchMove(cn, t, {l.prdId, l.batch, l.expiry}, l.unitId, moved, l.rate, first,
-                                         {l.mrp, l.stockistRate, l.retailRate});
+                                         {l.mrp, l.stockistRate, l.retailRate}, &batchExpiry);
+            if (d.rgPgNo.isEmpty())
+                d.rgPgNo = batchExpiry;   // the line names the batch it went to
             line.batch->gdnId = gdnId;
         }
         out.lines.push_back(line);

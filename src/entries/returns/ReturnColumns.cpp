@@ -1,6 +1,7 @@
 #include "entries/returns/ReturnColumns.h"
 
 #include "entries/document/SalesLineRules.h"
+#include "lib/BatchMaker.h"
 #include "lib/LibFun01.h"
 
 namespace entries {
@@ -186,7 +187,16 @@ lib::Result<> ApplyReturnCell(const ReturnKind& kind, RetField field, SalesLine&
     case F::StkRate: l.batchRate = R2(v); return {};
     case F::RetlRate: l.retlRate = R2(v); return {};
     case F::MRP: l.mrp = R2(v); return {};
-    case F::Batch: l.batch = text.trimmed(); return {};
+    case F::Batch:
+        l.batch = text.trimmed();
+        // A number the product has is that batch: its expiry is shown, the clerk may type another.
+        if (kind.IsSales() && l.BatchControlled()) {
+            const lib::NumberedBatch b = lib::BatchOfNumber(l.prdId, l.batch);
+            l.prdEntId = b.prdEntId;
+            if (b.prdEntId > 0)
+                l.expiry = lib::BatchExpiryText(b.expiry, true);
+        }
+        return {};
     case F::Expiry: l.expiry = text.trimmed(); return {};
     default: return {};
     }

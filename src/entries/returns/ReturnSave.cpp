@@ -124,8 +124,11 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
         if (l.BatchControlled()) {
             const QString expiry = l.expiry.trimmed();
             if (kind.inward) {
+                QString batchExpiry;
                 line.batch = InwardBatchMove(cn, t, {l.prdId, l.batch, expiry}, l.unitId, moved, l.actRate, first,
-                                             {l.mrp, l.batchRate, l.retlRate});
+                                             {l.mrp, l.batchRate, l.retlRate}, &batchExpiry);
+                if (expiry.isEmpty())
+                    d.rgPgNo = batchExpiry;   // the line names the batch it went to
             } else {
                 const std::int32_t prdEntId = FindLineBatch(cn, std::int16_t(t.newId), l.prdId, l.batch, expiry);
                 if (prdEntId <= 0)

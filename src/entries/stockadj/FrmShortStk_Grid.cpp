@@ -66,8 +66,10 @@ void FrmShortStk::MakeGrid()
     name.rule = [cx](StockAdjLine& l, const QString& t) { return LineByName(l, t, cx()); };
     cols.push_back(name);
     if (batches) {
-        cols.push_back(ui::TextColumn<StockAdjLine, AdjCol, lib::Result<>>(AdjCol::Batch, QStringLiteral("Batch No."), 90,
-                                                                           &StockAdjLine::batchNo));
+        Column batch = ui::TextColumn<StockAdjLine, AdjCol, lib::Result<>>(AdjCol::Batch, QStringLiteral("Batch No."), 90,
+                                                                           &StockAdjLine::batchNo);
+        batch.rule = [](StockAdjLine& l, const QString& t) { return LineBatch(l, t); };
+        cols.push_back(batch);
         Column expiry{AdjCol::Expiry, QStringLiteral("Expiry Date"), 100, ui::ColKind::Text,
                       [](const StockAdjLine& l) { return l.expiry; }, nullptr};
         expiry.rule = [](StockAdjLine& l, const QString& t) { return LineExpiry(l, t); };

@@ -1,6 +1,7 @@
 #include "entries/stockadj/StockAdjLines.h"
 
 #include "lib/AppState.h"
+#include "lib/BatchMaker.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdRate.h"
 #include "platform/db/Value.h"
@@ -108,6 +109,15 @@ lib::Result<> LineUnit(StockAdjLine& line, const QString& text, const LineContex
     } catch (const std::exception& e) {
         return ReadFailed(e);
     }
+    return {};
+}
+
+lib::Result<> LineBatch(StockAdjLine& line, const QString& text)
+{
+    line.batchNo = text;
+    if (line.prdId > 0)
+        if (const std::optional<QString> expiry = lib::ShownExpiryOfNumber(line.prdId, text))
+            line.expiry = *expiry;
     return {};
 }
 

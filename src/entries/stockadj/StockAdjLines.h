@@ -25,6 +25,8 @@ lib::Result<> LineByName(StockAdjLine& line, const QString& text, const LineCont
 // A unit of the line's product by its short name; the plain windows then take the purchase
 // rate of that unit. Not one of the product's: "The following Unit not found in master.".
 lib::Result<> LineUnit(StockAdjLine& line, const QString& text, const LineContext& cx);
+// The batch number typed: a number the product has shows its batch's expiry.
+lib::Result<> LineBatch(StockAdjLine& line, const QString& text);
 // An expiry: empty or a date (kept as dd/MMM/yyyy).
 lib::Result<> LineExpiry(StockAdjLine& line, const QString& text);
 // The amount typed: the rate becomes amount / quantity.

@@ -2,6 +2,7 @@
 
 #include "entries/document/SalesLineEntry.h"
 #include "lib/AppState.h"
+#include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
 #include "lib/PrdRate.h"
@@ -317,20 +318,26 @@ void StockistRates(TransferLine& l, const QDate& date)
     lib::AppState& s = App::state();
     l.stockistRate = l.retailRate = 0;
     const auto err = lib::Attempt([&] {
-        // The batch's own latest purchase row; a product without batches by its typed texts.
-        auto rs = l.prdEntId > 0
-                      ? s.cnYear.OpenRecordset(QStringLiteral("Select UnitId, Rate1, Rate2 from PrdEntDet where PrdEntId = ? "
-                                                              "And DocId = 92 And DocDate <= ? order by DocDate Desc, "
-                                                              "PrdEntDetId Desc"),
-                                               {l.prdEntId, date})
-                      : s.cnYear.OpenRecordset(QStringLiteral("Select SPDet.UnitId, SPDet.Disc2Rate, SPDet.Disc2Val from SP "
-                                                              "inner join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
-                                                              "And SP.OldId = ? And SPDet.PrdId = ? And SP.DocId = 92 And "
-                                                              "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? And "
-                                                              "upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? And SP.DocDate "
-                                                              "<= ? order by SP.DocDate Desc, SPDet.SPDetId Desc"),
-                                               {s.intNewId, s.intOldId, l.prdId, l.batch.trimmed().toUpper(),
-                                                l.expiry.trimmed().toUpper(), date});
+        // A batch moves with its own rates, whichever line brought it in (a purchase, the
+        // opening stock, an excess, an earlier transfer), so the godown it goes to offers them.
+        if (l.prdEntId > 0) {
+            const auto rate = [&](lib::BatchRateField which) {
+                return R2(lib::GetBatchRateOrThrow(std::int16_t(s.intNewId), std::int16_t(s.intOldId), l.prdEntId, date,
+                                                   std::int16_t(l.unitId), 0, 0, which));
+            };
+            l.stockistRate = rate(lib::kBatchRate1);
+            l.retailRate = rate(lib::kBatchRate2);
+            return;
+        }
+        // A product without batches by its typed texts.
+        auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select SPDet.UnitId, SPDet.Disc2Rate, SPDet.Disc2Val from SP "
+                                                        "inner join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
+                                                        "And SP.OldId = ? And SPDet.PrdId = ? And SP.DocId = 92 And "
+                                                        "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? And "
+                                                        "upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? And SP.DocDate "
+                                                        "<= ? order by SP.DocDate Desc, SPDet.SPDetId Desc"),
+                                         {s.intNewId, s.intOldId, l.prdId, l.batch.trimmed().toUpper(),
+                                          l.expiry.trimmed().toUpper(), date});
         if (rs.EOF_())
             return;
         const int unitId = rs[0].toInt();
