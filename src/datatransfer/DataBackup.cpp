@@ -133,16 +133,17 @@ QStringList WriteBackup(const QString& program, const QString& folder, const QSt
     return failed;
 }
 
-lib::Refusal NotRestorable(const QString& text)
+// The box of a folder refused: what is wrong, that nothing changed, and what to do.
+lib::Refusal NotRestorable(const QString& text, const QString& todo = {})
 {
-    return lib::Refuse(text + QStringLiteral(" Nothing was restored."), QStringLiteral("Validation Message"),
-                       ui::vbCritical);
+    return lib::Refuse(text + QStringLiteral(" Nothing was restored.") + (todo.isEmpty() ? QString() : QLatin1Char(' ') + todo),
+                       QStringLiteral("Validation Message"), ui::vbCritical);
 }
 
 lib::Refusal Unfinished(const QString& source, const QString& how)
 {
-    return NotRestorable(QStringLiteral("The back up in %1 is not complete: %2. Please take the back up again.")
-                             .arg(Native(source), how));
+    return NotRestorable(QStringLiteral("The back up in %1 is not complete: %2.").arg(Native(source), how),
+                         QStringLiteral("Please take the back up again."));
 }
 
 lib::Refusal Missing(const QString& source, const QString& name)
