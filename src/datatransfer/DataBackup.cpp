@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <optional>
 
 namespace datatransfer {
 
