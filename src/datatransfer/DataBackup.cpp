@@ -1,17 +1,20 @@
 #include "datatransfer/DataBackup.h"
 
-#include "datatransfer/TransferFiles.h"
 #include "lib/AppState.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Damage.h"
+#include "platform/db/Connection.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileSync.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/QNConnect.h"
 #include "shell/RestoreFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 
 namespace datatransfer {
 
@@ -29,17 +32,229 @@ lib::Refusal NotComplete(const QString& what, const QStringList& failed)
 }
 
 // Copies the files from one folder into another; the failures as "name: reason".
-QStringList CopyAll(const QString& from, const QString& to, const QStringList& files)
+QStringList CopyAll(const QString& from, const QString& to, const QStringList& files,
+                    const std::function<bool(int)>& stop = {})
 {
     QStringList failed;
+    int k = 0;
     for (const QString& name : files) {
         try {
             db::CopyDataFile(QDir(from).filePath(name), QDir(to).filePath(name));
         } catch (const db::DbError& e) {
             failed << name + QStringLiteral(": ") + e.description();
         }
+        if (stop && stop(++k))
+            break;
     }
     return failed;
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A backup folder's list: its first line "unfinished" or "complete", then a line a file,
+// its name and (complete) its size, a tab between.
+const QString kUnfinished = QStringLiteral("unfinished");
+const QString kComplete = QStringLiteral("complete");
+
+struct BackupList {
+    enum class State { None, Unfinished, Complete, Unreadable } state = State::None;
+    QStringList names;
+    QList<qint64> sizes;   // complete only
+};
+
+bool WriteList(const QString& folder, const QStringList& names, bool complete)
+{
+    QString text = (complete ? kComplete : kUnfinished) + QLatin1Char('\n');
+    for (const QString& name : names) {
+        text += name;
+        if (complete)
+            text += QLatin1Char('\t') + QString::number(QFileInfo(QDir(folder).filePath(name)).size());
+        text += QLatin1Char('\n');
+    }
+    QSaveFile f(QDir(folder).filePath(BackupListName()));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(text.toUtf8());
+    return f.commit() && sys::SyncFolder(folder);
+}
+
+bool IsDataFileName(const QString& name)
+{
+    return sys::IsBareFileName(name) && (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ||
+                                         name.endsWith(QLatin1String(".sdb"), Qt::CaseInsensitive));
+}
+
+// The list is read back from a folder the user chose: a line that names anything but a data
+// file of the folder makes it unreadable.
+BackupList ReadList(const QString& folder)
+{
+    BackupList list;
+    QFile f(QDir(folder).filePath(BackupListName()));
+    if (!f.exists())
+        return list;
+    list.state = BackupList::State::Unreadable;
+    if (!f.open(QIODevice::ReadOnly))
+        return list;
+    const QStringList lines = QString::fromUtf8(f.read(1 << 20)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty() || (lines[0] != kComplete && lines[0] != kUnfinished))
+        return list;
+    const bool complete = lines[0] == kComplete;
+    for (const QString& line : lines.mid(1)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        bool number = !complete;
+        const qint64 size = complete && parts.size() == 2 ? parts[1].toLongLong(&number) : -1;
+        if (!IsDataFileName(parts[0]) || !number || (complete && size < 0))
+            return list;
+        list.names << parts[0];
+        list.sizes << size;
+    }
+    list.state = complete ? BackupList::State::Complete : BackupList::State::Unfinished;
+    return list;
+}
+
+// Copies the data files of the program folder into the folder as a backup: the list first,
+// unfinished, then the files, then the list complete. The failures as "name: reason".
+QStringList WriteBackup(const QString& program, const QString& folder, const QStringList& files,
+                        const std::function<bool(int)>& stop = {})
+{
+    const QString list = BackupListName() + QStringLiteral(": the list of files could not be written");
+    if (!WriteList(folder, files, false))
+        return {list};
+    bool stopped = false;
+    QStringList failed = CopyAll(program, folder, files, [&](int k) { return stopped = stop && stop(k); });
+    if (stopped || !failed.isEmpty())
+        return failed;
+    if (!WriteList(folder, files, true))
+        failed << list;
+    return failed;
+}
+
+// The box of a folder refused: what is wrong, that nothing changed, and what to do.
+lib::Refusal NotRestorable(const QString& text, const QString& todo = {})
+{
+    return lib::Refuse(text + QStringLiteral(" Nothing was restored.") + (todo.isEmpty() ? QString() : QLatin1Char(' ') + todo),
+                       QStringLiteral("Validation Message"), ui::vbCritical);
+}
+
+lib::Refusal Unfinished(const QString& source, const QString& how)
+{
+    return NotRestorable(QStringLiteral("The back up in %1 is not complete: %2.").arg(Native(source), how),
+                         QStringLiteral("Please take the back up again."));
+}
+
+lib::Refusal Missing(const QString& source, const QString& name)
+{
+    return NotRestorable(QStringLiteral("The back up in %1 is not complete: the file %2 is missing.")
+                             .arg(Native(source), Native(QDir(source).filePath(name))));
+}
+
+// The file of the names whose copy a backup left half-written ("T11.sdb.copy" and its
+// journal), "" when none.
+QString HalfCopied(const QString& source, const QStringList& names)
+{
+    const QDir dir(source);
+    for (const QString& f : dir.entryList({QStringLiteral("*.copy"), QStringLiteral("*.copy-journal")},
+                                          QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString of = f.left(f.lastIndexOf(QStringLiteral(".copy")));
+        for (const QString& name : names)
+            if (name.compare(of, Qt::CaseInsensitive) == 0)
+                return name;
+        if (IsDataFileName(of))
+            return of;
+    }
+    return {};
+}
+
+// The files the system database of the folder says a whole set holds: each company's
+// master, print-format, settings and security files and each year file.
+lib::Result<QStringList> NamedFiles(const QString& system)
+{
+    QStringList names;
+    try {
+        db::Connection cn;
+        cn.OpenReadOnly(system);
+        for (auto rs = cn.OpenRecordset(QStringLiteral("select NewId from NewMst order by NewId")); !rs.EOF_();
+             rs.MoveNext())
+            for (const char kind : {'M', 'F', 'X', 'S'})
+                names << shell::CompanyFileName(QLatin1Char(kind), rs[0].toInt());
+        for (auto rs = cn.OpenRecordset(QStringLiteral("select DbName from OldMst order by OldId")); !rs.EOF_();
+             rs.MoveNext()) {
+            const QString name = rs[0].toString().trimmed();
+            // A year recorded without a file of the folder cannot be opened in either set.
+            if (sys::IsBareFileName(name))
+                names << name;
+        }
+    } catch (const db::DbError& e) {
+        return NotRestorable(QStringLiteral("The file %1 cannot be restored: %2.").arg(Native(system), e.description()));
+    }
+    return names;
+}
+
+bool Holds(const QStringList& files, const QString& name)
+{
+    return files.contains(name, Qt::CaseInsensitive);
+}
+
+// The files of the folder a restore brings in, or the refusal naming what makes the folder
+// no whole backup. Only what its list names is taken from a folder that carries one; a folder
+// without one (a backup of an earlier version) is taken whole when no copy in it was left
+// half-written.
+lib::Result<QStringList> BackupFiles(const QString& source)
+{
+    const BackupList list = ReadList(source);
+    QStringList files;
+    switch (list.state) {
+    case BackupList::State::Unreadable:
+        return NotRestorable(QStringLiteral("The back up in %1 cannot be restored: its list of files %2 cannot be read.")
+                                 .arg(Native(source), Native(QDir(source).filePath(BackupListName()))));
+    case BackupList::State::Unfinished: {
+        const QString half = HalfCopied(source, list.names);
+        if (!half.isEmpty())
+            return Unfinished(source, QStringLiteral("it was stopped while the file %1 was copied").arg(half));
+        for (const QString& name : list.names)
+            if (!QFileInfo::exists(QDir(source).filePath(name)))
+                return Unfinished(source, QStringLiteral("it was stopped before the file %1 was copied").arg(name));
+        return Unfinished(source, QStringLiteral("it was stopped before it ended"));
+    }
+    case BackupList::State::Complete:
+        for (int i = 0; i < list.names.size(); ++i) {
+            const QFileInfo f(QDir(source).filePath(list.names[i]));
+            if (!f.exists())
+                return Missing(source, list.names[i]);
+            if (f.size() != list.sizes[i])
+                return NotRestorable(
+                    QStringLiteral("The file %1 is not the one the back up took: its size has changed since.")
+                        .arg(Native(f.filePath())));
+        }
+        files = list.names;
+        break;
+    case BackupList::State::None: {
+        const QString half = HalfCopied(source, {});
+        if (!half.isEmpty())
+            return Unfinished(source, QStringLiteral("it was stopped while the file %1 was copied").arg(half));
+        files = DataFiles(source);
+        break;
+    }
+    }
+    QString system;
+    for (const QString& name : files)
+        if (name.compare(QLatin1String("QNSYSDB.mdb"), Qt::CaseInsensitive) == 0)
+            system = QDir(source).filePath(name);
+    if (system.isEmpty())
+        return list.state == BackupList::State::None
+                   ? lib::Refuse(QStringLiteral("Database files not found in the Selected path."),
+                                 QStringLiteral("Validation Message"), ui::vbCritical)
+                   : Missing(source, QStringLiteral("QNSYSDB.mdb"));
+    const auto named = NamedFiles(system);
+    if (!named)
+        return named.refusal();
+    for (const QString& name : named.value())
+        if (!Holds(files, name))
+            return Missing(source, name);
+    return files;
 }
 
 } // namespace
@@ -55,6 +270,11 @@ QStringList DataFiles(const QString& folder)
     return files;
 }
 
+QString BackupListName()
+{
+    return QStringLiteral("Backup.manifest");
+}
+
 QString SafetyFolder(const QString& programFolder, const QDate& day)
 {
     const QString base = programFolder + QStringLiteral("/NewAutoBack-") +
@@ -65,7 +285,7 @@ QString SafetyFolder(const QString& programFolder, const QDate& day)
     return folder;
 }
 
-lib::Result<QStringList> TakeBackup(const QString& target)
+lib::Result<QStringList> TakeBackup(const QString& target, const std::function<bool(int)>& stop)
 {
     const QString program = sys::ProgramFolder();
     if (target.isEmpty() || !QFileInfo(target).isDir())
@@ -75,7 +295,7 @@ lib::Result<QStringList> TakeBackup(const QString& target)
         return lib::Refuse(QStringLiteral("Please choose a folder other than the program's own."),
                            QStringLiteral("Validation Message"), ui::vbCritical);
     const QStringList files = DataFiles(program);
-    const QStringList failed = CopyAll(program, target, files);
+    const QStringList failed = WriteBackup(program, target, files, stop);
     if (!failed.isEmpty())
         return NotComplete(QStringLiteral("The back up into %1 is not complete. These files could not be copied:")
                                .arg(QDir::toNativeSeparators(target)),
@@ -90,7 +310,7 @@ lib::Result<QString> BackupBeforeRestore()
     if (!QDir().mkpath(folder))
         return lib::Refuse(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)),
                            QStringLiteral("Informative message"), ui::vbCritical);
-    const QStringList failed = CopyAll(program, folder, DataFiles(program));
+    const QStringList failed = WriteBackup(program, folder, DataFiles(program));
     if (!failed.isEmpty())
         return NotComplete(QStringLiteral("The safety copy into %1 is not complete, so nothing was restored. These "
                                           "files could not be copied:")
@@ -99,7 +319,7 @@ lib::Result<QString> BackupBeforeRestore()
     return folder;
 }
 
-lib::Result<> RestoreData(const QString& source, const std::function<bool(int)>& stop)
+lib::Result<QString> RestoreData(const QString& source, const std::function<bool(int)>& stop)
 {
     const QString program = sys::ProgramFolder();
     auto refuse = [](const QString& text) {
@@ -109,9 +329,10 @@ lib::Result<> RestoreData(const QString& source, const std::function<bool(int)>&
         return refuse(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(source)));
     if (SameFolder(source, program))
         return refuse(QStringLiteral("Please choose a folder other than the program's own."));
-    if (!QFileInfo::exists(FileInFolder(source, QStringLiteral("QNSYSDB.mdb"))))
-        return refuse(QStringLiteral("Database files not found in the Selected path."));
-    const QStringList files = DataFiles(source);
+    const auto backup = BackupFiles(source);
+    if (!backup)
+        return backup.refusal();
+    const QStringList& files = backup.value();
     for (const QString& name : files) {
         const db::FileCheck check = db::QuickCheck(QDir(source).filePath(name));
         if (check.state != db::FileCheck::State::Sound)
@@ -168,7 +389,7 @@ lib::Result<> RestoreData(const QString& source, const std::function<bool(int)>&
                            names);
     }
     reopen();
-    return {};
+    return safety.value();
 }
 
 } // namespace datatransfer

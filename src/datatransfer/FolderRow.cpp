@@ -15,7 +15,8 @@ QHBoxLayout* FolderRow(QWidget* window, const QString& title, QLineEdit*& dir, Q
 {
     dir = new QLineEdit(QDir::toNativeSeparators(sys::ProgramFolder()), window);
     dir->setObjectName(QStringLiteral("Dir1"));
-    browse = ui::NamedButton(window, "cmdBrowse", "B&rowse ...");
+    // Alt+W: Alt+R is the restore's own button.
+    browse = ui::NamedButton(window, "cmdBrowse", "Bro&wse ...");
     QLineEdit* edit = dir;
     QObject::connect(browse, &QPushButton::clicked, window, [window, edit, title] {
         const QString chosen = ui::ChooseFolder(title, QDir::fromNativeSeparators(edit->text()), window);

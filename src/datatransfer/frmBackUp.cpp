@@ -70,7 +70,8 @@ void frmBackUp::cmdBackUp_Click()
             lib::ShowRefusal(r.refusal());
             return;
         }
-        ui::MsgBox(QStringLiteral("Completed back up of data"), ui::vbInformation, QStringLiteral("Informative message"));
+        ui::MsgBox(QStringLiteral("Completed back up of data into %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath())),
+                   ui::vbInformation, QStringLiteral("Informative message"));
         return;
     }
     // The open company is closed as at log-out: other windows must be closed first.
@@ -86,7 +87,10 @@ void frmBackUp::cmdBackUp_Click()
         lib::ShowRefusal(r.refusal());
         return;
     }
-    ui::MsgBox(QStringLiteral("Completed restoring of data"), ui::vbInformation, QStringLiteral("Informative message"));
+    ui::MsgBox(QStringLiteral("Completed restoring of data from %1\r\n\r\nThe data files as they were before the restore "
+                              "are kept in %2")
+                   .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), QDir::toNativeSeparators(r.value())),
+               ui::vbInformation, QStringLiteral("Informative message"));
     if (main) {
         Unload();
         QPointer<shell::MDIPharma> guard(main);

@@ -271,6 +271,9 @@ bool ReportOutputWindow::cmdOk_Click()
         fileName = *file;
         destination = report::Destination::File;
     }
+    std::optional<report::QuietFileNotice> ownBox;
+    if (destination == report::Destination::File && NamesOwnFile())
+        ownBox.emplace();
     try {
         PrepareRun();
         const std::optional<report::Request> rq = ReportRequest();

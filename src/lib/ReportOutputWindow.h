@@ -85,6 +85,8 @@ protected:
     virtual void ShowFailure(const LibError& err);
     // What a window says once its report went out (the file written, for a file).
     virtual void AfterRun(report::Destination, const QString& /*fileName*/) {}
+    // True: AfterRun's box names the file written, in place of the program's notice of it.
+    virtual bool NamesOwnFile() const { return false; }
     // An extension the window gives every file name typed ("" none): the name typed without
     // one is checked, then the file written is that name with it.
     virtual QString FileExtension() const { return QString(); }

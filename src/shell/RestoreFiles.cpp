@@ -94,7 +94,10 @@ void Undo(const QString& folder, const Record& r)
 void RemoveLeftovers(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& f : dir.entryList({QStringLiteral("*.restore"), QStringLiteral("*") + kOldSuffix}, QDir::Files))
+    // A copy killed while it was written stays as "M1.sdb.restore.copy" with its journal.
+    for (const QString& f : dir.entryList({QStringLiteral("*.restore"), QStringLiteral("*") + kOldSuffix,
+                                           QStringLiteral("*.restore.copy"), QStringLiteral("*.restore.copy-journal")},
+                                          QDir::Files | QDir::Hidden))
         QFile::remove(dir.filePath(f));
 }
 

@@ -65,6 +65,16 @@ lib::Result<> OnNextYear(const QString& stage, const QString& file, const std::f
         work(next);
         tr.Commit();
         return {};
+    } catch (const db::DbError& e) {
+        // Another computer holding the next year's file: said in words, with what to do.
+        const QString name = QFileInfo(file).fileName();
+        if (e.LockConflict() && e.description().contains(name))
+            return lib::Refuse(Refused::Failed,
+                               QStringLiteral("The next year's file %1 is in use on another computer. Close the "
+                                              "company there and try again.")
+                                   .arg(name),
+                               QStringLiteral("Information message"), ui::vbExclamation);
+        return FailedRefusal(stage, e);
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
@@ -126,7 +136,7 @@ lib::Result<CarryRun> BeginCarry(const NextYear& next, const QString& steps, Rat
     CarryRun run;
     run.steps = steps;
     run.rate = rate;
-    const lib::Result<> written = OnNextYear(QStringLiteral("CarryRun"), next.file, [&](db::Connection& nx) {
+    const lib::Result<> written = OnNextYear(QStringLiteral("Updating"), next.file, [&](db::Connection& nx) {
         run.id = WriteCarryRecord(nx, steps, rate);
     });
     if (!written)
@@ -138,7 +148,7 @@ lib::Result<std::optional<CarryRun>> UnfinishedCarry(const NextYear& next, const
 {
     const lib::AppState& s = S();
     std::optional<CarryRun> found;
-    const lib::Result<> read = OnNextYear(QStringLiteral("CarryRun"), next.file, [&](db::Connection& nx) {
+    const lib::Result<> read = OnNextYear(QStringLiteral("Updating"), next.file, [&](db::Connection& nx) {
         for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select CarryRunId, Steps, Done, RateBy from CarryRun "
                                                                 "where NewId = ? And FromOldId = ? order by CarryRunId "
                                                                 "desc"),
@@ -183,7 +193,7 @@ lib::Result<> RunCarryStep(char step, const NextYear& next, RateBy rate, const P
 
 lib::Result<> MarkCarryDone(const NextYear& next, char step)
 {
-    return OnNextYear(QStringLiteral("CarryRun"), next.file,
+    return OnNextYear(QStringLiteral("Updating"), next.file,
                       [&](db::Connection& nx) { MarkDone(nx, next.runId, step); });
 }
 

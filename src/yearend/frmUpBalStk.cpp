@@ -108,10 +108,16 @@ bool frmUpBalStk::carry(const NextYear& next, const CarryRun& run)
 {
     running_ = true;
     lblMessage->show();
+    // A run that went through stays said: the label of each step it carried, one a line.
+    QStringList carried;
     const bool done = RunCarry(
         this, next, run, PrgBar, [this](char step) { lblMessage->setText(QString::fromLatin1(TextsOf(step).running)); },
-        [this](char step) { lblMessage->setText(QString::fromLatin1(TextsOf(step).done)); });
-    lblMessage->hide();
+        [this, &carried](char step) {
+            carried << QString::fromLatin1(TextsOf(step).done);
+            lblMessage->setText(carried.last());
+        });
+    lblMessage->setText(carried.join(QLatin1Char('\n')));
+    lblMessage->setVisible(done && !carried.isEmpty());
     running_ = false;
     return done;
 }

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 class YearEndWindows : public YearEndTest {
 protected:
@@ -188,7 +189,9 @@ TEST_F(YearEndWindows, UpdateWindowsFindNoNextYearUntilItIsGenerated)
     normal->rates.OptVal[1]->setChecked(true);   // never sold: rate 0
     EXPECT_TRUE(normal->cmdUpdate_Click());
     EXPECT_EQ(Rows(nx, QStringLiteral("Select PrdId, Qty, Rate from OpStk")), QStringLiteral("%1,12,0").arg(gauze));
-    EXPECT_TRUE(normal->lblMessage->isHidden());
+    // The run ends saying what it carried.
+    EXPECT_FALSE(normal->lblMessage->isHidden());
+    EXPECT_EQ(normal->lblMessage->text(), QStringLiteral("Product Stock Updated"));
 
     auto batches = Shown<yearend::frmStkNxtYr>();
     const std::int32_t amoxy = AddProduct(QStringLiteral("AMOXY"), true);
@@ -277,6 +280,46 @@ TEST_F(YearEndWindows, AFullDiskDuringGenerationIsNamedWithItsFileAndLeavesNothi
 // A run ended after its first step (the process killed between steps): the next window opened
 // says so and finishes the other steps with the rate the run was started with; the rows are
 // those of an uninterrupted run, which a further run leaves as they are.
+// Another computer holding the next year's file: both windows name it in words with what to
+// do, and write nothing; released, the run goes through and says what it carried.
+TEST_F(YearEndWindows, ANextYearHeldByAnotherComputerIsNamedWithWhatToDo)
+{
+    const std::int32_t hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);
+    AddOpBal(hospital, 1500);
+    MakeNextYear();
+    db::Connection run;
+    run.Open(NextFile(), false, 50);
+    yearend::SetNextYearConnection(&run);
+    db::Connection other;
+    other.Open(NextFile());
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString held = QStringLiteral("The next year's file T12.sdb is in use on another computer. Close the company "
+                                        "there and try again.");
+    {
+        auto normal = Shown<yearend::frmUpBalStk>();
+        auto batches = Shown<yearend::frmStkNxtYr>();
+        normal->chActBal->setChecked(true);
+        boxes.Expect(held);
+        EXPECT_FALSE(normal->cmdUpdate_Click());
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Information message"));
+        EXPECT_TRUE(normal->lblMessage->isHidden());
+        boxes.Expect(held);
+        EXPECT_FALSE(batches->cmdUpdate_Click());
+        EXPECT_EQ(boxes.boxes().size(), 2);
+        ASSERT_EQ(sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from CarryRun")), QStringLiteral("0"));
+
+        normal->chPrdStk->setChecked(true);
+        normal->chAgA->setChecked(true);
+        EXPECT_TRUE(normal->cmdUpdate_Click());
+        EXPECT_EQ(boxes.boxes().size(), 2);
+        EXPECT_FALSE(normal->lblMessage->isHidden());
+        EXPECT_EQ(normal->lblMessage->text(),
+                  QStringLiteral("Account Balances Updated\nProduct Stock Updated\nAccount Adjustments Updated"));
+    }
+    yearend::SetNextYearConnection(nullptr);
+}
+
 TEST_F(YearEndWindows, AWindowOpenedOnAnUnfinishedRunFinishesItWithItsChoices)
 {
     const std::int32_t hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);

@@ -20,7 +20,10 @@
 #include "lib/KeyConventions.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Transaction.h"
+#include "platform/print/PrinterPort.h"
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
+#include "lib/PrnSettings.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
@@ -41,6 +44,9 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSettings>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTreeView>
 #include <algorithm>
@@ -328,6 +334,93 @@ TEST_P(BookFigures, BankBookListsTheDepositAndTheChequeAndDrawsItsPages)
     w->optWinMode->setChecked(true);
     EXPECT_TRUE(w->cmdOk_Click());
     EXPECT_TRUE(testsupport::PdfText(pdf).contains(QStringLiteral("PAge total with opening balance :")));
+}
+
+// Every printer route of the books and the trial balance names the file it wrote with its
+// full path, in one notice: the text pages sent to the text printer, the list's page, and the
+// file a printer writes when the print dialog prints to a PDF file.
+TEST_F(Books, EveryPrinterRouteNamesItsFileWithItsFullPath)
+{
+    const QString port = sys::InProgramFolder(QStringLiteral("lpt1.out"));
+    {
+        QSettings ini(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Printing/LPT1"), port);
+    }
+    QStringList notices;
+    const report::FileNotice kept = report::SetFileNotice([&notices](const QString& t) { notices << t; });
+    const QString printer = lib::GetPrnName(App::state().intNewId);
+    auto book = [this](books::BookWindow* w, const char* account, bool text) {
+        Choose(w, QString::fromLatin1(account), QDate(2010, 4, 1), QDate(2010, 5, 31));
+        w->optPrinter->setChecked(true);
+        (text ? w->optTextMode : w->optWinMode)->setChecked(true);
+        return w->cmdOk_Click();
+    };
+    const QString cashPdf = sys::InProgramFolder(QStringLiteral("reports/cash.pdf"));
+    const QString bankPdf = sys::InProgramFolder(QStringLiteral("reports/bank.pdf"));
+    QDir().mkpath(QFileInfo(cashPdf).absolutePath());
+    struct Route {
+        const char* what;
+        std::function<bool()> run;
+        QString file;
+        QString printer;   // "" : written, not sent
+    };
+    const std::vector<Route> routes = {
+        {"ledger, text", [&] { return book(OpenBook<books::RptLedger>("RptLedger"), "Cash Account", true); },
+         sys::InProgramFolder(QStringLiteral("Ledger.txt")), printer},
+        {"cash book, text", [&] { return book(OpenBook<books::RptLedgerCash>("RptLedgerCash"), "Cash Account", true); },
+         sys::InProgramFolder(QStringLiteral("CashLedger.txt")), printer},
+        {"bank book, text", [&] { return book(OpenBook<books::rptLedgerBank>("rptLedgerBank"), "Bank Account", true); },
+         sys::InProgramFolder(QStringLiteral("BnkLedger.txt")), printer},
+        {"cash book, drawn on a PDF printer",
+         [&] {
+             PdfPrinter pdf(cashPdf);
+             return book(OpenBook<books::RptLedgerCash>("RptLedgerCash"), "Cash Account", false);
+         },
+         cashPdf, {}},
+        {"bank book, drawn on a PDF printer",
+         [&] {
+             PdfPrinter pdf(bankPdf);
+             return book(OpenBook<books::rptLedgerBank>("rptLedgerBank"), "Bank Account", false);
+         },
+         bankPdf, {}},
+        {"trial balance, text",
+         [&] {
+             auto* w = OpenBook<finals::rptTotBal>("rptTotBal");
+             w->DTPToDt->setDate(QDate(2011, 3, 31));
+             w->optPrinter->setChecked(true);
+             w->optTextMode->setChecked(true);
+             return w->cmdOk_Click();
+         },
+         sys::InProgramFolder(QStringLiteral("TotBal.txt")), QString::fromLatin1(print::kPortName)},
+        {"ledger list, text",
+         [&] {
+             auto* w = OpenBook<books::RptLedger>("RptLedger");
+             Choose(w, QStringLiteral("Cash Account"), QDate(2010, 4, 1), QDate(2010, 5, 31));
+             w->optScreen->setChecked(true);
+             if (!w->cmdOk_Click())
+                 return false;
+             auto* list = qobject_cast<books::frmLedger*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")));
+             if (!list)
+                 return false;
+             notices.clear();
+             list->optText->setChecked(true);
+             list->cmdPrint_Click();
+             return true;
+         },
+         sys::InProgramFolder(QString::fromLatin1(printing::kLvwPrintFile)), printer},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        notices.clear();
+        QFile::remove(r.file);
+        ASSERT_TRUE(r.run()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(QFileInfo(r.file).isFile());
+        QString expected = QStringLiteral("Report written to ") + QDir::toNativeSeparators(QFileInfo(r.file).absoluteFilePath());
+        if (!r.printer.isEmpty())
+            expected += QStringLiteral(" and sent to the printer ") + r.printer;
+        EXPECT_EQ(notices, QStringList{expected});
+    }
+    report::SetFileNotice(kept);
 }
 
 TEST_F(Books, EachRunHasItsOwnKeyAndClosingDeletesOnlyItsOwnRows)

@@ -508,13 +508,28 @@ protected:
         // A file.
         if (w->optFile->isVisibleTo(w)) {
             QStringList notices;
+            const QString lastBefore = report::LastFileNotice();
             const report::FileNotice kept = report::SetFileNotice([&notices](const QString& t) { notices << t; });
-            w->optFile->setChecked(true);
-            if (w->txtFileName->isVisibleTo(w))
-                w->txtFileName->setText(QStringLiteral("sweep_") + w->objectName() + QStringLiteral(".txt"));
-            FillCriteria(w);
-            w->cmdOk_Click();
-            testsupport::Settle();
+            {
+                // A window whose own box names its file says it there, in place of the notice.
+                SweepBoxes own;
+                w->optFile->setChecked(true);
+                if (w->txtFileName->isVisibleTo(w))
+                    w->txtFileName->setText(QStringLiteral("sweep_") + w->objectName() + QStringLiteral(".txt"));
+                FillCriteria(w);
+                w->cmdOk_Click();
+                testsupport::Settle();
+                const QString last = report::LastFileNotice();
+                const QString named = last.mid(QStringLiteral("Report written to ").size());
+                const bool inItsBox = notices.isEmpty() && last != lastBefore &&
+                                      std::any_of(own.shown.begin(), own.shown.end(),
+                                                  [&](const QString& box) { return box.contains(named); });
+                if (inItsBox)
+                    notices << last;
+                for (const QString& box : own.shown)
+                    if (!inItsBox || !box.contains(named))
+                        faults << QStringLiteral("box: ") + box;
+            }
             report::SetFileNotice(kept);
             if (notices.isEmpty()) {
                 faults << QStringLiteral("file: nothing says where the file went");

@@ -12,7 +12,9 @@
 #include "reports/RegisterForms.h"
 #include "lib/ActBal.h"
 #include "lib/LibFun01.h"
+#include "lib/PrnSettings.h"
 #include "lib/ReportConnections.h"
+#include "platform/report/ReportFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Reports.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -648,7 +651,14 @@ TEST_F(Statements, TextPagesGoToThePrinterAndToAFile)
     ASSERT_NE(p, nullptr);
     p->optPrinter->setChecked(true);
     p->optTextMode->setChecked(true);
+    QStringList notices;
+    const report::FileNotice kept = report::SetFileNotice([&notices](const QString& t) { notices << t; });
     EXPECT_TRUE(p->cmdOk_Click());
+    report::SetFileNotice(kept);
+    // The page file is named with its full path and where it went.
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Report written to ") +
+                                   QDir::toNativeSeparators(sys::InProgramFolder(QStringLiteral("PNL.txt"))) +
+                                   QStringLiteral(" and sent to the printer ") + lib::GetPrnName(App::state().intNewId)});
     const QString pnl = ReadFile(sys::InProgramFolder(QStringLiteral("PNL.txt")));
     EXPECT_EQ(ReadFile(port), pnl);
     const QStringList lines = pnl.split(QStringLiteral("\r\n"));

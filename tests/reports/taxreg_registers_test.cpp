@@ -266,8 +266,14 @@ TEST_F(TaxRegisterWindows, BillWiseScreenFileAndDateChecks)
 
     w->txtFileName->setText(S("Reg1"));
     const QString path = QDir::cleanPath(OutputFile("Reg1.Txt"));
+    // With the main window's notice in place the register's own box is the one box.
+    const report::FileNotice kept = report::SetFileNotice(report::FileBoxNotice());
+    const int before = int(boxes.boxes().size());
     boxes.AnswerDefault();
-    ASSERT_TRUE(w->cmdOk_Click());
+    const bool ok = w->cmdOk_Click();
+    report::SetFileNotice(kept);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(int(boxes.boxes().size()), before + 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(QDir::cleanPath(boxes.Last().text.mid(20, path.size())), path);
     EXPECT_TRUE(boxes.Last().text.startsWith(S("Report Transferd in ")));
     EXPECT_TRUE(boxes.Last().text.endsWith(S(".Txt File Successfully.")));

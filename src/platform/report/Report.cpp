@@ -544,6 +544,7 @@ bool Report::Print(QWidget* parent) const
         to = printer.toPage();
     }
     PaintPages(printer, from, to);
+    AnnouncePrinterFile(printer);
     return true;
 }
 

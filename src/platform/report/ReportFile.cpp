@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <utility>
 
@@ -38,6 +39,13 @@ QString& LastNotice()
 {
     static QString last;
     return last;
+}
+
+void Announce(const QString& text)
+{
+    LastNotice() = text;
+    if (Notice())
+        Notice()(text);
 }
 
 } // namespace
@@ -78,9 +86,18 @@ QString FileNoticeText(const QString& path)
 
 void AnnounceReportFile(const QString& path)
 {
-    LastNotice() = FileNoticeText(path);
-    if (Notice())
-        Notice()(LastNotice());
+    Announce(FileNoticeText(path));
+}
+
+void AnnouncePrintedFile(const QString& path, const QString& printer)
+{
+    Announce(FileNoticeText(path) + QStringLiteral(" and sent to the printer ") + printer);
+}
+
+void AnnouncePrinterFile(const QPrinter& printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        AnnounceReportFile(printer.outputFileName());
 }
 
 QString LastFileNotice()

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
+
+class QPrinter;
 
 namespace report {
 
@@ -36,12 +39,30 @@ void MakeReportFolder(const ReportFile& file);
 // names its file in a box of its own calls it not.
 void AnnounceReportFile(const QString& path);
 QString FileNoticeText(const QString& path);
+// A report's page file that went to the text printer (a book's, a statement's, a list's):
+// "Report written to <full path> and sent to the printer <printer>", through the same notice.
+void AnnouncePrintedFile(const QString& path, const QString& printer);
+// After a report was drawn on a printer: the file the printer wrote (the print dialog's print
+// to a PDF file) is announced as a report file; a printer that printed on paper says nothing.
+void AnnouncePrinterFile(const QPrinter& printer);
 QString LastFileNotice();
 // Installs what shows a notice and returns what it replaces (empty: the notice is only kept).
 using FileNotice = std::function<void(const QString& text)>;
 FileNotice SetFileNotice(FileNotice notice);
 // The notice the main window shows: an information box ("Information message") with the text.
 FileNotice FileBoxNotice();
+// While it lives, report files are announced to no one, only kept (a window whose own box
+// names its file: one box per file).
+class QuietFileNotice {
+public:
+    QuietFileNotice() : kept_(SetFileNotice(nullptr)) {}
+    ~QuietFileNotice() { SetFileNotice(std::move(kept_)); }
+    QuietFileNotice(const QuietFileNotice&) = delete;
+    QuietFileNotice& operator=(const QuietFileNotice&) = delete;
+
+private:
+    FileNotice kept_;
+};
 inline constexpr const char* kFileNoticeTitle = "Information message";
 
 // Where a file dialog for a report starts: a suggested name without a folder (or none) in the

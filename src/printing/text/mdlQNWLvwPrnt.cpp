@@ -3,7 +3,9 @@
 #include "lib/AppState.h"
 #include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
+#include "lib/PrnSettings.h"
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Tag.h"
 #include "printing/text/TextPrintJob.h"
@@ -446,7 +448,13 @@ bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
     for (int r = 0; r < list->topLevelItemCount(); ++r)
         text.Row(list->topLevelItem(r));
     text.Foot(true);
-    return job.Finish(noCopy == 0);
+    if (!job.Finish(noCopy == 0))
+        return false;
+    if (noCopy == 0)
+        report::AnnouncePrintedFile(job.Path(), lib::GetPrnName(App::state().intNewId));
+    else
+        report::AnnounceReportFile(job.Path());
+    return true;
 }
 
 // Each shown column as wide as its caption (bold) and its widest cell in the 9-point print
@@ -496,6 +504,7 @@ bool PrintGraphics(QTreeWidget* list, const LvwContent& listed, int orientation)
     g.Rows(list);
     g.Foot();
     painter.end();
+    report::AnnouncePrinterFile(printer);
     return true;
 }
 

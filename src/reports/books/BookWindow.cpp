@@ -3,6 +3,7 @@
 #include "reports/books/BookList.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "lib/PrnSettings.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PrintDialogs.h"
@@ -100,6 +101,8 @@ std::optional<bool> BookWindow::PrintOtherwise()
         if (!report::CurrentPrintDialogs().ChoosePrinter(printer, this))
             return false;
         drawn = DrawPages(printer, rows, startPage);
+        if (drawn.value_or(false))
+            report::AnnouncePrinterFile(printer);
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("(Print LedgerW)"), e);
         return false;
@@ -218,7 +221,10 @@ bool BookWindow::PrintText(int startPage)
         return false;
     for (const QString& line : TextLines(rows, startPage))
         job.Line(line);
-    return job.Finish(true);
+    if (!job.Finish(true))
+        return false;
+    report::AnnouncePrintedFile(job.Path(), lib::GetPrnName(App::state().intNewId));
+    return true;
 }
 
 bool BookWindow::WriteFile(const QString& path)

@@ -73,8 +73,10 @@ bool PrintTextPage(printing::TextPrintJob& job, const QStringList& lines, const 
     if (!job.Finish(false))
         return false;
     const print::SendResult sent = print::SendPageFile(job.Path(), printer);
-    if (sent.Ok())
+    if (sent.Ok()) {
+        report::AnnouncePrintedFile(job.Path(), printer);
         return true;
+    }
     sendFailure(sent);
     return false;
 }

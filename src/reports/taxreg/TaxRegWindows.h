@@ -39,6 +39,7 @@ protected:
     bool PeriodChecks() override;
     QString FileExtension() const override { return QStringLiteral(".Txt"); }
     void AfterRun(report::Destination destination, const QString& fileName) override;
+    bool NamesOwnFile() const override { return true; }
     void ShowFailure(const lib::LibError& err) override;
 };
 
