@@ -12,11 +12,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/sys/ProgramFolder.h"
+#include "settings/LocalCostSet.h"
 #include "shell/frame/DrillDownHandOver.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frmEdtDelPass.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,6 +47,31 @@ EntryTexts SeriesTexts(const QString& word)
     t.lastOfSeries = QStringLiteral("Last %1 of the series").arg(word);
     t.firstOfSeries = QStringLiteral("First %1 of the series").arg(word);
     return t;
+}
+
+void ProposeCostGdn(QComboBox* godown, QComboBox* cost)
+{
+    const auto propose = [](QComboBox* list, std::int32_t id) {
+        if (!list)
+            return;
+        int at = list->count() > 0 ? 0 : -1;
+        for (int i = 0; id > 0 && i < list->count(); ++i)
+            if (list->itemData(i).toInt() == id) {
+                at = i;
+                break;
+            }
+        list->setCurrentIndex(at);
+        ui::SetTag(list, list->currentIndex() >= 0 ? QString::number(docwin::ItemData(list)) : QString());
+    };
+    // The first items stand when the row cannot be read.
+    propose(godown, 0);
+    propose(cost, 0);
+    lib::AppState& s = App::state();
+    const auto row = settings::FindLclCostSet(s.cnSetting, s.intNewId, sys::ComputerName());
+    if (!row)
+        return;
+    propose(godown, row->gdnId);
+    propose(cost, row->costId);
 }
 
 std::function<void(bool shown)> ClearNumberUnlessShown(QLineEdit* number, QLineEdit* focus)
