@@ -560,7 +560,6 @@ TEST_F(StdSalesWindow, TheBillAndTheChallanAskInTheirOwnWords)
         EXPECT_EQ(w->lngTrnId, saved->spId);
         boxes.Expect(QString::fromLatin1(c.lastOfSeries));
         w->cmdUp->click();
-        w->cmdUp->click();
 
         boxes.Expect(QStringLiteral("Are you sure to Quit?"), ui::vbNo);
         w->CmdClose->click();
@@ -573,8 +572,9 @@ TEST_F(StdSalesWindow, TheBillAndTheChallanAskInTheirOwnWords)
 // The series of three bills (and of three challans) walked by keys alone: Space on the step
 // button steps again and again, since the focus stays on it; up from the first runs to the
 // last, where the next press says "Last Bill of the series" and stays, and down runs back to
-// the first, where the next press says "First Bill of the series" and stays; up on the last
-// with the series not yet opened stays on it, never wrapping round to the first.
+// the first, where the next press says "First Bill of the series" and stays; right after a
+// bill is shown by its number, up from the last and down from the first say so at the first
+// press and stay, never wrapping round.
 TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
 {
     testsupport::KeyConventionsOn conventions;
@@ -620,8 +620,16 @@ TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
         show(3);
         w->cmdUp->setFocus();
         boxes.Clear();
+        boxes.Expect(QString::fromLatin1(c.last));
         EXPECT_EQ(press(w->cmdUp, 1), QStringLiteral("3")) << "no wrap round to the first";
-        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.last)});
+        show(1);
+        w->cmdDown->setFocus();
+        boxes.Clear();
+        boxes.Expect(QString::fromLatin1(c.first));
+        EXPECT_EQ(press(w->cmdDown, 1), QStringLiteral("1"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.first)});
+        boxes.Clear();
 
         show(1);
         w->cmdUp->setFocus();

@@ -70,12 +70,19 @@ BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std
         for (std::size_t i = 0; i < bills_.size(); ++i) {
             if (bills_[i].docNo != docNo)
                 continue;
-            if (!up)
-                pos_ = i > 0 ? i - 1 : 0;
-            else if (i + 1 < bills_.size())
-                pos_ = i + 1;
+            // A step past an end of the series from the bill typed gives that end's box at
+            // once (up from the last wraps round to the first, unless the series stops there).
+            pos_ = i;
+            if (!up) {
+                if (i == 0)
+                    return Move::First;
+                --pos_;
+            } else if (i + 1 < bills_.size())
+                ++pos_;
+            else if (stopAtEnds_)
+                return Move::Last;
             else
-                pos_ = stopAtEnds_ ? i : 0;
+                pos_ = 0;
             break;
         }
     }

@@ -38,8 +38,9 @@ public:
     bool IsOpen() const { return open_; }
     void Close() { open_ = false; bills_.clear(); pos_ = 0; }
     // One move: up (next bill) or down (previous). A closed list opens on the series first and
-    // starts at the bill numbered docNo (0: none typed), stepping one on from it without a box
-    // (round from the last to the first, unless it stops at its ends).
+    // starts at the bill numbered docNo (0: none typed), stepping one on from it (round from the
+    // last to the first, unless it stops at its ends; down from the first, or up from the last
+    // of a series that stops there, is at once First or Last on that bill).
     // Shown: the current bill is Current(); Last/First: stays and shows its box; Empty: the
     // series holds no bill, the list stays closed.
     Move Step(bool up, int docId, const QString& prefix, std::int32_t docNo);
