@@ -377,11 +377,23 @@ void EntryWindow::ValidateNumberBoxes(QLineEdit* prefix, QLineEdit* number, QDat
         return true;
     });
     shell::ValidateOnLeave(number, [this] { return NumberEntered(); });
+    KeepDateInYear(date);
+}
+
+void KeepDateInYear(QDateEdit* date)
+{
     shell::ValidateOnLeave(date, [date] {
-        const lib::AppState& s = App::state();
-        date->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, date->date()));
+        FitDateInYear(date);
         return true;
     });
+}
+
+void FitDateInYear(QDateEdit* date)
+{
+    const lib::AppState& s = App::state();
+    const QDate fitted = lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, date->date());
+    if (fitted != date->date())
+        date->setDate(fitted);
 }
 
 void EntryWindow::PrefixEntered()
