@@ -644,3 +644,31 @@ TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
         boxes.Clear();
     }
 }
+
+// On the windows with a godown per line, a line without its godown is refused at Save before
+// anything else is asked: the bill's bill-wise window never opens for it, nothing is stored,
+// and the lines stay as typed.
+TEST_F(StdSalesWindow, ALineWithoutItsGodownIsRefusedBeforeTheBillWiseWindow)
+{
+    ScriptedDialogs dialogs;
+    dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& adj) {
+        if (QPushButton* close = adj.findChild<QPushButton*>(QStringLiteral("CmdSaveClose")))
+            close->click();
+    });
+    for (const char* form : {"FrmSalesBillDG", "frmDCDG"}) {
+        SCOPED_TRACE(form);
+        FrmStdSales* w = Open(form);
+        ASSERT_TRUE(w);
+        Begin(w, "SG", 1);
+        TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("g10"));
+        TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
+        ASSERT_TRUE(Cell(w, 1, SalCol::Godown).isEmpty());
+        boxes.Expect(QStringLiteral("Enter Godown of the product."));
+        w->CmdSave->click();
+        EXPECT_FALSE(w->Saved());
+        EXPECT_TRUE(dialogs.Shown().isEmpty()) << dialogs.Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+        EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("GAUZE ROLL"));
+        boxes.Clear();
+    }
+}
