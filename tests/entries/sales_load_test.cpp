@@ -226,20 +226,29 @@ TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEndsWithTheirBoxFromTheFir
     EXPECT_EQ(up.Step(true, kDocWholesale, QString(), 0), Move::Last);
     EXPECT_EQ(up.Current(), ids[2]);
 
-    // Down from the first bill typed says so at the first press, and again at the next.
     BillBrowse down;
-    EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::First);
+    EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::Shown);
     EXPECT_EQ(down.Current(), ids[0]);
     EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::First);
-    EXPECT_EQ(down.Step(true, kDocWholesale, QStringLiteral("C"), 1), Move::Shown);
-    EXPECT_EQ(down.Current(), ids[1]);
-    // A series that stops at its ends says so at the first press up from its last bill typed.
-    BillBrowse stops;
-    stops.StopAtEnds(true);
-    EXPECT_EQ(stops.Step(true, kDocWholesale, QStringLiteral("C"), 3), Move::Last);
-    EXPECT_EQ(stops.Current(), ids[2]);
-    EXPECT_EQ(stops.Step(false, kDocWholesale, QStringLiteral("C"), 3), Move::Shown);
-    EXPECT_EQ(stops.Current(), ids[1]);
+    // Down from the first bill shown (by its number typed) says so at the first press, and
+    // again at the next.
+    BillBrowse shownFirst;
+    EXPECT_EQ(shownFirst.Step(false, kDocWholesale, QStringLiteral("C"), 1, ids[0]), Move::First);
+    EXPECT_EQ(shownFirst.Current(), ids[0]);
+    EXPECT_EQ(shownFirst.Step(false, kDocWholesale, QStringLiteral("C"), 1, ids[0]), Move::First);
+    EXPECT_EQ(shownFirst.Step(true, kDocWholesale, QStringLiteral("C"), 1, ids[0]), Move::Shown);
+    EXPECT_EQ(shownFirst.Current(), ids[1]);
+    // A series that stops at its ends says so at the first press up from its last bill shown;
+    // with another bill shown it shows the last first.
+    for (const bool lastShown : {true, false}) {
+        SCOPED_TRACE(lastShown ? "the last shown" : "another shown");
+        BillBrowse stops;
+        stops.StopAtEnds(true);
+        EXPECT_EQ(stops.Step(true, kDocWholesale, QStringLiteral("C"), 3, lastShown ? ids[2] : ids[0]),
+                  lastShown ? Move::Last : Move::Shown);
+        EXPECT_EQ(stops.Current(), ids[2]);
+        EXPECT_EQ(stops.Step(true, kDocWholesale, QStringLiteral("C"), 3), Move::Last);
+    }
 
     // Without a prefix the series holds every prefix; an empty series stays closed.
     BillBrowse all;

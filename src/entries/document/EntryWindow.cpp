@@ -440,7 +440,7 @@ void EntryWindow::Browse(bool up)
             pressed->setFocus(Qt::OtherFocusReason);
     });
     Step(up ? QStringLiteral("Up Click ") : QStringLiteral("Down Click"), [&] {
-        switch (browse_.Step(up, docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())))) {
+        switch (browse_.Step(up, docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())), shownId_)) {
         case BillBrowse::Move::Last:
             ui::MsgBox(texts_.lastOfSeries, ui::vbInformation, QString());
             return;
