@@ -6,6 +6,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/SqlLists.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -85,6 +86,36 @@ QStringList GetPrnFrmt(int docId, int mode)
     if (mode == kPrnModeTemplate && !TemplateFileExists(name))
         name.clear();
     return {name, heading};
+}
+
+QString NoTemplateText(int docId)
+{
+    AppState& s = App::state();
+    QString chosen;
+    QString document;
+    // The words of the box only: a failed read leaves them out.
+    try {
+        chosen = GetScalarOrThrow(s.cnSetting,
+                                  QStringLiteral("Select FrmtName from PrnFrmt where NewId = ? And OldId = ? And DocId = ?"),
+                                  {s.intNewId, kPrnModeTemplate, docId})
+                     .toString()
+                     .trimmed();
+        document = GetScalarOrThrow(s.cnDatSet,
+                                    QStringLiteral("Select FormUsrName from FormList where DocId = ? Order by FormListId"),
+                                    {docId})
+                       .toString()
+                       .trimmed();
+    } catch (const db::DbError&) {
+    }
+    const QString name = document.isEmpty() ? QStringLiteral("this document")
+                                            : QLatin1Char('"') + document + QLatin1Char('"');
+    const QString why = chosen.isEmpty()
+                            ? QStringLiteral("No print format is chosen for this document yet.")
+                            : QStringLiteral("The print format chosen for this document, ") + chosen +
+                                  QStringLiteral(", is not in the program's reports folder.");
+    return QStringLiteral("Report file name not found. ") + why +
+           QStringLiteral(" In Utilities > Document Print Format Definition choose ") + name +
+           QStringLiteral(" under Document Name, a format under Graphics Print Format, and Save; then show it again.");
 }
 
 InstalledPrintersSource SetInstalledPrintersSource(InstalledPrintersSource source)

@@ -28,6 +28,12 @@ inline constexpr int kPrnModeText = 2;
 // the template file reports/<name>.rpt.json) gives "" as element 0.
 QStringList GetPrnFrmt(int docId, int mode);
 
+// The box of a document type that has no report template to show on the screen: "Report file
+// name not found", then what to choose and where (the document under "Document Name" of
+// Utilities > Document Print Format Definition, a "Graphics Print Format", Save), naming the
+// file chosen when it is the file that is missing.
+QString NoTemplateText(int docId);
+
 // Where text pages go: the company's PrintSet.PrintName as stored when it is "LPT1" or the
 // name of an installed printer (both trimmed and compared case-blind); "LPT1" otherwise.
 QString GetPrnName(std::int16_t newId);

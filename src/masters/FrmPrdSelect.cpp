@@ -6,6 +6,7 @@
 #include "lib/SharedListLookup.h"
 #include "masters/ProductSearch.h"
 #include "platform/ui/ComboList.h"
+#include "platform/ui/FlexGridEditors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -484,12 +485,16 @@ PickedName Pick(QWidget* caller, ui::FlexGrid* grid, const QString& start, const
 
 PickedName PickProduct(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText)
 {
+    if (keyAscii != 0 && !ui::OpensPicker(keyAscii))
+        return {};
     return Pick(caller, grid, FrmPrdSelect::StartText(keyAscii, cellText), nullptr);
 }
 
 void PickProductTyped(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText,
                       std::function<void(const PickedName&)> done)
 {
+    if (keyAscii != 0 && !ui::OpensPicker(keyAscii))
+        return;
     QPointer<ui::TypeAhead> ahead = new ui::TypeAhead(caller);
     const QString start = FrmPrdSelect::StartText(keyAscii, cellText);
     QPointer<QWidget> window = caller;

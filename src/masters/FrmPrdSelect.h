@@ -118,11 +118,14 @@ struct PickedName {
 };
 
 // Loads the picker when needed, seeds it from the key, lays it over the grid's current cell
-// (grid given) or under the caller's lblPrdName, shows it and reads what it handed back.
+// (grid given) or under the caller's lblPrdName, shows it and reads what it handed back. A key
+// that opens no picker (ui::OpensPicker: Enter, Escape, Tab) shows none and picks nothing; 0
+// opens it empty.
 PickedName PickProduct(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText);
 // The same once the event loop runs again, for a key typed into a cell: the keys typed at the
 // caller's window until then go to the picker in order (a quick typist's "PARACETAMOL 5"
-// reaches its search box whole), and done gets what was picked (unless the window is gone).
+// reaches its search box whole), and done gets what was picked (unless the window is gone); a
+// key that opens no picker shows none and calls nothing.
 void PickProductTyped(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText,
                       std::function<void(const PickedName&)> done);
 

@@ -3,14 +3,20 @@
 // box on opening.
 
 #include "app/Forms.h"
+#include "entries/document/EntryWindow.h"
 #include "lib/AppState.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/ProgramFolder.h"
+#include "settings/LocalCostSet.h"
+#include "support/KeyConventionsOn.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/CompanyYearTest.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,5 +78,71 @@ TEST_F(EntryDates, ANewDocumentStartsOnTodayOrTheOpenYearsNearestDay)
             delete form.data();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// A date typed outside the open year of a past year's company, then Enter: its box comes once
+// (not again as the box itself takes the focus from the date box), and the date becomes the
+// year's nearer end. A table over the counter and windows of the entry-window controller.
+TEST_F(EntryDates, ADateOutsideTheYearShowsItsBoxOnceAsItsBoxIsLeft)
+{
+    testsupport::KeyConventionsOn conventions;
+    sys::SetToday(QDate(2026, 12, 15));
+    settings::SaveLclCostSet(App::state().cnSetting, 1, sys::ComputerName(), 1, 1);
+    // The box takes the focus as a real one does: its window becomes the active one while it
+    // shows, and the form's again once it is answered.
+    bool inBox = false;
+    boxes.OnBox([&](const ui::BoxRequest&) {
+        QWidget* const behind = QApplication::activeWindow();
+        if (inBox || !behind)
+            return;
+        inBox = true;
+        QWidget standIn;
+        standIn.setWindowTitle(QStringLiteral("box"));
+        standIn.show();
+        standIn.activateWindow();
+        QTest::qWaitForWindowActive(&standIn);
+        standIn.hide();
+        behind->activateWindow();
+        QTest::qWaitForWindowActive(behind);
+        inBox = false;
+    });
+    const struct {
+        const char* name;
+        const char* addNew;   // New's question, answered Yes
+    } windows[] = {{"FrmSalCounter", nullptr},
+                   {"FrmSalesPhrmI", nullptr},
+                   {"FrmShortStk", "Do you want to add new record?"},
+                   {"FrmGdn191", "Do you want to add new Transfer?"},
+                   {"frmRecVchrWP", "Do you want to add new voucher?"}};
+    for (const auto& [name, addNew] : windows) {
+        SCOPED_TRACE(name);
+        if (addNew)
+            boxes.Expect(QLatin1String(addNew), ui::vbYes);
+        QPointer<QWidget> form = forms.Open(shell::OpenRequest(QLatin1String(name)));
+        ASSERT_TRUE(form);
+        form->window()->show();
+        form->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        for (QObject* child : form->children())
+            if (auto* entry = dynamic_cast<entries::EntryWindow*>(child))
+                if (entry->Controls().cmdNew && entry->Controls().cmdNew->isEnabled())
+                    entry->Controls().cmdNew->click();
+        QCoreApplication::processEvents();
+        auto* date = form->findChild<QDateEdit*>(QStringLiteral("DTPDate"));
+        ASSERT_TRUE(date && date->isEnabled());
+        date->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(date->hasFocus());
+        date->setDate(QDate(2001, 3, 31));
+        boxes.Clear();
+        boxes.Expect(QStringLiteral("Date is ealier than the selected financial year. 01-04-2010 will be assigned."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(date->date(), QDate(2010, 4, 1));
+        EXPECT_EQ(boxes.PendingAnswers(), 0);
+        delete form.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -23,6 +23,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Tag.h"
+#include "settings/LocalCostSet.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
 #include "reports/RegisterForms.h"
@@ -44,6 +47,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QDialog>
 #include <QFile>
@@ -438,6 +442,68 @@ TEST_F(EntryWalk, EveryDateBoxShowsAWholeDate)
         Close(form);
     }
     EXPECT_GT(seen, 20) << "date boxes looked at";
+}
+
+// Every new document proposes this computer's godown and cost centre (its Local Settings row),
+// whatever their names sort as: with a second godown and cost centre whose names come first
+// ("ANNEXE ..."), this computer set to the first (Main) and then to the second, every godown
+// and cost-centre box of every registered entry window (the from side of a transfer) shows
+// this computer's, its id in the box's tag; without a row it shows the first by name.
+TEST_F(EntryWalk, EveryEntryWindowProposesThisComputersGodownAndCostCentre)
+{
+    lib::AppState& s = App::state();
+    s.cnMaster.Execute(QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName, LocId) values (2, 1, 'ANNEXE GODOWN', 1)"));
+    s.cnMaster.Execute(QStringLiteral("insert into CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'ANNEXE COST', 1)"));
+    sys::ComputerNameSource previous = sys::SetComputerNameSource([] { return QStringLiteral("COUNTER-2"); });
+    const auto restore = qScopeGuard([&] { sys::SetComputerNameSource(std::move(previous)); });
+    // The windows the shops named, and the other kinds: each must be among those looked at.
+    const QStringList kMustPropose{QStringLiteral("FrmDCPhrm"),     QStringLiteral("FrmSalesBill"),
+                                   QStringLiteral("FrmSalRetPhrm"), QStringLiteral("FrmSalesPhrm"),
+                                   QStringLiteral("FrmGdn191"),     QStringLiteral("FrmSalesPhrmI"),
+                                   QStringLiteral("FrmPurPhrmI"),   QStringLiteral("FrmShortStk"),
+                                   QStringLiteral("frmPayVchrWP"),  QStringLiteral("frmCashDep"),
+                                   QStringLiteral("FrmOpStkPhrm")};
+    const char* const kBoxes[][2] = {{"CboGdn", "godown"}, {"CboCost", "cost"}, {"CboFrGdn", "godown"},
+                                     {"CboFrCost", "cost"}};
+    struct Setting {
+        const char* what;
+        bool row;
+        std::int32_t gdnId, costId;
+    };
+    const Setting kSettings[] = {{"set to the first", true, 1, 1},
+                                 {"set to the second", true, 2, 2},
+                                 {"godown of the first, cost centre of the second", true, 1, 2},
+                                 {"no row: the first by name", false, 2, 2}};
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    for (const Setting& setting : kSettings) {
+        SCOPED_TRACE(setting.what);
+        s.cnSetting.Execute(QStringLiteral("delete from LclCostSet"));
+        if (setting.row)
+            settings::SaveLclCostSet(s.cnSetting, s.intNewId, QStringLiteral("counter-2 "), setting.gdnId, setting.costId);
+        QStringList looked;
+        for (const QString& name : shell::FormRegistry::global().Names()) {
+            // (The opening balances' cost centre chooses whose balances are shown.)
+            QPointer<QWidget> form = name == QLatin1String("FrmOpenBal") ? nullptr : Begin(name, answers);
+            if (!form)
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            for (const auto& [boxName, kind] : kBoxes) {
+                auto* box = form->findChild<QComboBox*>(QLatin1String(boxName));
+                // A box the window leaves empty for the clerk proposes nothing.
+                if (!box || !box->isVisible() || (box->currentIndex() < 0 && box->currentText().isEmpty()))
+                    continue;
+                SCOPED_TRACE(boxName);
+                const std::int32_t want = qstrcmp(kind, "godown") == 0 ? setting.gdnId : setting.costId;
+                EXPECT_EQ(box->currentData().toInt(), want) << box->currentText().toStdString();
+                EXPECT_EQ(ui::Tag(box).toInt(), want);
+                looked << name;
+            }
+            Close(form);
+        }
+        for (const QString& name : kMustPropose)
+            EXPECT_TRUE(looked.contains(name)) << name.toStdString() << " proposes no godown or cost centre";
+    }
 }
 
 namespace {

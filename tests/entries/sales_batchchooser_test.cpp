@@ -463,3 +463,61 @@ TEST_F(BatchChooser, QuickStockListsAProductsBatchesInThisComputersGodown)
         });
     }
 }
+
+// Quick Stock is left by Escape from its product box, and Tab leaves the box: neither opens
+// "Product Selection" again (a character, Space or BackSpace does), and the picker opens on no
+// key that is not one, whoever asks for it.
+TEST_F(BatchChooser, EscapeAndTabNeverOpenAPicker)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    ScriptedDialogs dialogs;
+    int opened = 0;
+    QString seed;
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& p) {
+        ++opened;
+        seed = p.cmbPrd->currentText();
+        p.cmbPrd->setEditText(QStringLiteral("PARACETAMOL-TAB-500MG"));
+        p.CmdSelect->click();
+    });
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        bool opens;
+        const char* seed;
+    };
+    const Case cases[] = {{"Escape", Qt::Key_Escape, false, ""},
+                          {"Tab", Qt::Key_Tab, false, ""},
+                          {"a character", Qt::Key_P, true, "P"},
+                          {"Space", Qt::Key_Space, true, "PARACETAMOL-TAB-500MG"},
+                          {"BackSpace", Qt::Key_Backspace, true, "PARACETAMOL-TAB-500M"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<frmPhrmQtyI> w = qobject_cast<frmPhrmQtyI*>(forms.Open(
+            shell::OpenRequest(QStringLiteral("frmPhrmQtyI"), shell::OpenMode::New).member("intDecide", 1)));
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(w->txtPrd->text(), QStringLiteral("PARACETAMOL-TAB-500MG"));
+        w->txtPrd->setFocus();
+        opened = 0;
+        seed.clear();
+        QTest::keyClick(w->txtPrd, c.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, c.opens ? 1 : 0);
+        EXPECT_EQ(seed, QString::fromLatin1(c.seed));
+        if (c.key == Qt::Key_Escape)
+            EXPECT_TRUE(!w || !w->isVisible()) << "Escape kept Quick Stock open";
+        else if (c.key == Qt::Key_Tab)
+            EXPECT_FALSE(w->txtPrd->hasFocus());
+        if (w && w->isVisible())
+            w->cmdCancel->click();
+    }
+
+    // The picker itself opens on no such key, for a grid's cell or a window's box.
+    for (const int key : {13, 27, 9}) {
+        SCOPED_TRACE(key);
+        opened = 0;
+        EXPECT_TRUE(masters::PickProduct(nullptr, nullptr, key, QStringLiteral("PARA")).name.isEmpty());
+        EXPECT_EQ(opened, 0);
+    }
+}

@@ -208,7 +208,7 @@ TEST_F(SalesLoad, TheSeriesButtonsWalkTheBillsInNumberOrderWhateverTheOrderTheyW
     EXPECT_EQ(all.Current(), f1);
 }
 
-TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEnds)
+TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEndsWithTheirBoxFromTheFirstPress)
 {
     std::vector<std::int32_t> ids;
     for (int no = 1; no <= 3; ++no)
@@ -230,6 +230,25 @@ TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEnds)
     EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::Shown);
     EXPECT_EQ(down.Current(), ids[0]);
     EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::First);
+    // Down from the first bill shown (by its number typed) says so at the first press, and
+    // again at the next.
+    BillBrowse shownFirst;
+    EXPECT_EQ(shownFirst.Step(false, kDocWholesale, QStringLiteral("C"), 1, ids[0]), Move::First);
+    EXPECT_EQ(shownFirst.Current(), ids[0]);
+    EXPECT_EQ(shownFirst.Step(false, kDocWholesale, QStringLiteral("C"), 1, ids[0]), Move::First);
+    EXPECT_EQ(shownFirst.Step(true, kDocWholesale, QStringLiteral("C"), 1, ids[0]), Move::Shown);
+    EXPECT_EQ(shownFirst.Current(), ids[1]);
+    // A series that stops at its ends says so at the first press up from its last bill shown;
+    // with another bill shown it shows the last first.
+    for (const bool lastShown : {true, false}) {
+        SCOPED_TRACE(lastShown ? "the last shown" : "another shown");
+        BillBrowse stops;
+        stops.StopAtEnds(true);
+        EXPECT_EQ(stops.Step(true, kDocWholesale, QStringLiteral("C"), 3, lastShown ? ids[2] : ids[0]),
+                  lastShown ? Move::Last : Move::Shown);
+        EXPECT_EQ(stops.Current(), ids[2]);
+        EXPECT_EQ(stops.Step(true, kDocWholesale, QStringLiteral("C"), 3), Move::Last);
+    }
 
     // Without a prefix the series holds every prefix; an empty series stays closed.
     BillBrowse all;
@@ -335,6 +354,15 @@ TEST_F(SalesLoad, TheUpAndDownButtonsStepAlongTheSeries)
     w->cmdDown->click();
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
     EXPECT_TRUE(w->CmdEdit->isEnabled());
+
+    // Down from the first bill typed by its number says so at the first press.
+    w->CmdCancel->click();
+    w->TxtDocPrefix->setText(QStringLiteral("C"));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->TxtDocNo_Validate());
+    boxes.Expect(QStringLiteral("First Bill of the series"));
+    w->cmdDown->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
 
     // Cancel closes the list; an empty series says so.
     w->CmdCancel->click();

@@ -4,6 +4,7 @@
 #include "lib/AppState.h"
 #include "platform/report/ReportPreview.h"
 #include "printing/sales/RptSales.h"
+#include "schema/Schema.h"
 #include "sales_fixture.h"
 #include "shell/frame/FormRegistry.h"
 #include "platform/report/ShippedTemplates.h"
@@ -89,6 +90,8 @@ protected:
 
 TEST_F(RptSalesTest, OkRefusesWhatItCannotPrint)
 {
+    // The catalogue names the document in the box of a missing template.
+    schema::OpenDataFile(App::state().cnDatSet, path(QStringLiteral("QNDATSet1.mdb")), QStringLiteral("QNDATSet1.mdb"));
     const std::int32_t sp = WriteBill();
     const auto printer = [](printing::RptSales* w) { w->optPrinter->setChecked(true); };
     struct Case {
@@ -111,11 +114,25 @@ TEST_F(RptSalesTest, OkRefusesWhatItCannotPrint)
          QStringLiteral("Either selected printing format is not valid OR format not selected."), kProgramTitle},
         {"a file without its name", [](printing::RptSales* w) { w->optFile->setChecked(true); },
          QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message")},
+        // A new company's bill says what to choose and where.
         {"screen without a template row",
          [](printing::RptSales*) {
              App::state().cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 7 and OldId = 1"));
          },
-         QStringLiteral("Report file name not found"), QStringLiteral("Validation Message")},
+         QStringLiteral("Report file name not found. No print format is chosen for this document yet. In Utilities > "
+                        "Document Print Format Definition choose \"Sales Invoice - Godown in header.\" under Document "
+                        "Name, a format under Graphics Print Format, and Save; then show it again."),
+         QStringLiteral("Validation Message")},
+        {"screen with a template file that is not there",
+         [](printing::RptSales*) {
+             App::state().cnSetting.Execute(
+                 QStringLiteral("update PrnFrmt set FrmtName = 'GoneBill.rpt' where DocId = 7 and OldId = 1"));
+         },
+         QStringLiteral("Report file name not found. The print format chosen for this document, GoneBill.rpt, is not in "
+                        "the program's reports folder. In Utilities > Document Print Format Definition choose \"Sales "
+                        "Invoice - Godown in header.\" under Document Name, a format under Graphics Print Format, and "
+                        "Save; then show it again."),
+         QStringLiteral("Validation Message")},
         {"a bill deleted since it was handed over",
          [&](printing::RptSales*) { year().Execute(QStringLiteral("delete from SP where SPId = ?"), {sp}); },
          QStringLiteral("Bill is deleted by somebody."), QStringLiteral("Message")},

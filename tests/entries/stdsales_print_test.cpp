@@ -8,6 +8,7 @@
 #include "printing/sales/PrintGastrel.h"
 #include "printing/sales/RptSalesBill.h"
 #include "printing/text/mdlTextPrint.h"
+#include "schema/Schema.h"
 #include "sales_textbill_fixture.h"
 #include "support/Reports.h"
 
@@ -126,10 +127,13 @@ TEST_F(RptSalesBillTest, OkRefusesWhatItCannotPrint)
         EXPECT_EQ(w->LastPreview(), nullptr);
         w->close();
     }
-    // Without a template row the screen has nothing to show.
+    // Without a template row the screen has nothing to show, and says what to choose and where.
+    schema::OpenDataFile(App::state().cnDatSet, path(QStringLiteral("QNDATSet1.mdb")), QStringLiteral("QNDATSet1.mdb"));
     Formats(QString(), QStringLiteral("14"));
     printing::RptSalesBill* w = Dialog(sp);
-    boxes.Expect(QStringLiteral("Report file name not found"));
+    boxes.Expect(QStringLiteral("Report file name not found. No print format is chosen for this document yet. In Utilities > "
+                                "Document Print Format Definition choose \"DC (Standard)\" under Document Name, a format "
+                                "under Graphics Print Format, and Save; then show it again."));
     EXPECT_FALSE(w->cmdOk_Click());
 }
 

@@ -560,7 +560,6 @@ TEST_F(StdSalesWindow, TheBillAndTheChallanAskInTheirOwnWords)
         EXPECT_EQ(w->lngTrnId, saved->spId);
         boxes.Expect(QString::fromLatin1(c.lastOfSeries));
         w->cmdUp->click();
-        w->cmdUp->click();
 
         boxes.Expect(QStringLiteral("Are you sure to Quit?"), ui::vbNo);
         w->CmdClose->click();
@@ -573,8 +572,9 @@ TEST_F(StdSalesWindow, TheBillAndTheChallanAskInTheirOwnWords)
 // The series of three bills (and of three challans) walked by keys alone: Space on the step
 // button steps again and again, since the focus stays on it; up from the first runs to the
 // last, where the next press says "Last Bill of the series" and stays, and down runs back to
-// the first, where the next press says "First Bill of the series" and stays; up on the last
-// with the series not yet opened stays on it, never wrapping round to the first.
+// the first, where the next press says "First Bill of the series" and stays; right after a
+// bill is shown by its number, up from the last and down from the first say so at the first
+// press and stay, never wrapping round.
 TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
 {
     testsupport::KeyConventionsOn conventions;
@@ -620,8 +620,16 @@ TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
         show(3);
         w->cmdUp->setFocus();
         boxes.Clear();
+        boxes.Expect(QString::fromLatin1(c.last));
         EXPECT_EQ(press(w->cmdUp, 1), QStringLiteral("3")) << "no wrap round to the first";
-        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.last)});
+        show(1);
+        w->cmdDown->setFocus();
+        boxes.Clear();
+        boxes.Expect(QString::fromLatin1(c.first));
+        EXPECT_EQ(press(w->cmdDown, 1), QStringLiteral("1"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.first)});
+        boxes.Clear();
 
         show(1);
         w->cmdUp->setFocus();
@@ -633,6 +641,34 @@ TEST_F(StdSalesWindow, TheSeriesIsWalkedByKeysToBothEndsAndTheirBoxes)
         boxes.Expect(QString::fromLatin1(c.first));
         EXPECT_EQ(press(w->cmdDown, 3), QStringLiteral("2 1 1"));
         EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.first)});
+        boxes.Clear();
+    }
+}
+
+// On the windows with a godown per line, a line without its godown is refused at Save before
+// anything else is asked: the bill's bill-wise window never opens for it, nothing is stored,
+// and the lines stay as typed.
+TEST_F(StdSalesWindow, ALineWithoutItsGodownIsRefusedBeforeTheBillWiseWindow)
+{
+    ScriptedDialogs dialogs;
+    dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& adj) {
+        if (QPushButton* close = adj.findChild<QPushButton*>(QStringLiteral("CmdSaveClose")))
+            close->click();
+    });
+    for (const char* form : {"FrmSalesBillDG", "frmDCDG"}) {
+        SCOPED_TRACE(form);
+        FrmStdSales* w = Open(form);
+        ASSERT_TRUE(w);
+        Begin(w, "SG", 1);
+        TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("g10"));
+        TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
+        ASSERT_TRUE(Cell(w, 1, SalCol::Godown).isEmpty());
+        boxes.Expect(QStringLiteral("Enter Godown of the product."));
+        w->CmdSave->click();
+        EXPECT_FALSE(w->Saved());
+        EXPECT_TRUE(dialogs.Shown().isEmpty()) << dialogs.Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+        EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("GAUZE ROLL"));
         boxes.Clear();
     }
 }

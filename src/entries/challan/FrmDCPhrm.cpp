@@ -338,7 +338,7 @@ void FrmDCPhrm::SetDefault()
     keys_.billDate = DTPDate->date();
     lngTrnId = 0;
     ShowLines();
-    header_->FirstCostGdn();
+    header_->ProposeCostGdn();
     CmbFrieghtType->setCurrentIndex(CmbFrieghtType->count() > 0 ? 0 : -1);
     CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
     showing_ = false;

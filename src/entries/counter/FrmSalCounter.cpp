@@ -5,6 +5,7 @@
 
 #include "entries/counter/CounterLine.h"
 #include "entries/counter/FrmPatInfo.h"
+#include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
@@ -167,12 +168,7 @@ void FrmSalCounter::BuildLayout()
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
-    connect(DTPDate, &QDateEdit::editingFinished, this, [this] {
-        const lib::AppState& s = App::state();
-        const QDate fitted = lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date());
-        if (fitted != DTPDate->date())
-            DTPDate->setDate(fitted);
-    });
+    KeepDateInYear(DTPDate);
     const QList<QLineEdit*> boxes{TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal};
     for (int i = 0; i < boxes.size(); ++i)
         connect(boxes[i], &QLineEdit::editingFinished, this, [this, i] { FooterEdited(i); });
@@ -232,6 +228,7 @@ void FrmSalCounter::SetStarted(bool started)
 
 void FrmSalCounter::CmdStart_Click()
 {
+    FitDateInYear(DTPDate);   // a day clicked to start without leaving the date box
     SetStarted(true);
     FillPendingList();
     ShowQueue();

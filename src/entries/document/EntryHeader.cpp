@@ -1,5 +1,6 @@
 #include "entries/document/EntryHeader.h"
 
+#include "entries/document/EntryWindow.h"
 #include "entries/document/HeaderLookups.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AccountLookup.h"
@@ -211,18 +212,11 @@ void EntryHeader::SetCostGdn()
     }, QStringLiteral("Information Message"));
 }
 
-void EntryHeader::FirstCostGdn()
+void EntryHeader::ProposeCostGdn()
 {
-    gdnId_ = 0;
-    if (c_.cost && c_.cost->count() > 0) {
-        c_.cost->setCurrentIndex(0);
-        TagChosen(c_.cost, c_.cost);
-    }
-    if (c_.godown && c_.godown->count() > 0) {
-        c_.godown->setCurrentIndex(0);
-        TagChosen(c_.godown, c_.godown);
-        gdnId_ = ItemData(c_.godown);
-    }
+    Step(QStringLiteral("SetCostGdn "), [&] { entries::ProposeCostGdn(c_.godown, c_.cost); },
+         QStringLiteral("Information Message"));
+    gdnId_ = c_.godown ? ItemData(c_.godown) : 0;
 }
 
 void EntryHeader::Show(const Values& v)

@@ -72,8 +72,10 @@ public:
     // This computer's godown and cost centre chosen (the computer-wise setting); without one,
     // the two boxes that say so, and the first of each.
     void SetCostGdn();
-    // The first cost centre and godown chosen (a new document before the computer's setting).
-    void FirstCostGdn();
+    // This computer's godown and cost centre chosen for a new document, without a box: its
+    // Local Settings row where there is one, else the first of each (ProposeCostGdn of
+    // EntryWindow.h).
+    void ProposeCostGdn();
     // The godown the lines were entered for (0 none yet).
     std::int32_t GdnId() const { return gdnId_; }
     // A saved document's header fields shown, with their tags.

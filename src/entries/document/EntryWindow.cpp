@@ -12,11 +12,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/sys/ProgramFolder.h"
+#include "settings/LocalCostSet.h"
 #include "shell/frame/DrillDownHandOver.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frmEdtDelPass.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,6 +47,31 @@ EntryTexts SeriesTexts(const QString& word)
     t.lastOfSeries = QStringLiteral("Last %1 of the series").arg(word);
     t.firstOfSeries = QStringLiteral("First %1 of the series").arg(word);
     return t;
+}
+
+void ProposeCostGdn(QComboBox* godown, QComboBox* cost)
+{
+    const auto propose = [](QComboBox* list, std::int32_t id) {
+        if (!list)
+            return;
+        int at = list->count() > 0 ? 0 : -1;
+        for (int i = 0; id > 0 && i < list->count(); ++i)
+            if (list->itemData(i).toInt() == id) {
+                at = i;
+                break;
+            }
+        list->setCurrentIndex(at);
+        ui::SetTag(list, list->currentIndex() >= 0 ? QString::number(docwin::ItemData(list)) : QString());
+    };
+    // The first items stand when the row cannot be read.
+    propose(godown, 0);
+    propose(cost, 0);
+    lib::AppState& s = App::state();
+    const auto row = settings::FindLclCostSet(s.cnSetting, s.intNewId, sys::ComputerName());
+    if (!row)
+        return;
+    propose(godown, row->gdnId);
+    propose(cost, row->costId);
 }
 
 std::function<void(bool shown)> ClearNumberUnlessShown(QLineEdit* number, QLineEdit* focus)
@@ -349,11 +377,23 @@ void EntryWindow::ValidateNumberBoxes(QLineEdit* prefix, QLineEdit* number, QDat
         return true;
     });
     shell::ValidateOnLeave(number, [this] { return NumberEntered(); });
+    KeepDateInYear(date);
+}
+
+void KeepDateInYear(QDateEdit* date)
+{
     shell::ValidateOnLeave(date, [date] {
-        const lib::AppState& s = App::state();
-        date->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, date->date()));
+        FitDateInYear(date);
         return true;
     });
+}
+
+void FitDateInYear(QDateEdit* date)
+{
+    const lib::AppState& s = App::state();
+    const QDate fitted = lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, date->date());
+    if (fitted != date->date())
+        date->setDate(fitted);
 }
 
 void EntryWindow::PrefixEntered()
@@ -400,7 +440,7 @@ void EntryWindow::Browse(bool up)
             pressed->setFocus(Qt::OtherFocusReason);
     });
     Step(up ? QStringLiteral("Up Click ") : QStringLiteral("Down Click"), [&] {
-        switch (browse_.Step(up, docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())))) {
+        switch (browse_.Step(up, docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())), shownId_)) {
         case BillBrowse::Move::Last:
             ui::MsgBox(texts_.lastOfSeries, ui::vbInformation, QString());
             return;

@@ -35,6 +35,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -130,6 +131,20 @@ struct EntrySteps {
     // box changed since the document was begun or opened for editing).
     std::function<bool()> holdsLines;
 };
+
+// This computer's godown and cost centre (its Local Settings row, settings/LocalCostSet.h)
+// chosen for a new document in the lists given (either may be null), each with its id in the
+// list's tag; a list the row names nothing of (no row, none set, or an item it does not hold)
+// takes its first item. Every entry window proposes its godown and cost centre through it.
+// Reading the row throws db::DbError, the first items chosen.
+void ProposeCostGdn(QComboBox* godown, QComboBox* cost);
+
+// A document's date box kept inside the open year as it is left for another control of its
+// window: a date outside it shows its box once (FitDtInYear's) and takes the year's nearer end.
+// Not as the box loses the focus to that box or another window.
+void KeepDateInYear(QDateEdit* date);
+// The same check at once (a command that takes the date when the box was not left).
+void FitDateInYear(QDateEdit* date);
 
 // Search's last step of a window that empties its number box when no document is shown
 // after the search; the focus then goes to `focus`, when given.

@@ -47,7 +47,7 @@ std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix, const DocS
     return out;
 }
 
-BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std::int32_t docNo)
+BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std::int32_t docNo, std::int32_t shownId)
 {
     if (open_) {
         if (up) {
@@ -70,12 +70,22 @@ BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std
         for (std::size_t i = 0; i < bills_.size(); ++i) {
             if (bills_[i].docNo != docNo)
                 continue;
-            if (!up)
+            // A step past an end of the series from the bill shown gives that end's box at
+            // once (up from the last wraps round to the first, unless the series stops there).
+            const bool shown = shownId != 0 && bills_[i].spId == shownId;
+            pos_ = i;
+            if (!up) {
+                if (i == 0 && shown)
+                    return Move::First;
                 pos_ = i > 0 ? i - 1 : 0;
-            else if (i + 1 < bills_.size())
-                pos_ = i + 1;
-            else
-                pos_ = stopAtEnds_ ? i : 0;
+            } else if (i + 1 < bills_.size()) {
+                ++pos_;
+            } else if (stopAtEnds_) {
+                if (shown)
+                    return Move::Last;
+            } else {
+                pos_ = 0;
+            }
             break;
         }
     }

@@ -38,11 +38,13 @@ public:
     bool IsOpen() const { return open_; }
     void Close() { open_ = false; bills_.clear(); pos_ = 0; }
     // One move: up (next bill) or down (previous). A closed list opens on the series first and
-    // starts at the bill numbered docNo (0: none typed), stepping one on from it without a box
-    // (round from the last to the first, unless it stops at its ends).
+    // starts at the bill numbered docNo (0: none typed), stepping one on from it (round from the
+    // last to the first, unless it stops at its ends). When that bill is the one shown
+    // (shownId), down from the first, or up from the last of a series that stops there, is at
+    // once First or Last on it; a bill not yet shown is shown first.
     // Shown: the current bill is Current(); Last/First: stays and shows its box; Empty: the
     // series holds no bill, the list stays closed.
-    Move Step(bool up, int docId, const QString& prefix, std::int32_t docNo);
+    Move Step(bool up, int docId, const QString& prefix, std::int32_t docNo, std::int32_t shownId = 0);
     std::int32_t Current() const { return open_ && !bills_.empty() ? bills_[pos_].spId : 0; }
     // After a delete: the list read again, standing where it stood (on its first document when
     // toFirst); closed when it became empty.

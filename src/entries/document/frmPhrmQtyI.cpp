@@ -336,8 +336,8 @@ bool frmPhrmQtyI::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == txtPrd) {
         const int ascii = ui::KeyAsciiOf(key);
-        if (ascii == 0 || ascii == 13)
-            return false;
+        if (!ui::OpensPicker(ascii))
+            return false;   // Escape leaves the window, Tab the box
         ShowProduct(ascii);
         return true;
     }

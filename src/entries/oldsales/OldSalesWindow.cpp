@@ -397,7 +397,7 @@ void OldSalesWindow::ResetBill()
         keys_ = SalesBillKeys();
         lngTrnId = 0;
         ShowLines();
-        header_->FirstCostGdn();
+        header_->ProposeCostGdn();
         CmbFrieghtType->setCurrentIndex(0);
         CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
         optCash->setChecked(true);

@@ -1,5 +1,6 @@
 #include "entries/openstock/FrmOpStkPhrm.h"
 
+#include "entries/document/EntryWindow.h"
 #include "entries/openstock/OpStkImport.h"
 #include "lib/AppState.h"
 #include "lib/ApplyFormDef.h"
@@ -214,6 +215,7 @@ void FrmOpStkPhrm::LoadLists()
 {
     FillMasterCombo(CboCost, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? order by CostName"));
     FillMasterCombo(CboGdn, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? order by GdnName"));
+    ProposeCostGdn(CboGdn, CboCost);
     srchNames_.Fill(CboSrchPrd, QString());
     CboSrchPrd->setCurrentIndex(-1);
     CboSrchPrd->setEditText(QString());

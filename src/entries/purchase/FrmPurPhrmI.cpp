@@ -320,7 +320,7 @@ void FrmPurPhrmI::Reset()
     for (QDateEdit* d : {DTPDate, DTPDueDate, DTPBillDate, DTPGRNDate, DTPOrderDate})
         d->setDate(proposed);
     ChkUpStk->setChecked(false);
-    header_->FirstCostGdn();
+    header_->ProposeCostGdn();
     ShowLines();
     // No document on the window: its commands are off until one is shown or begun.
     for (QPushButton* b : {cmdEdit, CmdDelete, cmdPrint, cmdSave, CmdsavePrint})

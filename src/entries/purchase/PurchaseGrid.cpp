@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridEditors.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -95,7 +96,7 @@ void PurchaseGrid::KeyPress(int& keyAscii)
             keyAscii = 0;   // a document shown: no editor opens (Enter and Esc go on as usual)
         return;
     }
-    if (keyAscii < 32 && keyAscii != 8)
+    if (!ui::OpensPicker(keyAscii))
         return;
     if (!CellTakesKey()) {
         keyAscii = 0;

@@ -361,7 +361,7 @@ void FrmRetPhrm::SetFormDefault()
         blnEditable = true;
         keys_ = ReturnKeys();
         lngTrnId = 0;
-        header_->FirstCostGdn();
+        header_->ProposeCostGdn();
         TxtDocPrefix->setText(
             LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, kind_->docId, lib::OnFail::ShowBox));
         keys_.billDate = DTPDate->date();

@@ -182,7 +182,7 @@ void FrmSalesPhrmI::SetDefault()
         keys_ = SalesBillKeys();
         lngTrnId = 0;
         binding_->Show();
-        header_->FirstCostGdn();
+        header_->ProposeCostGdn();
         CmbFrieghtType->setCurrentIndex(CmbFrieghtType->count() > 0 ? 0 : -1);
         CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
         optCash->setChecked(true);

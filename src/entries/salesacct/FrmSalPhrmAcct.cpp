@@ -320,7 +320,7 @@ void FrmSalPhrmAcct::SetViewState()
         doc_.docId = docId_;
         keys_ = SalesAcctKeys();
         lngTrnId = 0;
-        header_->FirstCostGdn();
+        header_->ProposeCostGdn();
         TxtDocPrefix->setText(
             LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, docId_, lib::OnFail::ShowBox));
         grid_->ShowLines();

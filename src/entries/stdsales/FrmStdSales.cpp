@@ -534,7 +534,7 @@ void FrmStdSales::ResetDoc()
         ChkUpStk->setChecked(false);
     }
     ShowLines();
-    header_->FirstCostGdn();
+    header_->ProposeCostGdn();
     CmbFrieghtType->setCurrentIndex(CmbFrieghtType->count() > 1 ? 1 : -1);   // "Paid"
     if (CboTax)
         CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);

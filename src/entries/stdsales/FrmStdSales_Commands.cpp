@@ -156,6 +156,8 @@ bool FrmStdSales::SaveDoc()
     } else {
         refused = CheckChallan(doc_, &line);
     }
+    if (!refused)
+        refused = StdLineGodowns(doc_, opt_, &line);
     showing_ = true;
     DTPDate->setDate(h.docDate);
     DTPDueDate->setDate(h.dueDate);

@@ -31,18 +31,6 @@ QString BillText(db::Connection& cn, std::int32_t billId)
            rs[2].toDate().toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-// A stock-moving document of a window with a godown per line refuses a line without one.
-std::optional<lib::Refusal> LineGodowns(const SalesBill& doc, const StdOptions& o)
-{
-    if (!HasLineGodown(o.form) || doc.header.dontUpdateStock)
-        return std::nullopt;
-    for (const SalesLine& l : doc.lines)
-        if (l.gdnId <= 0)
-            return lib::Refuse(StdRefused::NoGodown, QStringLiteral("Enter Godown of the product."),
-                               QStringLiteral("Message"), ui::vbInformation)
-                .Focusing("FG");
-    return std::nullopt;
-}
 
 // The SP columns the bill and the challan take alike from their header and footer.
 void CommonSPColumns(SPRow& sp, const SalesBill& doc)
@@ -74,6 +62,21 @@ TradeDocLine StdLine(db::Connection& cn, const DocStamp& t, int srNo, const Sale
 }
 
 } // namespace
+
+std::optional<lib::Refusal> StdLineGodowns(const SalesBill& doc, const StdOptions& o, int* line)
+{
+    if (!HasLineGodown(o.form) || doc.header.dontUpdateStock)
+        return std::nullopt;
+    for (size_t i = 0; i < doc.lines.size(); ++i)
+        if (doc.lines[i].gdnId <= 0) {
+            if (line)
+                *line = int(i);
+            return lib::Refuse(StdRefused::NoGodown, QStringLiteral("Enter Godown of the product."),
+                               QStringLiteral("Message"), ui::vbInformation)
+                .Focusing("FG");
+        }
+    return std::nullopt;
+}
 
 TradeDocKind StdBillKind()
 {
@@ -150,7 +153,7 @@ std::int32_t StdChallanBillId(db::Connection& cn, std::int32_t challanId, std::i
 lib::Result<SalesBillKeys> SaveSalesBill(SalesBill& bill, const SalesBillKeys& loaded, const StdOptions& o,
                                          const BillWiseRows* billWise)
 {
-    if (auto refused = LineGodowns(bill, o))
+    if (auto refused = StdLineGodowns(bill, o))
         return *refused;
     SalesHeader& h = bill.header;
     h.docId = kDocStdBill;
@@ -241,7 +244,7 @@ std::optional<lib::Refusal> StdChallanBilled(db::Connection& cn, std::int32_t ch
 
 lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& loaded, const StdOptions& o)
 {
-    if (auto refused = LineGodowns(dc, o))
+    if (auto refused = StdLineGodowns(dc, o))
         return *refused;
     SalesHeader& h = dc.header;
     h.docId = kDocStdChallan;

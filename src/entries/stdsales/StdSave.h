@@ -49,6 +49,11 @@ TradeDoc StdChallanRows(db::Connection& cn, const SalesBill& dc, const StdOption
 // The bill that holds the challan (SP.DCGRN), other than exceptBill; 0 none. Throws db::DbError.
 std::int32_t StdChallanBillId(db::Connection& cn, std::int32_t challanId, std::int32_t exceptBill = 0);
 
+// A stock-moving document of a window with a godown per line refuses a line without one
+// ("Enter Godown of the product."), the index of that line in `line` when given: the window
+// checks it before the bill-wise window, the save again.
+std::optional<lib::Refusal> StdLineGodowns(const SalesBill& doc, const StdOptions& o, int* line = nullptr);
+
 // Saves the bill after ValidateSalesBill. keys: as loaded (newBill for a new bill); the number a
 // new bill takes is in bill.header.docNo afterwards (the next free one when another computer
 // took it meanwhile). billWise: the party's rows settled before (none for a cash bill).

@@ -178,14 +178,12 @@ void FrmShortStk::ResetWindow()
     if (type_->docId == lib::doc::kExcess || !lib::InYear(DTPDate->date(), state.dtYrFrDt, state.dtYrToDt))
         DTPDate->setDate(lib::GetDefWorkDt());
     for (QComboBox* box : {CboGdn, CboCost}) {
-        if (!type_->batches && box->count() > 0) {
-            box->setCurrentIndex(0);
-        } else {
-            box->setCurrentIndex(-1);
-            box->setEditText(QString());
-        }
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
     }
     Step(QStringLiteral("Resetting "), [&] {
+        if (!type_->batches)
+            ProposeCostGdn(CboGdn, CboCost);
         lib::AppState& s = App::state();
         TxtDocPrefix->setText(lib::GetScalarOrThrow(s.cnYear,
                                                     QStringLiteral("Select DocPrefix from SF1 where NewId = ? And OldId = ? "

@@ -283,8 +283,10 @@ void FrmGdn191::ResetWindow()
             name->setCurrentIndex(-1);
             name->setEditText(QString());
         }
-        for (QComboBox* box : {CboFrCost, CboFrGdn, CboToCost, CboToGdn})
+        // The goods go out of this computer's godown and cost centre.
+        for (QComboBox* box : {CboToCost, CboToGdn})
             TrfChooseFirst(box);
+        ProposeCostGdn(CboFrGdn, CboFrCost);
         frGdnId_ = TagId(CboFrGdn);
         frAdding_ = toAdding_ = false;
         lib::AppState& s = App::state();

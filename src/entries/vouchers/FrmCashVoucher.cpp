@@ -255,8 +255,7 @@ void FrmCashVoucher::ResetVoucher()
     lblBalance->clear();
     lngFile1Id = 0;
     blnNewVchr = false;
-    if (CboCost->count() > 0)
-        CboCost->setCurrentIndex(0);
+    Step(QStringLiteral("Set Default "), [&] { entries::ProposeCostGdn(nullptr, CboCost); });
     ShowLatestPrefix();
 }
 

@@ -445,8 +445,7 @@ void FrmVoucher::ResetVoucher()
     lngFile1Id = 0;
     blnNewVchr = false;
     blnBillEdit = false;
-    if (CboCost->count() > 0)
-        CboCost->setCurrentIndex(0);
+    Step(QStringLiteral("Set Default "), [&] { entries::ProposeCostGdn(nullptr, CboCost); });
     if (cmbCrDr) {
         cmbCrDr->setCurrentIndex(0);
         SetSide();

@@ -229,8 +229,7 @@ void VoucherEntryForm::BeginVoucher(const std::function<void()>& show)
     txtDocNo0->setText(pref);
     txtDocNo1->setText(QString::number(no));
     lblBalance->clear();
-    if (CboCost->count() > 0)
-        CboCost->setCurrentIndex(0);
+    Step(QStringLiteral("Set Default "), [&] { entries::ProposeCostGdn(nullptr, CboCost); });
     blnNewVchr = true;
 }
 

@@ -30,6 +30,13 @@ bool LooksNumeric(const QString& text);    // a cell text that reads as a number
 // The character a key stands for: 13 Enter, 8 Backspace, 27 Escape, 32 and above for text;
 // 0 for keys that are not characters (arrows, function keys, Tab, control chords).
 int KeyAsciiOf(const QKeyEvent* event);
+// Whether a key (as KeyAsciiOf gives it) opens the picker of the box it is typed in: a
+// character, Space or BackSpace; never Enter, Escape, Tab or a key that is no character,
+// which go on to the window.
+inline bool OpensPicker(int keyAscii)
+{
+    return keyAscii == 8 || keyAscii >= 32;
+}
 
 class CellEditors : public QObject {
 public:

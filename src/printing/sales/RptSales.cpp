@@ -163,7 +163,7 @@ std::optional<report::Request> RptSales::ReportRequest()
     lib::AppState& s = App::state();
     const QString name = lib::GetPrnFrmt(intDocId, lib::kPrnModeTemplate).value(0).trimmed();
     if (name.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Report file name not found"), ui::vbInformation, QStringLiteral("Validation Message"));
+        ui::MsgBox(lib::NoTemplateText(intDocId), ui::vbInformation, QStringLiteral("Validation Message"));
         return std::nullopt;
     }
     // The bill may have been deleted on another computer since its window handed it over.

@@ -133,7 +133,7 @@ std::optional<report::Request> RptSalesBill::ReportRequest()
     lib::AppState& s = App::state();
     const QString name = lib::GetPrnFrmt(intDocId, lib::kPrnModeTemplate).value(0).trimmed();
     if (name.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Report file name not found"), ui::vbInformation, QStringLiteral("Validation Message"));
+        ui::MsgBox(lib::NoTemplateText(intDocId), ui::vbInformation, QStringLiteral("Validation Message"));
         return std::nullopt;
     }
     report::Request rq(name);
