@@ -24,7 +24,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -89,6 +91,16 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
     connect(closeChild, &QShortcut::activated, this, [this] {
         if (QMdiSubWindow* sub = mdi_->activeSubWindow())
             sub->close();
+    });
+    // A frame's own menu may give its Close the same keys (as Windows keyboards do): the keys
+    // would then press neither.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (QMenu* frameMenu = sub ? sub->systemMenu() : nullptr)
+            for (QAction* item : frameMenu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                    item->setShortcuts(keys);
+            }
     });
 
     if (runLoad)
@@ -179,6 +191,9 @@ void MDIPharma::mnuExit_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Exit?"), ui::vbQuestion + ui::vbYesNo,
                    QStringLiteral("Confirmation question.")) != ui::vbYes)
         return;
+    // Each window holding typed work asks its own question: a No keeps the program.
+    if (!WindowsMayClose(this))
+        return;
     UnloadAllForms(this);
     close();   // the unload below runs once and ends the program
     if (!ended_)
@@ -187,10 +202,18 @@ void MDIPharma::mnuExit_Click()
 
 void MDIPharma::closeEvent(QCloseEvent* event)
 {
-    // Closing is never refused, and the unload runs once however often the window is closed.
-    event->accept();
-    if (property("unloadDone").toBool())
+    // The unload runs once however often the window is closed. Closing (Alt+F4, the title
+    // bar's close, Ctrl+Q) is refused only while a window holding typed work keeps it: each
+    // such window asks its own question first, and a No keeps the program and every window.
+    if (property("unloadDone").toBool()) {
+        event->accept();
         return;
+    }
+    if (!WindowsMayClose(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     setProperty("unloadDone", true);
 
     lib::AppState& s = App::state();
