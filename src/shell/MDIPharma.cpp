@@ -24,9 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -91,16 +89,6 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
     connect(closeChild, &QShortcut::activated, this, [this] {
         if (QMdiSubWindow* sub = mdi_->activeSubWindow())
             sub->close();
-    });
-    // A frame's own menu may give its Close the same keys (as Windows keyboards do): the keys
-    // would then press neither.
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
-        if (QMenu* frameMenu = sub ? sub->systemMenu() : nullptr)
-            for (QAction* item : frameMenu->actions()) {
-                QList<QKeySequence> keys = item->shortcuts();
-                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
-                    item->setShortcuts(keys);
-            }
     });
 
     if (runLoad)

@@ -50,10 +50,15 @@ public:
     }
     bool MayClose()
     {
-        if (agreed_ || window_->isHidden() || !typed_ || !typed_())
+        // (A minimized frame hides the window inside it: the frame tells whether it is gone.)
+        auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
+        if (agreed_ || (sub ? sub->isHidden() : window_->isHidden()) || !typed_ || !typed_())
             return true;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget()); sub && sub->mdiArea())
+        if (sub && sub->mdiArea()) {
+            if (sub->isMinimized())
+                sub->showNormal();
             sub->mdiArea()->setActiveSubWindow(sub);
+        }
         agreed_ = !ask_ || ask_();
         return agreed_;
     }
