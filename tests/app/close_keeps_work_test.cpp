@@ -216,6 +216,16 @@ protected:
         delete form;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Yes to the window's question, asked by its close the way given, closes it.
+    void YesCloses(Way way, const QPointer<QWidget>& form, const QString& question)
+    {
+        SCOPED_TRACE(NameOf(way));
+        boxes.Clear();
+        boxes.Expect(question, ui::vbYes);
+        CloseBy(way, form);
+        EXPECT_TRUE(!form || !form->isVisible()) << "Yes kept the window";
+        ExpectOneQuitQuestion(question);
+    }
     // The one box shown since the last Clear: the window's quit question, No its default.
     void ExpectOneQuitQuestion(const QString& question)
     {
@@ -260,13 +270,9 @@ TEST_F(CloseKeepsWork, EveryWayOfClosingAnEntryWindowHoldingTypedWorkAsksItsQues
             EXPECT_FALSE(ended);
         }
         // Yes closes it, by each way in turn over the windows.
-        const Way yes = ways[n++ % 4] == Way::Escape && !escapeCloses ? Way::CloseButton : ways[(n - 1) % 4];
-        SCOPED_TRACE(NameOf(yes));
-        boxes.Clear();
-        boxes.Expect(question, ui::vbYes);
-        CloseBy(yes, form);
-        EXPECT_TRUE(!form || !form->isVisible()) << "Yes kept the window";
-        ExpectOneQuitQuestion(question);
+        const Way turn = ways[n++ % 4];
+        const Way yes = turn == Way::Escape && !escapeCloses ? Way::CloseButton : turn;
+        YesCloses(yes, form, question);
         Discard(form);
     }
     EXPECT_GE(names.size(), 20) << "the entry windows are closed";
@@ -325,12 +331,7 @@ TEST_F(CloseKeepsWork, ACellHoldingARefusedValueShowsNoBoxAsItsWindowCloses)
         EXPECT_TRUE(grid->EditorOpen()) << "No threw away the cell being typed";
         // Yes by Ctrl+F4 for one window, by the frame's close for the next.
         const Way yes = closed % 3 == 0 ? Way::CtrlF4 : Way::FrameClose;
-        SCOPED_TRACE(NameOf(yes));
-        boxes.Clear();
-        boxes.Expect(question, ui::vbYes);
-        CloseBy(yes, form);
-        EXPECT_TRUE(!form || !form->isVisible()) << "Yes kept the window";
-        ExpectOneQuitQuestion(question);
+        YesCloses(yes, form, question);
         ++closed;
         Discard(form);
     }
@@ -343,8 +344,31 @@ TEST_F(CloseKeepsWork, ACellHoldingARefusedValueShowsNoBoxAsItsWindowCloses)
 // from all closes the windows, then asks about the backup.
 TEST_F(CloseKeepsWork, TheMainWindowClosesOnlyWhenEveryWindowHoldingTypedWorkSaidYes)
 {
-    // (A cash bill's party box shows CASH again whenever it takes the focus: the date is typed.)
-    QPointer<QWidget> first = BeginTyped(QStringLiteral("FrmSalesPhrmI"), Typing::Date);
+    lib::AppState& s = App::state();
+    s.cnMaster.Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (41, 'STRIP', 'STR')"));
+    s.cnMaster.Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, PrdNoCtrl) "
+                                      "values (41, 1, 'CETIRIZINE 10', 'C10', 41, 0, '0')"));
+    // A bill of one line, and a quotation with its date typed (a cash bill's party box shows
+    // CASH again whenever it takes the focus: the date is typed).
+    QPointer<QWidget> first = BeginTyped(QStringLiteral("FrmSalesPhrmI"), Typing::Nothing);
+    ASSERT_TRUE(first);
+    {
+        testsupport::EnterOnBoxes lineBoxes;
+        auto* grid = first->findChild<ui::FlexGrid*>();
+        ASSERT_TRUE(grid);
+        for (const auto& [caption, text] : {std::pair{"Prod.Code", "C10"}, std::pair{"Qty", "2"}})
+            for (int c = 0; c < grid->Cols(); ++c)
+                if (grid->TextMatrix(0, c).trimmed() == QLatin1String(caption)) {
+                    grid->setFocus(Qt::OtherFocusReason);
+                    grid->SetRowCol(grid->FixedRows(), c);
+                    testsupport::Settle();
+                    testsupport::Type(QLatin1String(text));
+                    testsupport::Press(Qt::Key_Return);
+                    testsupport::Settle();
+                    break;
+                }
+        ASSERT_TRUE(Held(first).contains(QStringLiteral("CETIRIZINE 10"))) << "no line typed";
+    }
     QPointer<QWidget> second = BeginTyped(QStringLiteral("frmQuotation"), Typing::Date);
     ASSERT_TRUE(first && second);
     const QStringList heldFirst = Held(first);
