@@ -5,6 +5,7 @@
 // A cell holding a value its column refuses shows no box as the window closes: the question
 // comes once, and nothing after it. Boxes are strict: any other box fails.
 
+#include "accounts/billwise/FrmOpenBal.h"
 #include "entries/document/EntryWindow.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -406,6 +407,44 @@ TEST_F(CloseKeepsWork, TheMainWindowClosesOnlyWhenEveryWindowHoldingTypedWorkSai
     EXPECT_TRUE(!first || !first->isVisible());
     EXPECT_TRUE(!second || !second->isVisible());
     EXPECT_TRUE(ended);
+}
+
+
+// The opening balances ask their own question at every close while changes are typed: Cancel
+// keeps the window and the program, No drops the changes.
+TEST_F(CloseKeepsWork, TheOpeningBalancesAskTheirQuestionAtEveryClose)
+{
+    QPointer<billwise::FrmOpenBal> w;
+    {
+        testsupport::EnterOnBoxes opening;
+        w = qobject_cast<billwise::FrmOpenBal*>(Open(QStringLiteral("FrmOpenBal")));
+        ASSERT_TRUE(w);
+        w->CboCost->setCurrentText(QStringLiteral("Main Cost Centre"));
+        w->cmdShow->click();
+        testsupport::Settle();
+    }
+    w->txtOpStkVal->setFocus(Qt::TabFocusReason);
+    w->txtOpStkVal->selectAll();
+    testsupport::Type(QStringLiteral("150"));
+    const QString question = QStringLiteral("Do you want to save the changes?");
+    for (const Way way : {Way::CloseButton, Way::CtrlF4, Way::FrameClose, Way::MainClose}) {
+        SCOPED_TRACE(NameOf(way));
+        boxes.Clear();
+        boxes.Expect(question, ui::vbCancel);
+        if (way == Way::CloseButton)
+            w->cmdClose->click();
+        else
+            CloseBy(way, w);
+        ASSERT_TRUE(w && w->isVisible()) << "Cancel closed the window";
+        EXPECT_EQ(boxes.Texts(), QStringList{question});
+        EXPECT_EQ(w->txtOpStkVal->text(), QStringLiteral("150"));
+        EXPECT_FALSE(ended);
+    }
+    boxes.Clear();
+    boxes.Expect(question, ui::vbNo);
+    CloseBy(Way::CtrlF4, w);
+    EXPECT_TRUE(!w || !w->isVisible()) << "No kept the window";
+    EXPECT_EQ(boxes.Texts(), QStringList{question});
 }
 
 } // namespace closing

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include "platform/ui/MsgBox.h"
 #include <QPushButton>
@@ -551,6 +552,42 @@ TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
         EXPECT_EQ(boxes.Last().defaultButton, 1);
         EXPECT_EQ(area.subWindowList().size(), c.framesLeft);
         EXPECT_EQ(bool(w), c.framesLeft == 1);
+        forms.SetMdiArea(nullptr);
+        window_ = nullptr;
+        delete w.data();
+    }
+}
+
+// With a line typed, the frame's close (what Ctrl+F4 and the title bar's close do) asks Close's
+// question, No the default: No keeps the window and its line. Close asks it once.
+TEST_F(OpStkWindow, EveryCloseWithALineTypedAsksOnce)
+{
+    struct Case {
+        const char* name;
+        bool byFrame;
+        int answer;
+    } cases[] = {{"frame, no", true, ui::vbNo}, {"frame, yes", true, ui::vbYes}, {"Close, yes", false, ui::vbYes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiArea area;
+        forms.SetMdiArea(&area);
+        area.show();
+        QPointer<FrmOpStkPhrm> w = Open();
+        ASSERT_TRUE(w);
+        TypeCell(1, 1, QStringLiteral("a250"));
+        ASSERT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+        boxes.Clear();
+        boxes.Expect(QStringLiteral("Are you sure to Quit?"), c.answer);
+        if (c.byFrame)
+            area.subWindowList().first()->close();
+        else
+            w->CmdClose->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().defaultButton, 1);
+        EXPECT_EQ(bool(w), c.answer == ui::vbNo);
+        if (w)
+            EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
         forms.SetMdiArea(nullptr);
         window_ = nullptr;
         delete w.data();
