@@ -531,13 +531,21 @@ TEST_F(OpStkWindow, TabFromShowReachesTheImportRangeAndAnEmptyRangeIsAsked)
 
 // Close inside the main window: "Are you sure to Quit?" with No the default; Yes takes the
 // whole window away, its frame with it, and No leaves it as it is.
+// With a line typed, the frame's close (what Ctrl+F4 and the title bar's close do) asks Close's
+// question too; No keeps the window and its line. Each close asks once.
 TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
 {
     struct Case {
         const char* name;
         int answer;
         int framesLeft;
-    } cases[] = {{"yes", ui::vbYes, 0}, {"no", ui::vbNo, 1}};
+        bool lineTyped = false;
+        bool byFrame = false;
+    } cases[] = {{"yes", ui::vbYes, 0},
+                 {"no", ui::vbNo, 1},
+                 {"a line, Close, yes", ui::vbYes, 0, true},
+                 {"a line, the frame, no", ui::vbNo, 1, true, true},
+                 {"a line, the frame, yes", ui::vbYes, 0, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QMdiArea area;
@@ -546,36 +554,10 @@ TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
         QPointer<FrmOpStkPhrm> w = Open();
         ASSERT_TRUE(w);
         ASSERT_EQ(area.subWindowList().size(), 1);
-        boxes.Expect(QStringLiteral("Are you sure to Quit?"), c.answer);
-        w->CmdClose->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(boxes.Last().defaultButton, 1);
-        EXPECT_EQ(area.subWindowList().size(), c.framesLeft);
-        EXPECT_EQ(bool(w), c.framesLeft == 1);
-        forms.SetMdiArea(nullptr);
-        window_ = nullptr;
-        delete w.data();
-    }
-}
-
-// With a line typed, the frame's close (what Ctrl+F4 and the title bar's close do) asks Close's
-// question, No the default: No keeps the window and its line. Close asks it once.
-TEST_F(OpStkWindow, EveryCloseWithALineTypedAsksOnce)
-{
-    struct Case {
-        const char* name;
-        bool byFrame;
-        int answer;
-    } cases[] = {{"frame, no", true, ui::vbNo}, {"frame, yes", true, ui::vbYes}, {"Close, yes", false, ui::vbYes}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QMdiArea area;
-        forms.SetMdiArea(&area);
-        area.show();
-        QPointer<FrmOpStkPhrm> w = Open();
-        ASSERT_TRUE(w);
-        TypeCell(1, 1, QStringLiteral("a250"));
-        ASSERT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+        if (c.lineTyped) {
+            TypeCell(1, 1, QStringLiteral("a250"));
+            ASSERT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+        }
         boxes.Clear();
         boxes.Expect(QStringLiteral("Are you sure to Quit?"), c.answer);
         if (c.byFrame)
@@ -585,11 +567,13 @@ TEST_F(OpStkWindow, EveryCloseWithALineTypedAsksOnce)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().defaultButton, 1);
-        EXPECT_EQ(bool(w), c.answer == ui::vbNo);
-        if (w)
+        EXPECT_EQ(area.subWindowList().size(), c.framesLeft);
+        EXPECT_EQ(bool(w), c.framesLeft == 1);
+        if (w && c.lineTyped)
             EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
         forms.SetMdiArea(nullptr);
         window_ = nullptr;
         delete w.data();
     }
 }
+
