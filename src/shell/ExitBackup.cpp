@@ -3,6 +3,7 @@
 #include "platform/db/Damage.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -81,19 +83,57 @@ lib::Result<ExitBackup> TakeExitBackup(const QString& programFolder, const QDate
     return Finished(r);
 }
 
-void UnloadAllForms(QWidget* mainWindow)
+namespace {
+
+// The top-level windows of the program other than the main window (menus, tool tips and the
+// like belong to their windows).
+QList<QPointer<QWidget>> OtherWindows(QWidget* mainWindow)
 {
-    if (auto* main = qobject_cast<QMainWindow*>(mainWindow))
-        if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()))
-            area->closeAllSubWindows();
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();
-        // Menus, tool tips and the like belong to their windows.
         if (w != mainWindow && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
             windows << w;
     }
-    for (const QPointer<QWidget>& w : windows)
+    return windows;
+}
+
+QMdiArea* AreaOf(QWidget* mainWindow)
+{
+    auto* main = qobject_cast<QMainWindow*>(mainWindow);
+    return main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+}
+
+} // namespace
+
+bool WindowsMayClose(QWidget* mainWindow)
+{
+    QList<QPointer<QWidget>> windows;
+    if (QMdiArea* area = AreaOf(mainWindow))
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget())
+                windows << sub->widget();
+    windows << OtherWindows(mainWindow);
+    QList<QPointer<QWidget>> agreed;
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w)
+            continue;
+        if (!ui::MayClose(w)) {
+            for (const QPointer<QWidget>& yes : agreed)
+                if (yes)
+                    ui::CloseAgreed(yes, false);
+            return false;
+        }
+        agreed << w;
+    }
+    return true;
+}
+
+void UnloadAllForms(QWidget* mainWindow)
+{
+    if (QMdiArea* area = AreaOf(mainWindow))
+        area->closeAllSubWindows();
+    for (const QPointer<QWidget>& w : OtherWindows(mainWindow))
         if (w)
             w->close();
 }

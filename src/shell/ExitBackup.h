@@ -32,6 +32,11 @@ QString ExitBackupFolder(const QString& programFolder, const QDate& date);
 // refused with the box that lists them ("Backup not complete").
 lib::Result<ExitBackup> TakeExitBackup(const QString& programFolder, const QDate& date);
 
+// Asks, in turn, every window of the program that asks before it closes while it holds typed
+// work (the entry windows), as its own close asks. False at the first No: then no window
+// closes, and those that said Yes ask again at their next close.
+bool WindowsMayClose(QWidget* mainWindow);
+
 // Closes every window of the program other than the main window: its MDI children and the
 // top-level windows and dialogs, hidden ones included.
 void UnloadAllForms(QWidget* mainWindow);

@@ -179,6 +179,9 @@ void MDIPharma::mnuExit_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Exit?"), ui::vbQuestion + ui::vbYesNo,
                    QStringLiteral("Confirmation question.")) != ui::vbYes)
         return;
+    // Each window holding typed work asks its own question: a No keeps the program.
+    if (!WindowsMayClose(this))
+        return;
     UnloadAllForms(this);
     close();   // the unload below runs once and ends the program
     if (!ended_)
@@ -187,10 +190,18 @@ void MDIPharma::mnuExit_Click()
 
 void MDIPharma::closeEvent(QCloseEvent* event)
 {
-    // Closing is never refused, and the unload runs once however often the window is closed.
-    event->accept();
-    if (property("unloadDone").toBool())
+    // The unload runs once however often the window is closed. Closing (Alt+F4, the title
+    // bar's close, Ctrl+Q) is refused only while a window holding typed work keeps it: each
+    // such window asks its own question first, and a No keeps the program and every window.
+    if (property("unloadDone").toBool()) {
+        event->accept();
         return;
+    }
+    if (!WindowsMayClose(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     setProperty("unloadDone", true);
 
     lib::AppState& s = App::state();

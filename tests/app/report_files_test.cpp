@@ -7,6 +7,7 @@
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedBoxes.h"
 #include "support/Windows.h"
 #include "today_year_fixture.h"

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include "platform/ui/MsgBox.h"
 #include <QPushButton>
@@ -530,13 +531,21 @@ TEST_F(OpStkWindow, TabFromShowReachesTheImportRangeAndAnEmptyRangeIsAsked)
 
 // Close inside the main window: "Are you sure to Quit?" with No the default; Yes takes the
 // whole window away, its frame with it, and No leaves it as it is.
+// With a line typed, the frame's close (what Ctrl+F4 and the title bar's close do) asks Close's
+// question too; No keeps the window and its line. Each close asks once.
 TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
 {
     struct Case {
         const char* name;
         int answer;
         int framesLeft;
-    } cases[] = {{"yes", ui::vbYes, 0}, {"no", ui::vbNo, 1}};
+        bool lineTyped = false;
+        bool byFrame = false;
+    } cases[] = {{"yes", ui::vbYes, 0},
+                 {"no", ui::vbNo, 1},
+                 {"a line, Close, yes", ui::vbYes, 0, true},
+                 {"a line, the frame, no", ui::vbNo, 1, true, true},
+                 {"a line, the frame, yes", ui::vbYes, 0, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QMdiArea area;
@@ -545,12 +554,23 @@ TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
         QPointer<FrmOpStkPhrm> w = Open();
         ASSERT_TRUE(w);
         ASSERT_EQ(area.subWindowList().size(), 1);
+        if (c.lineTyped) {
+            TypeCell(1, 1, QStringLiteral("a250"));
+            ASSERT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+        }
+        boxes.Clear();
         boxes.Expect(QStringLiteral("Are you sure to Quit?"), c.answer);
-        w->CmdClose->click();
+        if (c.byFrame)
+            area.subWindowList().first()->close();
+        else
+            w->CmdClose->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().defaultButton, 1);
         EXPECT_EQ(area.subWindowList().size(), c.framesLeft);
         EXPECT_EQ(bool(w), c.framesLeft == 1);
+        if (w && c.lineTyped)
+            EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
         forms.SetMdiArea(nullptr);
         window_ = nullptr;
         delete w.data();
@@ -577,3 +597,5 @@ TEST_F(OpStkWindow, ABatchNumberTheProductHasShowsItsExpiryAndIsThatBatch)
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 99 And PrdEntId = 7 And BasQty = 20")), 1);
     EXPECT_EQ(Count(QStringLiteral("OpStk"), QStringLiteral("PrdExt2 = '30/Jun/2027'")), 1);
 }
+}
+

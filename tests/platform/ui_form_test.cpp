@@ -1,6 +1,8 @@
 // Forms: cancel and default buttons, closing, children of the main window's MDI area.
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/TypedWork.h"
 #include "platform/ui/WindowFit.h"
 
 #include <QApplication>
@@ -241,6 +243,69 @@ TEST(MdiChild, EachChildsEscapePressesItsOwnCancelButton)
     QTest::keyClick(second->txtName, Qt::Key_Escape);
     EXPECT_EQ(second->cancels, 1);
     EXPECT_EQ(first->cancels, 1);
+}
+
+// Every close of a child holding typed work asks first (its frame's close, as Ctrl+F4 does, and
+// the main window's round of questions): No keeps it; a Yes of the round taken back asks again;
+// a minimized child is shown again to be asked; Yes closes it, asked once.
+TEST(MdiChild, EveryCloseOfAChildHoldingTypedWorkAsksFirst)
+{
+    MdiWindow host;
+    QPointer<SampleForm> form = new SampleForm;
+    QPointer<QMdiSubWindow> sub = host.Add(form);
+    bool typed = false;
+    bool yes = false;
+    int asked = 0;
+    ui::AskBeforeClose(form, [&] { return typed; }, [&] {
+        ++asked;
+        return yes;
+    });
+    EXPECT_TRUE(ui::MayClose(form));   // nothing typed: nothing asked
+    EXPECT_EQ(asked, 0);
+    typed = true;
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(form && form->isVisible());
+    yes = true;
+    EXPECT_TRUE(ui::MayClose(form));
+    ui::CloseAgreed(form, false);   // another window of the round said No
+    yes = false;
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(asked, 3);
+    sub->showMinimized();
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(asked, 4);
+    EXPECT_FALSE(sub->isMinimized());
+    yes = true;
+    EXPECT_TRUE(sub->close());
+    EXPECT_EQ(asked, 5);
+    FlushDeletes();
+    EXPECT_TRUE(form.isNull());
+}
+
+// A form that closes drops what its grid's open cell editor holds: the cell's check never runs
+// (its box would show over the closed window).
+TEST(MdiChild, AClosingFormDropsItsOpenCellEditorUnchecked)
+{
+    MdiWindow host;
+    QPointer<SampleForm> form = new SampleForm;
+    auto* grid = new ui::FlexGrid(form);
+    form->layout()->addWidget(grid);
+    grid->SetCols(2);
+    grid->SetRows(2);
+    int checks = 0;
+    grid->SetValidator([&](int, int, QString&) {
+        ++checks;
+        return false;
+    });
+    host.Add(form);
+    grid->setFocus();
+    grid->SetRowCol(1, 1);
+    ASSERT_TRUE(grid->OpenEditor('Z'));
+    EXPECT_TRUE(form->Unload());
+    FlushDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(checks, 0);
 }
 
 // ---- windows that keep to the screen ------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypedWork.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -136,6 +137,8 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
     // A stock value typed is a change as a grid cell typed is: closing asks before it goes.
     connect(txtOpStkVal, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     SetCancelButton(cmdClose);
+    // Every close asks (its Close, Ctrl+F4, the frame's close, the main window's close).
+    ui::AskBeforeClose(this, [this] { return changed_; }, [this] { return SaveOrDropChanges(); });
     cmdSave->setEnabled(false);
     // Enter walks the cost centre, Show, the lines, then the stock value.
     ui::TabOrderAsLaidOut(this);
@@ -350,10 +353,8 @@ void FrmOpenBal::cmdClose_Click()
     Unload();
 }
 
-bool FrmOpenBal::QueryUnload()
+bool FrmOpenBal::SaveOrDropChanges()
 {
-    if (!changed_)
-        return true;
     // Cancel is the default: Escape then Enter by habit neither saves nor drops the changes.
     const int answer = ui::MsgBox(QStringLiteral("Do you want to save the changes?"),
                                   ui::vbQuestion + ui::vbYesNoCancel + ui::vbDefaultButton3);

@@ -59,10 +59,10 @@ public:
     // Shows the lines again after they were changed from outside the grid.
     void ShowLines();
 
-protected:
-    bool QueryUnload() override;
-
 private:
+    // Asked before any close while changes are typed: Yes saves them (the window stays when
+    // the save is refused), No drops them, Cancel keeps the window. True when it may close.
+    bool SaveOrDropChanges();
     bool ValidateCell(int row, int col, QString& text);
     void CellEdited(size_t line, OpBalCol col);
     void GridKeyPress(int& key);

@@ -98,6 +98,14 @@ EntryWindow::EntryWindow(ui::Form* form, EntryControls controls, EntrySteps step
     Connect(c_.cancel, [this] { Cancel(); });
     Connect(c_.search, [this] { Search(); });
     Connect(c_.close, [this] { Close(); });
+    // Every other close (Ctrl+F4, the frame's close button, the main window's close) asks the
+    // question Close asks while work is typed.
+    ui::AskBeforeClose(form, [this] { return HoldsTypedWork(); }, [this] { return ui::AskDiscard(QuitQuestion()); });
+}
+
+QString EntryWindow::QuitQuestion() const
+{
+    return texts_.closeQuestion.isEmpty() ? QStringLiteral("Are uou sure to exit?") : texts_.closeQuestion;
 }
 
 void EntryWindow::SetDocument(int docId, EntryTexts texts)
@@ -294,14 +302,11 @@ void EntryWindow::Close()
 {
     // Escape by habit, then Enter, must not throw typed work away.
     const bool typed = HoldsTypedWork();
-    QString question = texts_.closeQuestion;
-    if (question.isEmpty()) {
-        if (!typed) {
-            form_->Unload();
-            return;
-        }
-        question = QStringLiteral("Are uou sure to exit?");
+    if (texts_.closeQuestion.isEmpty() && !typed) {
+        form_->Unload();
+        return;
     }
+    const QString question = QuitQuestion();
     const bool yes = typed || texts_.closeNoDefault
                          ? ui::AskDiscard(question)
                          : ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1) == ui::vbYes;
@@ -310,7 +315,9 @@ void EntryWindow::Close()
     // What is typed goes with the window: no box checks the value or the line the focus leaves
     // as the window closes.
     const shell::LeaveChecksOff quiet(form_);
-    form_->Unload();
+    ui::CloseAgreed(form_);   // asked: the close itself asks nothing again
+    if (!form_->Unload())
+        ui::CloseAgreed(form_, false);
 }
 
 // --- the series ----------------------------------------------------------------------------------

@@ -204,7 +204,9 @@ public:
     // after Yes to texts.cancelQuestion (No the default).
     void Cancel();
     // Close (Escape presses it in most windows): asked, with No the default while work is
-    // typed, then the window unloads. Escape then Enter out of habit loses nothing.
+    // typed, then the window unloads. Escape then Enter out of habit loses nothing. Every other
+    // close of the window (Ctrl+F4, its frame's close, the main window's close) asks the same
+    // question, No the default, while work is typed.
     void Close();
     // Lines of a document being entered or edited are on the window.
     bool HoldsTypedLines() const;
@@ -243,6 +245,9 @@ protected:
 
 private:
     void CancelEdits();
+    // The question a close asks while work is typed: the document's own, else "Are uou sure
+    // to exit?".
+    QString QuitQuestion() const;
     // Every grid of the window on its first line's first cell: a new document, or one opened
     // for editing, is walked the same way whatever the last one left.
     void HomeGrids();

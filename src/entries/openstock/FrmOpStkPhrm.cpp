@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypedWork.h"
 #include "shell/CompanyOpening.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
@@ -152,6 +153,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(QWidget* parent) : QWidget(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     ui::SetCancelButton(this, CmdClose);
+    // Every other close (Ctrl+F4, the frame's close, the main window's close) asks Close's
+    // question while lines are typed.
+    ui::AskBeforeClose(this, [this] { return edited_; }, [] { return ui::AskDiscard(QStringLiteral("Are you sure to Quit?")); });
 
     // Products and units added since the year was opened are seen.
     if (App::state().intBackEnd == 4)
@@ -245,6 +249,7 @@ void FrmOpStkPhrm::EmptyGrid()
     FG->SetRowCol(1, 1);
     loaded_ = 0;
     stored_ = 0;
+    edited_ = false;
 }
 
 std::int32_t FrmOpStkPhrm::GdnId() const
@@ -451,9 +456,11 @@ void FrmOpStkPhrm::CmdPrint_Click()
 
 void FrmOpStkPhrm::CmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to Quit?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) ==
-        ui::vbYes)
-        ui::Unload(this);
+    if (!ui::AskDiscard(QStringLiteral("Are you sure to Quit?")))
+        return;
+    ui::CloseAgreed(this);   // asked: the close itself asks nothing again
+    if (!ui::Unload(this))
+        ui::CloseAgreed(this, false);
 }
 
 void FrmOpStkPhrm::cmdExcel_Click()

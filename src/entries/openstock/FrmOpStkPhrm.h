@@ -114,6 +114,7 @@ private:
     double totQty_ = 0;
     double totAmt_ = 0;
     std::vector<OpStkRemoved> removed_;
+    bool edited_ = false;     // a line typed or removed since the lines were emptied
     QByteArray mark_;         // the shown godown and cost centre's stored lines (OpStkMark)
     std::vector<std::pair<QString, std::int32_t>> units_;   // the unit list of the line being edited
     QPointer<QComboBox> namesHooked_;

@@ -54,6 +54,7 @@ void FrmOpStkPhrm::ConnectGrid()
             key = 0;
     });
     FG->SetValidator([this](int row, int col, QString& text) { return ValidateCell(row, col, text); });
+    connect(FG, &ui::FlexGrid::CellEdited, this, [this] { edited_ = true; });
 }
 
 double FrmOpStkPhrm::Num(int row, int col) const
@@ -245,6 +246,7 @@ void FrmOpStkPhrm::GridKeyDown(int& key)
 void FrmOpStkPhrm::RemoveRow(int row)
 {
     const OpStkLine l = ReadLine(row);
+    edited_ = true;
     if (l.opStkId > 0 || l.moveId > 0)
         removed_.push_back({l.opStkId, l.moveId});
     UpdTotals(-l.qty, -Num(row, kValue));

@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/TypedWork.h"
 
@@ -262,6 +263,10 @@ void Form::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // What a cell editor holds goes with the window: no check of the cell runs, and no box
+    // shows, as the closing window hides and its editor loses the focus.
+    for (FlexGrid* grid : findChildren<FlexGrid*>())
+        grid->CancelEdit();
     emit Unloaded();
 }
 

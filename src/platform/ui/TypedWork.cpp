@@ -6,9 +6,13 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace ui {
 
@@ -31,6 +35,68 @@ public:
 private:
     std::function<bool()> typed_;
 };
+
+constexpr const char* kCloseGuard = "ui_CloseGuard";
+
+// The question every close of a window asks, kept as a child of the window. A close agreed
+// holds until the window shows again, or until a close refused after it leaves it shown.
+class CloseGuard : public QObject {
+public:
+    CloseGuard(QWidget* window, std::function<bool()> typed, std::function<bool()> ask)
+        : QObject(window), window_(window), typed_(std::move(typed)), ask_(std::move(ask))
+    {
+        setObjectName(QLatin1String(kCloseGuard));
+        window->installEventFilter(this);
+    }
+    bool MayClose()
+    {
+        // (A minimized frame hides the window inside it: the frame tells whether it is gone.)
+        auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
+        if (agreed_ || (sub ? sub->isHidden() : window_->isHidden()) || !typed_ || !typed_())
+            return true;
+        if (sub && sub->mdiArea()) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            sub->mdiArea()->setActiveSubWindow(sub);
+        }
+        agreed_ = !ask_ || ask_();
+        return agreed_;
+    }
+    void Agree(bool agreed) { agreed_ = agreed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show)
+            agreed_ = false;
+        if (event->type() != QEvent::Close)
+            return false;
+        if (!MayClose()) {
+            event->ignore();
+            return true;
+        }
+        // Refused later on (the window's own unload said no): the next close asks again.
+        QTimer::singleShot(0, this, [this] {
+            if (window_->isVisible())
+                agreed_ = false;
+        });
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<bool()> typed_;
+    std::function<bool()> ask_;
+    bool agreed_ = false;
+};
+
+CloseGuard* FindCloseGuard(const QWidget* window)
+{
+    return window ? static_cast<CloseGuard*>(window->findChild<QObject*>(QLatin1String(kCloseGuard), Qt::FindDirectChildrenOnly))
+                  : nullptr;
+}
 
 } // namespace
 
@@ -85,6 +151,24 @@ void AskBeforeEscape(QWidget* window, std::function<bool()> typed)
 {
     delete window->findChild<EscapeGuard*>(QLatin1String(kEscapeGuard), Qt::FindDirectChildrenOnly);
     new EscapeGuard(window, std::move(typed));
+}
+
+void AskBeforeClose(QWidget* window, std::function<bool()> typed, std::function<bool()> ask)
+{
+    delete FindCloseGuard(window);
+    new CloseGuard(window, std::move(typed), std::move(ask));
+}
+
+bool MayClose(QWidget* window)
+{
+    CloseGuard* guard = FindCloseGuard(window);
+    return !guard || guard->MayClose();
+}
+
+void CloseAgreed(QWidget* window, bool agreed)
+{
+    if (CloseGuard* guard = FindCloseGuard(window))
+        guard->Agree(agreed);
 }
 
 bool AskDiscard(const QString& text, const QString& title)

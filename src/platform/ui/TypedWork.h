@@ -33,6 +33,19 @@ void AskBeforeEscape(QWidget* window, std::function<bool()> typed);
 // Whether Escape may press the window's cancel button now (asked as above).
 bool EscapeMayDiscard(QWidget* window);
 
+// Every close of the window, however it comes (its frame's close button, Ctrl+F4, the main
+// window's close), first asks `ask` while `typed` says the window holds work not saved: ask
+// returning false (No) refuses the close and keeps the window with all it holds. A window
+// hidden already closes without asking.
+void AskBeforeClose(QWidget* window, std::function<bool()> typed, std::function<bool()> ask);
+// Whether the window may close now, asked as its close asks (its sub-window brought to the
+// front first, so the clerk sees which window asks); true when it may. A Yes holds for the
+// close that follows, which asks nothing again. A window without the question may close.
+bool MayClose(QWidget* window);
+// The window's close has been agreed already (its own Close asked): agreed true; a close
+// agreed taken back (the main window, closing, stays after all): agreed false.
+void CloseAgreed(QWidget* window, bool agreed = true);
+
 // A question whose Yes throws away work typed and not saved (the lines of a document, the
 // whole document): Yes and No, question icon, No the default button, so that an Enter typed
 // ahead, or pressed out of habit, keeps the work. True for Yes. Every such question of the

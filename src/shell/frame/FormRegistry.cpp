@@ -6,12 +6,15 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
@@ -153,6 +156,14 @@ public:
         : QObject(sub), sub_(sub), form_(form)
     {
         form->installEventFilter(this);
+        // Ctrl+F4 is the main window's close of its active window: the frame's own menu gives
+        // its Close none of it (as Windows keyboards do), or the key would press neither.
+        if (QMenu* frameMenu = sub->systemMenu())
+            for (QAction* item : frameMenu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                    item->setShortcuts(keys);
+            }
         // A form deleted goes first; its empty frame closes once the deletion is over (closed
         // at once, the frame would hand the focus to the controls being deleted).
         connect(form, &QObject::destroyed, this, [this] {

@@ -1,0 +1,42 @@
+# Keyboard trial scenario of a bill closed by mistake. Sourced by scripts/keyboard-trial, whose
+# helpers it uses; it needs the products of the scenarios before it.
+ALL_SCENARIOS+=" close-keeps-work"
+
+# close-keeps-work: a walk-in bill of two lines, then Ctrl+F4 (the window's close) and Alt+F4
+# (the window manager's close of the main window): each asks the bill's quit question, whose
+# default is No, so the Enter a clerk presses out of habit keeps the bill, its lines and the
+# program. The bill then saved holds both lines.
+scenario_close_keeps_work() {
+    local year before
+    year=$(year_file)
+    before=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
+    key alt+e a Return                  # Entries > Sales Invoice - Retail
+    wait_in "Sales Bill"
+    key Return Return Return Return     # a walk-in bill: patient, doctor, address and city left empty
+    typed "C"; key Return               # CETIRIZINE 10 from the product picker
+    typed "1"; key Return
+    typed "I"; key Return               # IBUPROFEN 400
+    typed "4"; key Return
+    idle
+    local closer
+    for closer in ctrl+F4 alt+F4; do
+        key "$closer"
+        wait_for "$APP"                 # the bill's quit question
+        shot "$closer-question"
+        key Return                      # No, its default
+        wait_gone
+        wait_in "Sales Bill"
+        kill -0 "$PROGRAM" 2>/dev/null || fail "$closer ended the program"
+        xdotool search --onlyvisible --name '^Tarvelo Pharma Retail [0-9]' >/dev/null || fail "$closer closed the main window"
+        shot "$closer-kept"
+    done
+    key F6                              # Save: the lines are all there
+    idle
+    close_window
+    local sp
+    sp=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
+    [ "$sp" -gt "$before" ] || fail "the bill kept after the closes was not saved"
+    local got
+    got=$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select group_concat(line, '|') from (select p.PrdName || ':' || d.Qty as line from SPDet d join m.PrdMst p on p.PrdId = d.PrdId where d.SPId = $sp order by d.SrNo)" | sed 's/\.0\([:|]\|$\)/\1/g')
+    check "bill lines kept through the closes" "$got" "CETIRIZINE 10:1|IBUPROFEN 400:4"
+}
