@@ -174,6 +174,16 @@ protected:
         return {item->text(0), item->text(1), item->text(2), item->text(3)};
     }
 
+    // Both amounts of a totals line bold and magenta, the captions' cells left alone.
+    static void ExpectMagentaTotals(QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        for (int col : {1, 3}) {
+            EXPECT_EQ(item->foreground(col).color(), QColor(Qt::magenta)) << "column " << col;
+            EXPECT_TRUE(item->font(col).bold()) << "column " << col;
+        }
+    }
+
     static QString ReadFile(const QString& path)
     {
         QFile f(path);
@@ -283,6 +293,11 @@ TEST_F(Statements, ProfitAndLossRunStoresTheStockValuesAndShowsTheGrossAndNetRes
     QTreeWidgetItem* net = LineOf(lvw, QStringLiteral("Net Profit"));
     EXPECT_EQ(Cells(net), (QStringList{"Net Profit", "10500.00", " ", " "}));
     EXPECT_EQ(Cells(lvw->topLevelItem(lvw->topLevelItemCount() - 1)), (QStringList{" ", "16500.00", " ", "16500.00"}));
+    ExpectMagentaTotals(lvw->topLevelItem(lvw->topLevelItemCount() - 1));
+    // The totals line that closes the trading section above the gross profit brought down.
+    const int gross = lvw->indexOfTopLevelItem(LineOf(lvw, QStringLiteral("Gross Profit"), 2));
+    ASSERT_GE(gross, 2);
+    ExpectMagentaTotals(lvw->topLevelItem(gross - 2));
     // The group totals: an ordinary debit blue on the left, an ordinary credit red on the right.
     QTreeWidgetItem* purchases = LineOf(lvw, QStringLiteral("Purchase Accounts"));
     ASSERT_NE(purchases, nullptr);
@@ -513,6 +528,7 @@ TEST_F(Statements, BalanceSheetCarriesTheProfitToThePartnersAndTallies)
     EXPECT_EQ(Cells(LineOf(lvw, QStringLiteral("Closing stock value."), 2)),
               (QStringList{" ", " ", "Closing stock value.", "12000.00 Dr"}));
     EXPECT_EQ(Cells(lvw->topLevelItem(lvw->topLevelItemCount() - 1)), (QStringList{" ", "68500.00", " ", "68500.00"}));
+    ExpectMagentaTotals(lvw->topLevelItem(lvw->topLevelItemCount() - 1));
 
     // A run as on the half year, or for one cost centre, leaves the year's profit alone.
     w->DTPToDt->setDate(QDate(2010, 9, 30));
