@@ -13,8 +13,10 @@
 #include "lib/ActBal.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
+#include "lib/WorkTransaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/OtherComputerSave.h"
 #include "support/Reports.h"
 #include "books_fixture.h"
 
@@ -25,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -779,6 +783,56 @@ TEST_F(Statements, AFailedBuildShowsItsBoxAndLeavesNoRunNorStockValues)
     EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from PLStdDiff"))[0].toInt()), 0);
     EXPECT_EQ(Window<finals::FrmStatement>("FrmPNL"), nullptr);
     EXPECT_FALSE(Stored().found);
+}
+
+// While another computer holds DataWork.mdb, a run says that it waits, from the first second:
+// the busy cursor and the main window's status bar naming the file; the run's box comes
+// after the wait, never during it, and the notice is gone by then.
+TEST_F(Statements, ARunWaitingForAnotherComputersWorkFileSaysSoBeforeItsBox)
+{
+    QMainWindow main;
+    main.show();
+    auto* w = ProfitAndLoss(QStringLiteral("8000"), QStringLiteral("12000"));
+    ASSERT_NE(w, nullptr);
+    db::Connection& work = App::state().cnDataWork;
+    work.SetBusyTimeout(1200);
+    const auto restore = qScopeGuard([&work] { work.SetBusyTimeout(db::Connection::kBusyTimeoutMs); });
+    struct Shown {
+        QString statusBar;
+        bool busyCursor;
+        int boxesBefore;
+    };
+    std::vector<Shown> shown;
+    const lib::LockWaitNotice statusBar = lib::StatusBarLockWaitNotice();
+    const lib::LockWaitNotice kept = lib::SetLockWaitNotice([&](const QString& text) {
+        statusBar(text);
+        const QCursor* cursor = QApplication::overrideCursor();
+        shown.push_back({main.statusBar()->currentMessage(), cursor && cursor->shape() == Qt::WaitCursor,
+                         int(boxes.boxes().size())});
+    });
+    {
+        testsupport::OtherComputerSave other(work.Path());
+        boxes.AnswerDefault();
+        EXPECT_FALSE(w->cmdOk_Click());
+    }
+    lib::SetLockWaitNotice(kept);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front().statusBar, lib::LockWaitText(work.Path(), 1));
+    EXPECT_TRUE(shown.front().busyCursor);
+    for (const Shown& s : shown)
+        EXPECT_EQ(s.boxesBefore, 0) << "no box while waiting";
+    EXPECT_TRUE(shown.back().statusBar.isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(work.Path())) << boxes.Last().text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w->lngPLStdId, 0);
+    EXPECT_EQ(Window<finals::FrmStatement>("FrmPNL"), nullptr);
+
+    // Once the other computer is done the same run goes through, with no notice.
+    shown.clear();
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_NE(w->lngPLStdId, 0);
 }
 
 } // namespace statements
