@@ -70,10 +70,11 @@ struct WorkTransaction::Wait {
         if (!w->clock.isValid())
             w->clock.start();
         const qint64 waited = w->clock.elapsed();
-        if (waited >= w->cn.BusyTimeout())
-            return 0;
+        // Shown before giving up too: a wait as long as the timeout was never a commit passing by.
         if (waited >= kShowAfterMs)
             w->Show(int((waited + 999) / 1000));
+        if (waited >= w->cn.BusyTimeout())
+            return 0;
         sqlite3_sleep(kRetryMs);
         return 1;
     }
