@@ -4,15 +4,27 @@
 #include "lib/AppState.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
+
 namespace datatransfer {
 
 const VariantTexts& TextsOf(TransferVariant variant)
 {
     static const VariantTexts merge{QStringLiteral("frmMergePhrm"), QStringLiteral("Merge"),
-                                    QStringLiteral("KMerge.log"), QStringLiteral("frmSelCmpPhrm"), QStringLiteral("20")};
+                                    QStringLiteral("KMerge.log"), QStringLiteral("frmSelCmpPhrm"), QStringLiteral("20"),
+                                    QStringLiteral("Completed merging of data.")};
     static const VariantTexts import{QStringLiteral("FrmImp10To11"), QStringLiteral("Import Data From Tarvelo 1.0"),
-                                     QStringLiteral("KImp.log"), QStringLiteral("frmSelCompFur"), QStringLiteral("2,6")};
+                                     QStringLiteral("KImp.log"), QStringLiteral("frmSelCompFur"), QStringLiteral("2,6"),
+                                     QStringLiteral("Completed importing of data.")};
     return variant == TransferVariant::Merge ? merge : import;
+}
+
+QString TransferDoneText(TransferVariant variant, const TransferOutcome& outcome)
+{
+    const QString log = QDir::toNativeSeparators(outcome.logPath);
+    return TextsOf(variant).done + QLatin1Char('\n') +
+           (outcome.refused > 0 ? QStringLiteral("%1 row(s) could not be copied. %2 names each and why.").arg(outcome.refused).arg(log)
+                                : QStringLiteral("What was copied is counted in %1.").arg(log));
 }
 
 QString TransferRun::NameKey(const QString& name)

@@ -39,6 +39,7 @@ struct VariantTexts {
     QString logFile;         // in the program folder
     QString picker;          // the source picker's name
     QString catalogueModules;   // the DocIdDef modules of a trade or stock kind
+    QString done;            // the word a finished run ends with
 };
 const VariantTexts& TextsOf(TransferVariant variant);
 
@@ -210,6 +211,10 @@ struct TransferProgress {
 };
 lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const TransferSource& source,
                                          const TransferChoice& choice, const TransferProgress& progress = {});
+
+// The box a finished run ends with: that it is done, and the log with its full path (with the
+// rows that could not be copied, when there are any).
+QString TransferDoneText(TransferVariant variant, const TransferOutcome& outcome);
 
 // Checks that the source folder's files open and hold what the run reads: QNSYSDB.mdb with
 // NewMst and OldMst, the company's master file, and the year file its OldMst row names (a bare

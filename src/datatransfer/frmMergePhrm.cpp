@@ -202,11 +202,7 @@ void frmMergePhrm::CmdOk_Click()
         lib::ShowRefusal(outcome.refusal());
         return;
     }
-    if (outcome.value().refused > 0)
-        ui::MsgBox(QStringLiteral("%1 row(s) could not be copied. %2 names each and why.")
-                       .arg(outcome.value().refused)
-                       .arg(QDir::toNativeSeparators(outcome.value().logPath)),
-                   ui::vbInformation, QStringLiteral("Information message"));
+    ui::MsgBox(TransferDoneText(variant_, outcome.value()), ui::vbInformation, QStringLiteral("Information message"));
     Unload();
 }
 

@@ -1,12 +1,12 @@
 #include "lib/RunKeys.h"
 
-#include "platform/db/Transaction.h"
+#include "lib/WorkTransaction.h"
 
 namespace lib {
 
 std::int64_t NewRunKey(db::Connection& dataWork)
 {
-    db::Transaction tr(dataWork);
+    WorkTransaction tr(dataWork);
     if (dataWork.Execute(QStringLiteral("Update WorkRunKey set LastKey = Coalesce(LastKey, 0) + 1")) == 0)
         dataWork.Execute(QStringLiteral("Insert into WorkRunKey (LastKey) values (1)"));
     const std::int64_t key = dataWork.OpenRecordset(QStringLiteral("Select Max(LastKey) from WorkRunKey"))[0].toInt();
@@ -18,7 +18,7 @@ std::int64_t ReplaceWorkRun(db::Connection& dataWork, const QString& table, cons
                             std::int64_t oldKey, const std::function<void(std::int64_t key)>& write)
 {
     const std::int64_t key = NewRunKey(dataWork);
-    db::Transaction tr(dataWork);
+    WorkTransaction tr(dataWork);
     dataWork.Execute(QStringLiteral("Delete from %1 where %2 in (?, ?)").arg(table, keyColumn), {oldKey, key});
     write(key);
     tr.Commit();
@@ -29,7 +29,7 @@ void DeleteWorkRun(db::Connection& dataWork, const QString& table, const QString
 {
     if (key == 0)
         return;
-    db::Transaction tr(dataWork);
+    WorkTransaction tr(dataWork);
     dataWork.Execute(QStringLiteral("Delete from %1 where %2 = ?").arg(table, keyColumn), {key});
     tr.Commit();
 }

@@ -3,7 +3,7 @@
 #include "lib/LibErrors.h"
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
+#include "lib/WorkTransaction.h"
 
 #include <algorithm>
 #include <exception>
@@ -68,7 +68,7 @@ void WorkRunFill::step(std::int64_t firstRows)
     bool whole = false;
     const std::int64_t writtenBefore = written_;
     try {
-        db::Transaction tr(dataWork_);
+        WorkTransaction tr(dataWork_);
         if (!opened_) {
             // The run's key is taken in the first window's transaction. Leftovers under it go
             // first; a previous run of a few rows goes with them, a longer one behind the
@@ -119,7 +119,7 @@ void WorkRunFill::StepWhile(const std::function<bool()>& more)
     try {
         // Each window a savepoint inside the one transaction: a run written whole commits
         // once, not once a window.
-        db::Transaction tr(dataWork_);
+        WorkTransaction tr(dataWork_);
         try {
             do
                 Step();
@@ -149,7 +149,7 @@ void WorkRunFill::FillTo(std::int64_t rows)
 bool WorkRunFill::DeleteStep()
 {
     while (!deletes_.empty()) {
-        db::Transaction tr(dataWork_);
+        WorkTransaction tr(dataWork_);
         const int gone = dataWork_.Execute(
             QStringLiteral("Delete from %1 where rowid in (Select rowid from %1 where %2 = ? limit ?)").arg(table_, column_),
             {deletes_.front(), kDeletePart});

@@ -5,13 +5,20 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/RunKeys.h"
+#include "lib/WorkTransaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "support/ScriptedBoxes.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QTemporaryDir>
+#include <functional>
+#include <future>
+#include <thread>
+#include <utility>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -348,6 +355,78 @@ TEST_F(LibDbHelpers, RunKeysComeFromOneCounterSharedByEveryConnection)
     // A work file without the counter (it could not be brought up to date) refuses the run.
     a.Execute(QStringLiteral("drop table WorkRunKey"));
     EXPECT_THROW(lib::NewRunKey(b), db::DbError);
+}
+
+// A run key taken while another computer holds the work file's write lock shows that it
+// waits, from the first second, with the busy cursor and a notice naming the file: when the
+// other computer lets go, the key is taken and the notice goes; when it holds on past the
+// busy timeout, the notice goes and then the failure comes, a lock conflict, no key taken.
+TEST_F(LibDbHelpers, ARunKeyWaitingForAnotherComputerSaysSoUntilTheWaitEnds)
+{
+    const QString work = dir_.filePath(QStringLiteral("DataWork.mdb"));
+    schema::CreateDataFile(work, QStringLiteral("DataWork.mdb"));
+    db::Connection cn;
+    cn.Open(work);
+    cn.SetBusyTimeout(1500);
+    struct Shown {
+        QString text;
+        bool busyCursor;
+    };
+    std::vector<Shown> shown;
+    std::function<void()> onShown;   // the other computer, told that this one says it waits
+    const lib::LockWaitNotice kept = lib::SetLockWaitNotice([&](const QString& text) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shown.push_back({text, cursor && cursor->shape() == Qt::WaitCursor});
+        if (onShown)
+            std::exchange(onShown, nullptr)();
+    });
+    const struct {
+        const char* what;
+        bool letGo;   // the other computer lets go once the wait is shown, else holds on
+    } cases[] = {{"let go", true}, {"held on", false}};
+    std::int64_t keys = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        db::Connection other;
+        other.Open(work);
+        ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::promise<void> release;
+        std::thread otherComputer([&other, done = release.get_future()] {
+            done.wait();
+            sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        if (c.letGo)
+            onShown = [&release] { release.set_value(); };
+        bool conflict = false;
+        try {
+            EXPECT_EQ(lib::NewRunKey(cn), ++keys);
+        } catch (const db::DbError& e) {
+            conflict = e.LockConflict();
+            --keys;
+        }
+        const bool cursorAfter = QApplication::overrideCursor() != nullptr;
+        if (!c.letGo)
+            release.set_value();
+        otherComputer.join();
+        EXPECT_EQ(conflict, !c.letGo);
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown.front().text, lib::LockWaitText(work, 1));
+        EXPECT_TRUE(shown.front().text.contains(QStringLiteral("Another computer is writing to ") + work));
+        for (size_t i = 0; i + 1 < shown.size(); ++i) {
+            EXPECT_FALSE(shown[i].text.isEmpty());
+            EXPECT_TRUE(shown[i].busyCursor);
+        }
+        EXPECT_TRUE(shown.back().text.isEmpty()) << "the notice taken down";
+        EXPECT_FALSE(cursorAfter) << "the cursor given back";
+        // The connection waits as before once the notice is down.
+        EXPECT_EQ(cn.BusyTimeout(), 1500);
+    }
+    lib::SetLockWaitNotice(kept);
+    // No lock held: no notice at all.
+    shown.clear();
+    EXPECT_EQ(lib::NewRunKey(cn), keys + 1);
+    EXPECT_TRUE(shown.empty());
 }
 
 // A library error keeps whether it was a lock conflict, also when thrown on again as a

@@ -473,3 +473,49 @@ TEST_F(TransferDocs, EveryKindIsCopiedOnceAndTheRunningBatchBalancesMatchARebuil
         EXPECT_TRUE(Body().contains(QLatin1String(line))) << line;
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 5);
 }
+
+// What the merge carries of a source year that holds a return adjusted against its bill and
+// an inter-godown transfer: the sale and the return each become one open item of the party
+// for their whole amount, and the source's adjustment between them stays behind (nothing is
+// set against another bill); the transfer is no kind the merge copies, so the stock stays in
+// the godowns the merged documents name. A second run adds nothing.
+TEST_F(TransferDocs, AnAdjustedReturnIsCopiedAsAnOpenItemAndATransferIsNotCopied)
+{
+    SourceDoc(1, 92, QStringLiteral("P"), 1, QStringLiteral("2025-04-10"), 41, {{7, 100, 8, 4, "B5", "31/Jan/2027"}}, 800);
+    SourceDoc(2, 93, QStringLiteral("R"), 1, QStringLiteral("2025-04-11"), 40, {{7, 10, 12, 4, "B5", "31/Jan/2027"}}, 120);
+    SourceDoc(3, 96, QStringLiteral("SR"), 1, QStringLiteral("2025-04-12"), 40, {{7, 2, 12, 4, "B5", "31/Jan/2027"}}, 24);
+    srcYear(QStringLiteral("insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
+                           "ActId, GrpId, ActEffect, DocAmt) values (1, 5, 3, 1, 93, 'R', 1, '2025-04-11', '2025-04-26', 502, "
+                           "40, 4, '1', 120)"));
+    srcYear(QStringLiteral("insert into AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, File1Id, "
+                           "ActId, GrpId, ActEffect, DocAmt, AdjAmt) values (1, 1, 5, 3, 1, 96, 'SR', 1, '2025-04-12', 503, "
+                           "40, 4, '2', 24, 24)"));
+    // Ten strips of B5 moved from MAIN to G2.
+    SourceDoc(4, 191, QStringLiteral("T"), 1, QStringLiteral("2025-04-15"), 0, {{7, 10, 8, 4, "B5", "31/Jan/2027"}});
+    SourceDoc(5, 192, QStringLiteral("T"), 1, QStringLiteral("2025-04-15"), 0, {{7, 10, 8, 5, "B5", "31/Jan/2027"}});
+
+    const TransferChoice all = Ticked({kPur, kSale, kSalRet});
+    const auto counts = [this] {
+        QStringList out;
+        for (const char* table : {"SP", "SPDet", "PrdEntDet", "File1", "AgA1", "AgA2"})
+            out << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(Count(QLatin1String(table)));
+        return out.join(QStringLiteral(", "));
+    };
+    for (const char* run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        const auto r = RunTransfer(TransferVariant::Merge, Src(), all);
+        ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+        EXPECT_EQ(r.value().refused, 0) << Body().join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(counts(), QStringLiteral("SP 3, SPDet 3, PrdEntDet 3, File1 3, AgA1 3, AgA2 0"));
+        EXPECT_EQ(Rows(QStringLiteral("select DocId, ActId, ActEffect, DocAmt from AgA1 where ActId = 31 order by DocId")),
+                  QStringLiteral("93|31|1|120\n96|31|2|24"));
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from SP where DocId in (191, 192)")), QStringLiteral("0"));
+        EXPECT_FALSE(Body().join(QLatin1Char('/')).contains(QStringLiteral("ransfer")));
+    }
+    // The batch stands in the merged documents' godown as the documents leave it.
+    const auto prdEntId = std::int32_t(App::state().cnYear.OpenRecordset(QStringLiteral("select PrdEntId from PrdEnt"))[0].toInt());
+    EXPECT_EQ(lib::GetBatchQtysOrThrow(App::state().cnYear, 1, 1, prdEntId, QDate(2026, 3, 31), 0, 0, QStringLiteral("CL"))
+                  .balance(),
+              100 - 10 + 2);
+    EXPECT_TRUE(settings::CheckBatchBalances(App::state().cnYear).empty());
+}

@@ -119,16 +119,18 @@ TEST_F(TransferWindows, AFolderWithoutTheSystemDatabaseIsRefusedAndTheEarlierCho
     EXPECT_EQ(w.source().compId, 0);
 }
 
-// The whole road: folder, picker, Masters, Ok; the import's picker adds account 24.
+// The whole road: folder, picker, Masters, Ok, the box that names the log; the import's picker
+// adds account 24.
 TEST_F(TransferWindows, APickedSourceIsCopiedAndTheWindowCloses)
 {
     struct Case {
         TransferVariant variant;
         const char* picker;
         const char* log;
+        const char* done;
     };
-    for (const Case& c : {Case{TransferVariant::Merge, "frmSelCmpPhrm", "KMerge.log"},
-                          Case{TransferVariant::Import, "frmSelCompFur", "KImp.log"}}) {
+    for (const Case& c : {Case{TransferVariant::Merge, "frmSelCmpPhrm", "KMerge.log", "Completed merging of data."},
+                          Case{TransferVariant::Import, "frmSelCompFur", "KImp.log", "Completed importing of data."}}) {
         SCOPED_TRACE(c.picker);
         App::state().cnYear.Execute(QStringLiteral("delete from Mst.ActMst where ActId = 24"));
         App::state().cnYear.Execute(QStringLiteral("delete from Mst.UnitMst where UnitName = 'Box'"));
@@ -148,12 +150,20 @@ TEST_F(TransferWindows, APickedSourceIsCopiedAndTheWindowCloses)
         EXPECT_EQ(Count(QStringLiteral("Mst.ActMst where ActId = 24 and ActName = 'Interest on Excise'")),
                   c.variant == TransferVariant::Import ? 1 : 0);
         w->ChMaster->setChecked(true);
+        boxes.AnswerDefault();
         w->CmdOk->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }));
+        // The run ends with a word that it is done, naming its log with its full path.
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().text,
+                  QLatin1String(c.done) + QStringLiteral("\nWhat was copied is counted in ") +
+                      QDir::toNativeSeparators(path(QLatin1String(c.log))) + QStringLiteral("."));
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Information message"));
+        EXPECT_EQ(boxes.Last().icon, ui::vbInformation);
+        boxes.Clear();
         EXPECT_TRUE(LogLines(QLatin1String(c.log)).contains(QStringLiteral("Units Merged : 1")))
             << LogLines(QLatin1String(c.log)).join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(Count(QStringLiteral("Mst.UnitMst where UnitName = 'Box'")), 1);
-        EXPECT_TRUE(boxes.boxes().isEmpty());
         if (w)
             delete w.data();
     }

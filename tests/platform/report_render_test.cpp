@@ -666,4 +666,46 @@ TEST_F(ReportTest, AFileWrittenSaysWhereItWentAndDialogsStartInTheOutputFolder)
     EXPECT_EQ(SaveDialogStart(QStringLiteral("/tmp/Tax.xlsx")), QStringLiteral("/tmp/Tax.xlsx"));
 }
 
+// A file named without a folder, typed as the print dialog's file or in a save dialog, goes
+// to the reports output folder, as the File route's does, never to the working folder; the
+// preview's "Save as PDF" names it with its full path.
+TEST_F(ReportTest, ABareNameTypedInAPrintOrSaveDialogGoesToTheOutputFolder)
+{
+    const ProgramFolderAt here(dir_.path());   // the working folder is the program folder
+    const QString output = dir_.filePath(QStringLiteral("reports/output"));
+    AnsweredDialogs dialogs;
+    const Report r = Report::Prepare(accountRequest(), cns_);
+    dialogs.printTo = QStringLiteral("printed.pdf");
+    EXPECT_TRUE(r.Print());
+    EXPECT_TRUE(testsupport::PdfText(output + QStringLiteral("/printed.pdf")).contains(QStringLiteral("Zenith Chemists")));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("printed.pdf"))));
+
+    QTemporaryDir elsewhere;
+    const struct {
+        QString answer;
+        QString placed;
+    } cases[] = {
+        {QStringLiteral("copy.pdf"), output + QStringLiteral("/copy.pdf")},
+        {QStringLiteral(" mar/copy.txt "), output + QStringLiteral("/mar/copy.txt")},
+        {elsewhere.filePath(QStringLiteral("copy.pdf")), elsewhere.filePath(QStringLiteral("copy.pdf"))},
+        {QString(), QString()},   // cancelled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        dialogs.saveTo = c.answer;
+        EXPECT_EQ(CurrentPrintDialogs().ChoosePdfFile(QStringLiteral("Account Master.pdf"), nullptr), c.placed);
+        EXPECT_EQ(CurrentPrintDialogs().ChooseSaveFile(QStringLiteral("Save File"), QString(), QString(), nullptr), c.placed);
+    }
+
+    dialogs.saveTo = QStringLiteral("saved.pdf");
+    std::unique_ptr<ReportPreview> preview(r.Preview(nullptr));
+    QStringList notices;
+    const FileNotice kept = SetFileNotice([&notices](const QString& text) { notices << text; });
+    EXPECT_TRUE(preview->SaveAsPdf());
+    SetFileNotice(kept);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Report written to ") + output + QStringLiteral("/saved.pdf")});
+    EXPECT_TRUE(QFileInfo::exists(output + QStringLiteral("/saved.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("saved.pdf"))));
+}
+
 } // namespace

@@ -15,8 +15,10 @@
 #include "lib/PrnSettings.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/ReportFile.h"
+#include "lib/WorkTransaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/OtherComputerSave.h"
 #include "support/Reports.h"
 #include "books_fixture.h"
 
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -177,6 +181,16 @@ protected:
         return {item->text(0), item->text(1), item->text(2), item->text(3)};
     }
 
+    // Both amounts of a totals line bold and magenta, the captions' cells left alone.
+    static void ExpectMagentaTotals(QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        for (int col : {1, 3}) {
+            EXPECT_EQ(item->foreground(col).color(), QColor(Qt::magenta)) << "column " << col;
+            EXPECT_TRUE(item->font(col).bold()) << "column " << col;
+        }
+    }
+
     static QString ReadFile(const QString& path)
     {
         QFile f(path);
@@ -286,6 +300,11 @@ TEST_F(Statements, ProfitAndLossRunStoresTheStockValuesAndShowsTheGrossAndNetRes
     QTreeWidgetItem* net = LineOf(lvw, QStringLiteral("Net Profit"));
     EXPECT_EQ(Cells(net), (QStringList{"Net Profit", "10500.00", " ", " "}));
     EXPECT_EQ(Cells(lvw->topLevelItem(lvw->topLevelItemCount() - 1)), (QStringList{" ", "16500.00", " ", "16500.00"}));
+    ExpectMagentaTotals(lvw->topLevelItem(lvw->topLevelItemCount() - 1));
+    // The totals line that closes the trading section above the gross profit brought down.
+    const int gross = lvw->indexOfTopLevelItem(LineOf(lvw, QStringLiteral("Gross Profit"), 2));
+    ASSERT_GE(gross, 2);
+    ExpectMagentaTotals(lvw->topLevelItem(gross - 2));
     // The group totals: an ordinary debit blue on the left, an ordinary credit red on the right.
     QTreeWidgetItem* purchases = LineOf(lvw, QStringLiteral("Purchase Accounts"));
     ASSERT_NE(purchases, nullptr);
@@ -516,6 +535,7 @@ TEST_F(Statements, BalanceSheetCarriesTheProfitToThePartnersAndTallies)
     EXPECT_EQ(Cells(LineOf(lvw, QStringLiteral("Closing stock value."), 2)),
               (QStringList{" ", " ", "Closing stock value.", "12000.00 Dr"}));
     EXPECT_EQ(Cells(lvw->topLevelItem(lvw->topLevelItemCount() - 1)), (QStringList{" ", "68500.00", " ", "68500.00"}));
+    ExpectMagentaTotals(lvw->topLevelItem(lvw->topLevelItemCount() - 1));
 
     // A run as on the half year, or for one cost centre, leaves the year's profit alone.
     w->DTPToDt->setDate(QDate(2010, 9, 30));
@@ -773,6 +793,56 @@ TEST_F(Statements, AFailedBuildShowsItsBoxAndLeavesNoRunNorStockValues)
     EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from PLStdDiff"))[0].toInt()), 0);
     EXPECT_EQ(Window<finals::FrmStatement>("FrmPNL"), nullptr);
     EXPECT_FALSE(Stored().found);
+}
+
+// While another computer holds DataWork.mdb, a run says that it waits, from the first second:
+// the busy cursor and the main window's status bar naming the file; the run's box comes
+// after the wait, never during it, and the notice is gone by then.
+TEST_F(Statements, ARunWaitingForAnotherComputersWorkFileSaysSoBeforeItsBox)
+{
+    QMainWindow main;
+    main.show();
+    auto* w = ProfitAndLoss(QStringLiteral("8000"), QStringLiteral("12000"));
+    ASSERT_NE(w, nullptr);
+    db::Connection& work = App::state().cnDataWork;
+    work.SetBusyTimeout(1200);
+    const auto restore = qScopeGuard([&work] { work.SetBusyTimeout(db::Connection::kBusyTimeoutMs); });
+    struct Shown {
+        QString statusBar;
+        bool busyCursor;
+        int boxesBefore;
+    };
+    std::vector<Shown> shown;
+    const lib::LockWaitNotice statusBar = lib::StatusBarLockWaitNotice();
+    const lib::LockWaitNotice kept = lib::SetLockWaitNotice([&](const QString& text) {
+        statusBar(text);
+        const QCursor* cursor = QApplication::overrideCursor();
+        shown.push_back({main.statusBar()->currentMessage(), cursor && cursor->shape() == Qt::WaitCursor,
+                         int(boxes.boxes().size())});
+    });
+    {
+        testsupport::OtherComputerSave other(work.Path());
+        boxes.AnswerDefault();
+        EXPECT_FALSE(w->cmdOk_Click());
+    }
+    lib::SetLockWaitNotice(kept);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front().statusBar, lib::LockWaitText(work.Path(), 1));
+    EXPECT_TRUE(shown.front().busyCursor);
+    for (const Shown& s : shown)
+        EXPECT_EQ(s.boxesBefore, 0) << "no box while waiting";
+    EXPECT_TRUE(shown.back().statusBar.isEmpty());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(work.Path())) << boxes.Last().text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w->lngPLStdId, 0);
+    EXPECT_EQ(Window<finals::FrmStatement>("FrmPNL"), nullptr);
+
+    // Once the other computer is done the same run goes through, with no notice.
+    shown.clear();
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_NE(w->lngPLStdId, 0);
 }
 
 } // namespace statements

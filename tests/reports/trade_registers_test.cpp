@@ -18,6 +18,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "support/MenuWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -465,6 +466,38 @@ TEST_F(TradeRegisterWindows, PartyListWithoutDocumentsSaysSo)
     list.Form_Load();
     EXPECT_EQ(list.lvwName->topLevelItemCount(), 0);
     EXPECT_EQ(list.RunKey(), 0);
+}
+
+// Each party-wise list of More Reports carries its own caption, also over a period without
+// documents, after its boxes have said so.
+TEST_F(TradeRegisterWindows, PartyListsOfTheMenuCarryTheirOwnCaptions)
+{
+    auto* opener = qobject_cast<RptPhPrtyWse*>(shell::FormRegistry::global().Load(S("RptPhPrtyWse")));
+    ASSERT_NE(opener, nullptr);
+    opener->DTPFrDt->setDate(QDate(2025, 6, 1));
+    opener->DTPToDt->setDate(QDate(2025, 6, 30));
+    testsupport::MenuWindow menus;
+    reports::RegisterForms(menus.forms);
+    const struct {
+        const char* item;
+        const char* caption;
+    } cases[] = {{"mnuPrtyLstSal2", "Party Wise Sales Invoice Report"},
+                 {"mnuPrtyLstSalRet2", "Party Wise Sales Return Report"},
+                 {"mnuPrtyLstPur2", "Party Wise Purchase Voucher Report"},
+                 {"mnuPrtyLstPurRet2", "Party Wise Purchase Return Report"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        boxes.Expect(S("No Record found"));
+        boxes.Expect(S("No data found"));
+        menus.Choose(S(c.item));
+        std::vector<frmPhPrtyWseSQL*> lists;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* list = qobject_cast<frmPhPrtyWseSQL*>(w))
+                lists.push_back(list);
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(lists[0]->windowTitle(), S(c.caption));
+        delete lists[0];
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "lib/ActBal.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
+#include "lib/WorkTransaction.h"
 
 namespace billwise {
 
@@ -32,7 +32,7 @@ std::vector<DebtorRow> DebtorsInDebit(db::Connection& master, db::Connection& ye
 
 std::int64_t WriteLetterRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<DebtorRow>& rows)
 {
-    db::Transaction tr(dataWork);
+    lib::WorkTransaction tr(dataWork);
     dataWork.Execute(QStringLiteral("Delete from RemLet where RemLetId = ?"), {oldKey});
     const std::int64_t key = lib::GetNextIdOrThrow(dataWork, QStringLiteral("Select max(RemLetId) from RemLet"));
     for (const DebtorRow& r : rows)
@@ -47,7 +47,7 @@ void DeleteLetterRun(db::Connection& dataWork, std::int64_t key)
 {
     if (key == 0)
         return;
-    db::Transaction tr(dataWork);
+    lib::WorkTransaction tr(dataWork);
     dataWork.Execute(QStringLiteral("Delete from RemLet where RemLetId = ?"), {key});
     tr.Commit();
 }

@@ -356,6 +356,7 @@ void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    busyTimeoutMs_ = busyTimeoutMs;
     // Reading the schema proves the file is a database.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -762,6 +763,7 @@ void Connection::SetBusyTimeout(int ms)
 {
     requireOpen(db_);
     sqlite3_busy_timeout(db_, ms);
+    busyTimeoutMs_ = ms;
 }
 
 std::int64_t Connection::LastInsertId() const

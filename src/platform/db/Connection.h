@@ -103,6 +103,8 @@ public:
     // and the shortfall is reported as a full disk). So it must stay below 128 KiB.
     static constexpr int kStatementJournalInMemory = 128 * 1024 - 1;
     void SetBusyTimeout(int ms);
+    // The wait for another computer's lock set at the open or by SetBusyTimeout, in ms.
+    int BusyTimeout() const { return busyTimeoutMs_; }
 
 private:
     friend class Recordset;
@@ -125,6 +127,7 @@ private:
     unsigned generation_ = 0;   // changes at every open, so a statement of a closed file is never reused
     QString path_;
     int transLevel_ = 0;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
     std::unique_ptr<StmtCache> cache_;
 };
 

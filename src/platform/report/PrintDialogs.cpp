@@ -3,7 +3,9 @@
 #include "platform/report/ReportFile.h"
 #include "platform/ui/ModalDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <utility>
@@ -40,6 +42,52 @@ public:
 
 PrintDialogs* g_dialogs = nullptr;
 
+// A name handed back without a folder (typed so in a save dialog, or as the print dialog's
+// file) goes to the reports output folder, as the File route's does, never to the working
+// folder; an absolute one stays as it is.
+QString InOutputFolder(const QString& chosen)
+{
+    const QString name = chosen.trimmed();
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return chosen;
+    return QDir::cleanPath(QDir(ReportOutputFolder()).filePath(name));
+}
+
+// What every caller asks: the installed dialogs (Qt's, or a test's), their answers placed.
+class PlacedDialogs : public PrintDialogs {
+public:
+    bool ChoosePrinter(QPrinter& printer, QWidget* parent) override
+    {
+        if (!Installed().ChoosePrinter(printer, parent))
+            return false;
+        const QString file = printer.outputFileName();
+        const QString placed = InOutputFolder(file);
+        if (placed != file) {
+            QDir().mkpath(QFileInfo(placed).absolutePath());
+            printer.setOutputFileName(placed);
+        }
+        return true;
+    }
+
+    QString ChoosePdfFile(const QString& suggestedName, QWidget* parent) override
+    {
+        return InOutputFolder(Installed().ChoosePdfFile(suggestedName, parent));
+    }
+
+    QString ChooseSaveFile(const QString& title, const QString& suggestedName, const QString& filter,
+                           QWidget* parent) override
+    {
+        return InOutputFolder(Installed().ChooseSaveFile(title, suggestedName, filter, parent));
+    }
+
+private:
+    static PrintDialogs& Installed()
+    {
+        static QtPrintDialogs qtDialogs;
+        return g_dialogs ? *g_dialogs : qtDialogs;
+    }
+};
+
 } // namespace
 
 PrintDialogs* SetPrintDialogs(PrintDialogs* dialogs)
@@ -49,8 +97,8 @@ PrintDialogs* SetPrintDialogs(PrintDialogs* dialogs)
 
 PrintDialogs& CurrentPrintDialogs()
 {
-    static QtPrintDialogs qtDialogs;
-    return g_dialogs ? *g_dialogs : qtDialogs;
+    static PlacedDialogs placed;
+    return placed;
 }
 
 } // namespace report

@@ -25,6 +25,8 @@ public:
 
 // Installs the dialogs and returns the ones they replace (nullptr = Qt's dialogs).
 PrintDialogs* SetPrintDialogs(PrintDialogs* dialogs);
+// The installed dialogs as every caller asks them: a file named without a folder (a save
+// dialog's answer, the printer's output file) is placed in the reports output folder.
 PrintDialogs& CurrentPrintDialogs();
 
 } // namespace report

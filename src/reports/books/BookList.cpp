@@ -10,7 +10,7 @@
 #include "lib/WorkRunFill.h"
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
+#include "lib/WorkTransaction.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 #include "platform/report/ReportGlyphs.h"
 
@@ -162,7 +162,7 @@ private:
         }
         int gone = 0;
         if (lib::Attempt([&] {
-                db::Transaction tr(work);
+                lib::WorkTransaction tr(work);
                 gone = work.Execute(QStringLiteral("Delete from ActLedg where rowid in "
                                                    "(Select rowid from ActLedg where ActLedgId = ? limit ?)"),
                                     {keys_.front(), lib::WorkRunFill::kDeletePart});

@@ -34,6 +34,14 @@ void Paint(QTreeWidgetItem* item, std::initializer_list<int> cols, const QColor&
     item->setForeground(*(cols.end() - 1), colour);
 }
 
+// A totals line: both amounts bold and magenta.
+void PaintTotals(QTreeWidgetItem* item)
+{
+    books::BoldCells(item, {kVal1, kVal2});
+    item->setForeground(kVal1, Qt::magenta);
+    item->setForeground(kVal2, Qt::magenta);
+}
+
 const char* kKinds = "tag";   // lstAct's property: the kinds of its entries, left then right
 
 } // namespace
@@ -160,7 +168,7 @@ void FrmStatement::FillPNL(const std::vector<PLRow>& rows)
             break;
         }
         case PLShownLine::Kind::Totals:
-            Paint(Block(blank, Figure(r.left.val), blank, Figure(r.right.val)), {kVal1, kVal2}, Qt::magenta);
+            PaintTotals(Block(blank, Figure(r.left.val), blank, Figure(r.right.val)));
             break;
         case PLShownLine::Kind::Blank:
             Block(blank, blank, blank, blank);
@@ -178,7 +186,7 @@ void FrmStatement::FillBS(const std::vector<PLRow>& rows)
         Line(r, r.left.Blank() || r.left.val == 0 ? blank : CrOrDr(r.left.val),
              r.right.Blank() || r.right.val == 0 ? blank : lib::FmtDrCr(r.right.val));
     }
-    Paint(Block(blank, Figure(totals.left), blank, Figure(totals.right)), {kVal1, kVal2}, Qt::magenta);
+    PaintTotals(Block(blank, Figure(totals.left), blank, Figure(totals.right)));
 }
 
 void FrmStatement::ShowRowChoice(QTreeWidgetItem* line)

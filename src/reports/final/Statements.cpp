@@ -3,6 +3,7 @@
 #include "lib/LibFun01.h"
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
+#include "lib/WorkTransaction.h"
 #include "platform/db/Transaction.h"
 
 #include <cmath>
@@ -505,7 +506,7 @@ void DeletePLRun(db::Connection& dataWork, std::int64_t key)
 {
     if (key == 0)
         return;
-    db::Transaction tr(dataWork);
+    lib::WorkTransaction tr(dataWork);
     dataWork.Execute(QStringLiteral("Delete from PLStd where PLStdId = ?"), {key});
     dataWork.Execute(QStringLiteral("Delete from PLStdDiff where PLStdId = ?"), {key});
     tr.Commit();

@@ -3,7 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/RunKeys.h"
 #include "lib/UnitCnv.h"
-#include "platform/db/Transaction.h"
+#include "lib/WorkTransaction.h"
 
 #include <QStringList>
 
@@ -200,7 +200,7 @@ std::int64_t ReplaceStkLdgrRun(db::Connection& dataWork, std::int64_t oldKey,
                               const std::function<void(LedgerWriter&)>& write)
 {
     const std::int64_t key = lib::NewRunKey(dataWork);
-    db::Transaction tr(dataWork);
+    lib::WorkTransaction tr(dataWork);
     DeleteRuns(dataWork, oldKey, key);
     LedgerWriter writer(dataWork, key);
     write(writer);
@@ -212,7 +212,7 @@ void DeleteStkLdgrRun(db::Connection& dataWork, std::int64_t key)
 {
     if (key == 0)
         return;
-    db::Transaction tr(dataWork);
+    lib::WorkTransaction tr(dataWork);
     DeleteRuns(dataWork, key, key);
     tr.Commit();
 }

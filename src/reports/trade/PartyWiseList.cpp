@@ -51,9 +51,14 @@ std::vector<ListColumn> PartyListColumns(int docId)
     return cols;
 }
 
+QString PartyListCaption(const QString& word)
+{
+    return QStringLiteral("Party Wise ") + word + QStringLiteral(" Report");
+}
+
 QString PartyListTitle(const QString& word, const Period& period)
 {
-    return QStringLiteral("Party Wise ") + word + QStringLiteral(" Report - from ") + period.from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ") +
+    return PartyListCaption(word) + QStringLiteral(" - from ") + period.from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ") +
            period.to.toString(QStringLiteral("dd-MM-yyyy"));
 }
 

@@ -30,6 +30,8 @@ struct ListColumn {
 };
 std::vector<ListColumn> PartyListColumns(int docId);
 
+// "Party Wise <word> Report": the window's caption, and the heading's start.
+QString PartyListCaption(const QString& word);
 // "Party Wise <word> Report - from dd-MM-yyyy to dd-MM-yyyy".
 QString PartyListTitle(const QString& word, const Period& period);
 

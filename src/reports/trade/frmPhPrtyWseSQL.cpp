@@ -28,7 +28,7 @@ frmPhPrtyWseSQL::frmPhPrtyWseSQL(QWidget* parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmPhPrtyWseSQL"));
-    setWindowTitle(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Party Wise Report"));
     resize(ui::TwipsToPixels(14110), ui::TwipsToPixels(8700));
     lbltitle = new QLabel(this);
     lbltitle->setObjectName(QStringLiteral("lbltitle"));
@@ -121,6 +121,7 @@ void frmPhPrtyWseSQL::Form_Load()
             lvwName->setColumnWidth(col, ui::TwipsToPixels(c.widthTwips));
         }
         lbltitle->setText(PartyListTitle(type_->word, period_));
+        setWindowTitle(PartyListCaption(type_->word));
     }
     try {
         if (intPrtyOpt == 1) {
