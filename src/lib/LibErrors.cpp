@@ -66,10 +66,27 @@ void ShowCodedInfoBox(const QString& code, const LibError& err, int icon, const 
                icon, title);
 }
 
+QString LockConflictText(const LibError& err)
+{
+    // The engine's text ends with the files of the connection in brackets.
+    const qsizetype open = err.description.lastIndexOf(QStringLiteral(" ("));
+    const QString files = open >= 0 && err.description.endsWith(QLatin1Char(')'))
+                              ? err.description.mid(open + 2, err.description.size() - open - 3)
+                              : QString();
+    return (files.isEmpty() ? QStringLiteral("A data file") : QStringLiteral("The data file ") + files)
+           + QStringLiteral(" is in use on another computer, which is saving to it. Nothing was changed here. "
+                            "Wait until it has finished there, then try again.");
+}
+
 void ShowNamedInfoBox(const QString& label, const LibError& err, const QString& title)
 {
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Information Message") : title;
+    if (err.lockConflict) {
+        ui::MsgBox(LockConflictText(err), ui::vbInformation, shownTitle);
+        return;
+    }
     ui::MsgBox(label + QLatin1Char(' ') + QString::number(err.number) + QLatin1Char(' ') + err.description,
-               ui::vbInformation, title.isEmpty() ? QStringLiteral("Information Message") : title);
+               ui::vbInformation, shownTitle);
 }
 
 void ShowNamedInfoBox(const QString& label, const std::exception& e)

@@ -67,7 +67,11 @@ void ShowCodedInfoBox(const QString& code, const LibError& err);
 // Kind 2 with another icon and title (the product-information variant uses the warning
 // icon and "Informative message").
 void ShowCodedInfoBox(const QString& code, const LibError& err, int icon, const QString& title);
-// Kind 3: label such as "GetMonthDays", information icon, title "Information Message".
+// The words of a conflict with another computer's lock: the files held and what to do, no
+// engine number.
+QString LockConflictText(const LibError& err);
+// Kind 3: label such as "GetMonthDays", information icon, title "Information Message"; a
+// conflict with another computer's lock is told in words (LockConflictText) instead.
 // The title is "Information Message" unless a window's own spelling is given.
 void ShowNamedInfoBox(const QString& label, const LibError& err, const QString& title = QString());
 // Kind 3 for a caught failure (a database error keeps its number).

@@ -597,5 +597,4 @@ TEST_F(OpStkWindow, ABatchNumberTheProductHasShowsItsExpiryAndIsThatBatch)
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 99 And PrdEntId = 7 And BasQty = 20")), 1);
     EXPECT_EQ(Count(QStringLiteral("OpStk"), QStringLiteral("PrdExt2 = '30/Jun/2027'")), 1);
 }
-}
 

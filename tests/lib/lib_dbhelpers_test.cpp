@@ -441,3 +441,35 @@ TEST_F(LibDbHelpers, ALibraryErrorKeepsWhetherItWasALockConflict)
     EXPECT_FALSE(lib::LibError::From(full).ToDbError().LockConflict());
     EXPECT_EQ(lib::LibError::From(full).ToDbError().number(), db::ErrNo::Busy);
 }
+
+// The named box of a run tells another computer's lock in words, naming the files held and
+// what to do, without the engine's number or the run's label; any other failure keeps the
+// label, the number and the description.
+TEST_F(LibDbHelpers, TheNamedBoxTellsALockInWords)
+{
+    const QString held = dir_.filePath(QStringLiteral("DataWork.mdb"));
+    struct Case {
+        const char* name;
+        db::DbError error;
+        QString text;
+    } cases[] = {
+        {"lock, files named",
+         db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked (") + held + QLatin1Char(')'), SQLITE_BUSY),
+         QStringLiteral("The data file ") + held +
+             QStringLiteral(" is in use on another computer, which is saving to it. Nothing was changed here. Wait until "
+                            "it has finished there, then try again.")},
+        {"lock, no file", db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked"), SQLITE_BUSY),
+         QStringLiteral("A data file is in use on another computer, which is saving to it. Nothing was changed here. "
+                        "Wait until it has finished there, then try again.")},
+        {"disk full", db::DbError(db::ErrNo::Busy, QStringLiteral("database or disk is full"), SQLITE_FULL),
+         QStringLiteral("(Building) -2147467259 database or disk is full")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        boxes_.Expect(c.text);
+        lib::ShowNamedInfoBox(QStringLiteral("(Building)"), lib::LibError::From(c.error));
+        ASSERT_EQ(boxes_.boxes().size(), 1u);
+        EXPECT_EQ(boxes_.Last().title, QStringLiteral("Information Message"));
+    }
+}
