@@ -24,7 +24,9 @@ QString LineColumnText(int line, const QString& caption)
 QString NumberTextRefusal(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
+    // Nothing typed yet, or a number begun (a sign, a point): the editor waits for the rest.
+    static const QRegularExpression begun(QStringLiteral("^[-+]?\\.?$"));
+    if (begun.match(t).hasMatch())
         return QString();
     // Digits with one point, a sign and an exponent: a number, in range or not (a text of
     // 400 digits, "1e400" and "1e13" are numbers too large, not words).

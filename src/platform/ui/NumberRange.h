@@ -18,7 +18,8 @@ QString BeyondRangeText();
 QString LineColumnText(int line, const QString& caption);
 // Why a number cell refuses the text typed into it, in words (empty when it takes it): a
 // number beyond the range ("1e13 is beyond ..."), or a text that is not a number ("nan",
-// "1e400", "12a"). An empty text is taken (it reads 0).
+// "1e400", "12a"). An empty text, a sign or a point alone give none (the cell's editor waits for
+// the rest of the number).
 QString NumberTextRefusal(const QString& text);
 
 } // namespace ui
