@@ -1,5 +1,6 @@
 #include "entries/document/BillGrid.h"
 
+#include "entries/document/LineRange.h"
 #include "entries/document/SalesBatchLines.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/document/frmPhrmQtyI.h"
@@ -320,13 +321,46 @@ BillColumn::Rule BillGrid::RuleOf(SalCol col)
         return [this, col](SalesLine& l, const QString& text) {
             LineErrors errors;
             const LineCtx ctx = Ctx();
-            const lib::Result<> r = NumberRule(col, l, text, ctx, errors);
+            const SalesLine before = l;
+            lib::Result<> r = NumberRule(col, l, text, ctx, errors);
             docwin::StepBoxes(QStringLiteral("Validating "), errors);
-            return r;
+            return InRange(col, l, before, text, std::move(r));
         };
     default:
         return nullptr;
     }
+}
+
+lib::Result<> BillGrid::InRange(SalCol col, SalesLine& l, const SalesLine& before, const QString& text,
+                                lib::Result<> r)
+{
+    const int line = int(Binding().IndexOf(l)) + 1;
+    const int gridCol = GridCol(col);
+    const QString caption = gridCol >= 0 ? fg_->TextMatrix(0, gridCol) : QString();
+    // A rule's refusal without a box of an entry below 0, or of 0 where the cell takes only
+    // more, says so, naming the line and the column.
+    if (!r) {
+        const bool sign = r.refusal().text.isEmpty() && !text.trimmed().isEmpty() && db::Val(text) <= 0;
+        return sign ? lib::Result<>(SignRefusal(line, caption, text)) : r;
+    }
+    double total = 0;
+    for (const SalesLine& each : bill_.lines)
+        total += each.totAmt;
+    const auto named = [&](SalCol figure, const char* words) {
+        const int c = GridCol(figure);
+        const QString shown = c >= 0 ? fg_->TextMatrix(0, c).simplified() : QString();
+        return shown.isEmpty() ? QString::fromLatin1(words) : shown;
+    };
+    if (auto refused = FiguresOutOfRange(line, caption, text,
+                                         {{named(SalCol::Amount, "Amount"), l.amount},
+                                          {named(SalCol::DiscVal, "Disc value"), l.discVal},
+                                          {named(SalCol::STaxVal, "STax value"), l.sTaxVal},
+                                          {named(SalCol::TotAmt, "Tot Amount"), l.totAmt},
+                                          {QStringLiteral("a bill total"), total}})) {
+        l = before;   // the line as it was: the entry stays in the editor for correction
+        return *refused;
+    }
+    return r;
 }
 
 QStringList BillGrid::TaxTypeNames() const
