@@ -339,24 +339,9 @@ lib::Result<> BillGrid::InRange(SalCol col, SalesLine& l, const SalesLine& befor
     const QString caption = gridCol >= 0 ? fg_->TextMatrix(0, gridCol) : QString();
     // A rule's refusal without a box of an entry below 0, or of 0 where the cell takes only
     // more, says so, naming the line and the column.
-    if (!r) {
-        const bool sign = r.refusal().text.isEmpty() && !text.trimmed().isEmpty() && db::Val(text) <= 0;
-        return sign ? lib::Result<>(SignRefusal(line, caption, text)) : r;
-    }
-    double total = 0;
-    for (const SalesLine& each : bill_.lines)
-        total += each.totAmt;
-    const auto named = [&](SalCol figure, const char* words) {
-        const int c = GridCol(figure);
-        const QString shown = c >= 0 ? fg_->TextMatrix(0, c).simplified() : QString();
-        return shown.isEmpty() ? QString::fromLatin1(words) : shown;
-    };
-    if (auto refused = FiguresOutOfRange(line, caption, text,
-                                         {{named(SalCol::Amount, "Amount"), l.amount},
-                                          {named(SalCol::DiscVal, "Disc value"), l.discVal},
-                                          {named(SalCol::STaxVal, "STax value"), l.sTaxVal},
-                                          {named(SalCol::TotAmt, "Tot Amount"), l.totAmt},
-                                          {QStringLiteral("a bill total"), total}})) {
+    if (!r)
+        return WithSignBox(std::move(r), line, caption, text);
+    if (auto refused = SalesLineOutOfRange(bill_.lines, l, line, caption, text)) {
         l = before;   // the line as it was: the entry stays in the editor for correction
         return *refused;
     }

@@ -10,6 +10,10 @@
 
 #include "lib/Result.h"
 
+#include <vector>
+
+class QWidget;
+
 #include <QString>
 #include <initializer_list>
 #include <optional>
@@ -28,8 +32,23 @@ struct LineFigure {
 std::optional<lib::Refusal> FiguresOutOfRange(int line, const QString& caption, const QString& typed,
                                               std::initializer_list<LineFigure> figures);
 
+struct SalesLine;
+
+// FiguresOutOfRange over a sales line's figures (Amount, Disc value, STax value, Tot Amount) and
+// the total of the lines it is one of.
+std::optional<lib::Refusal> SalesLineOutOfRange(const std::vector<SalesLine>& lines, const SalesLine& l, int line,
+                                                const QString& caption, const QString& typed);
+
 // "Line 2, Qty: -2 can not be negative." (an entry below 0), or "Line 2, Rate: 0 must be more
 // than 0." (one the cell takes only above 0), under "Validation message".
 lib::Refusal SignRefusal(int line, const QString& caption, const QString& typed);
+// A rule's answer, its refusal without a box of an entry of 0 or below given SignRefusal's box.
+lib::Result<> WithSignBox(lib::Result<> r, int line, const QString& caption, const QString& typed);
+
+// The box of a cell's refusal (a binding's OnRefusedAt): the rule's own, or SignRefusal's where
+// the rule refused an entry of 0 or below without one; nothing for another silent refusal.
+void ShowCellRefusal(QWidget* window, const lib::Result<>& r, int line, const QString& caption, const QString& typed);
+// FiguresOutOfRange's box, and false; true when every figure is in range (a binding's line check).
+bool FiguresInRange(int line, const QString& caption, const QString& typed, std::initializer_list<LineFigure> figures);
 
 } // namespace entries
