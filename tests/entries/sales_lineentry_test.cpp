@@ -732,3 +732,24 @@ TEST_F(SalesLineEntry, ANumberOutOfRangeOrRefusedForItsSignIsRefusedInItsCellNam
         window_ = nullptr;
     }
 }
+
+// A value out of range that reached the bill without its cell (a line put on the document) is
+// refused by the save's last check in the window's words, naming the line and the column, with
+// no table or column name and no "save after some time"; nothing is stored and the bill stays.
+TEST_F(SalesLineEntry, TheSaveRefusesAValueOutOfRangeNamingItsLineAndStoresNothing)
+{
+    FrmSalesPhrmI* w = OpenBill(kDocRetail);
+    ASSERT_TRUE(w);
+    SalesLine cheap = Cotton(1, 10);
+    SalesLine dear = Cotton(2, 1e13);
+    dear.actRate = 1e13;
+    PutLines(w, {cheap, dear});
+    boxes.Expect(QStringLiteral("Line 2, Rate: 10000000000000 is beyond the largest quantity, rate or amount taken "
+                                "(1000000000000). Nothing was saved: correct the value and save the document."));
+    w->cmdSave->click();
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+    EXPECT_EQ(w->Bill().lines.size(), 2u);
+}
