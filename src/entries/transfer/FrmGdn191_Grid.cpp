@@ -147,13 +147,13 @@ void FrmGdn191::MakeGrid()
     binding_->SetLineCheck([this](const TransferLine& l, int line, int col, const QString& text) {
         double total = 0;
         for (const TransferLine& each : doc_.lines)
-            total += &each == &l ? 0 : each.total;
+            total += each.total;
         return FiguresInRange(line, FG->TextMatrix(0, col), text,
                               {{QStringLiteral("Amount"), LineAmountOf(l)},
                                {QStringLiteral("Disc value"), l.discVal},
                                {QStringLiteral("STax value"), l.sTaxVal},
                                {QStringLiteral("Total"), l.total},
-                               {QStringLiteral("a transfer total"), total + l.total}});
+                               {QStringLiteral("a transfer total"), total}});
     });
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
     binding_->OnEdited([this](std::size_t, TrfCol) { ShowNet(); });
