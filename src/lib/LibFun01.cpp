@@ -453,12 +453,12 @@ double R2(double value)
 
 bool InAmountRange(double value)
 {
-    return std::isfinite(value) && std::fabs(value) <= kMaxAmount;
+    return ui::InNumberRange(value);
 }
 
 QString BeyondRangeText()
 {
-    return QStringLiteral("is beyond the largest quantity, rate or amount taken (%1).").arg(QString::number(kMaxAmount, 'f', 0));
+    return ui::BeyondRangeText();
 }
 
 } // namespace lib

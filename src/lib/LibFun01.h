@@ -19,6 +19,7 @@
 
 #include "lib/LibResults.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/NumberRange.h"
 
 #include <QDate>
 #include <QString>
@@ -82,7 +83,7 @@ double R2(double value);
 // The largest quantity, rate or amount the program takes (in either sign): its totals and
 // printed columns hold amounts up to it to the paisa. A value beyond it, or one that is not a
 // finite number, is refused where it is typed or imported.
-inline constexpr double kMaxAmount = 1e12;
+inline constexpr double kMaxAmount = ui::kMaxNumber;
 bool InAmountRange(double value);
 // The text of the refusal of a value beyond kMaxAmount.
 QString BeyondRangeText();

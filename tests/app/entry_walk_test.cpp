@@ -311,6 +311,59 @@ TEST_F(EntryWalk, EnterWalksEveryEntryWindowFromItsFirstBoxToTheGridAndOnToTheFo
     EXPECT_GE(walked, 20) << "the entry windows are walked";
 }
 
+// Every number cell of every entry window's grids, on a new document, refuses a number beyond
+// 10^12 or a text that is not a number where it is entered: one box, naming the line and the
+// column as the grid shows them, and the cell keeps what it had.
+TEST_F(EntryWalk, EveryNumberCellRefusesANumberOutOfRangeNamingItsLineAndColumn)
+{
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    QSet<QString> windows;
+    int cells = 0;
+    const QStringList texts{QStringLiteral("1e13"), QStringLiteral("1e308"), QStringLiteral("1e400"),
+                            QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("10000000000000")};
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        QPointer<QWidget> form = Begin(name, answers);
+        if (!form)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        for (ui::FlexGrid* grid : form->findChildren<ui::FlexGrid*>()) {
+            if (!grid->isVisible() || grid->Rows() <= grid->FixedRows())
+                continue;
+            const int row = grid->FixedRows();
+            for (int col = grid->FixedCols(); col < grid->Cols() && form; ++col) {
+                if (grid->ColumnKind(col) != ui::ColKind::Number || grid->ColWidth(col) <= 0)
+                    continue;
+                const QString caption = grid->TextMatrix(0, col).simplified();
+                for (const QString& text : texts) {
+                    SCOPED_TRACE((caption + QLatin1Char(' ') + text).toStdString());
+                    grid->CancelEdit();
+                    grid->SetRowCol(row, col);
+                    if (grid->Row() != row || grid->Col() != col || !grid->OpenEditor())
+                        break;   // the window keeps the cursor off the cell
+                    const QString before = grid->TextMatrix(row, col);
+                    grid->TextEditor()->setText(text);
+                    answers.shown.clear();
+                    EXPECT_FALSE(grid->CommitOpenEdit());
+                    ASSERT_EQ(answers.shown.size(), 1) << answers.Texts().join(QLatin1String(" | ")).toStdString();
+                    EXPECT_TRUE(answers.shown[0].text.startsWith(QStringLiteral("Line 1, %1: ").arg(caption)))
+                        << answers.shown[0].text.toStdString();
+                    EXPECT_EQ(grid->TextMatrix(row, col), before);
+                    ++cells;
+                    windows << name;
+                }
+                grid->CancelEdit();
+            }
+        }
+        Close(form);
+    }
+    // The 30 windows of sales bills, challans, returns, purchases, goods received notes,
+    // transfers, stock adjustments, quotations, vouchers, cash deposits, opening stock and
+    // opening balances have number cells a new document opens.
+    EXPECT_GE(windows.size(), 30) << QStringList(windows.values()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(cells, 0);
+}
+
 TEST_F(EntryWalk, EscapeThenEnterKeepsEveryEntryWindowAndItsTyping)
 {
     EnterOnBoxes answers;

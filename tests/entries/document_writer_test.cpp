@@ -207,28 +207,62 @@ TEST_P(DocumentWriter, AnEditRewritesInPlaceAndADeleteTakesEveryRow)
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1").arg(shape.docId)), 0);
 }
 
-// A quantity that is not a finite number (an infinite one, or 0 / 0) ends the write with the
-// table and column named; the caller's rollback leaves nothing of the document.
-TEST_P(DocumentWriter, AValueThatIsNotAFiniteNumberIsNeverStored)
+// A value beyond the program's range, or one that is not a finite number, in a line's
+// quantity or rate, in a line whose quantity times rate passes 10^12 or in the voucher's total,
+// is refused before a row is written: the box names the line and the column in the window's
+// words (no table or column name, no "save after some time"), and nothing of the document is
+// stored, through the save runner as a window saves it.
+TEST_P(DocumentWriter, AValueOutOfRangeIsRefusedNamingItsLineAndColumnAndNothingIsStored)
 {
+    const Shape& shape = GetParam();
     const auto counts = [this] {
         QStringList out;
-        for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "File1"})
+        for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "File1", "File2"})
             out << QString::fromLatin1(table) + QLatin1Char('=') + QString::number(Count(QString::fromLatin1(table)));
         return out.join(QLatin1Char(' '));
     };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double qty, rate, docAmt;
+        const char* where;   // the box's start
+        const char* why;
+    };
+    const Case cases[] = {
+        {"quantity 1e13", 1e13, 1, 100, "Line 2, Qty: 10000000000000 ", "is beyond the largest"},
+        {"quantity inf", inf, 1, 100, "Line 2, Qty: inf ", "is not a number."},
+        {"quantity nan", nan, 1, 100, "Line 2, Qty: nan ", "is not a number."},
+        {"quantity -1e13", -1e13, 1, 100, "Line 2, Qty: -10000000000000 ", "is beyond the largest"},
+        {"rate 1e308", 4, 1e308, 100, "Line 2, Rate: 1e+308 ", "is beyond the largest"},
+        {"rate -inf", 4, -inf, 100, "Line 2, Rate: -inf ", "is not a number."},
+        {"amount 1e7 x 1e6", 1e7, 1e6, 100, "Line 2, Amount: 10000000000000 ", "is beyond the largest"},
+        {"total 1e13", 4, 1, 1e13, "Total: 10000000000000 ", "is beyond the largest"},
+    };
     const QString before = counts();
-    for (const double qty : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        SCOPED_TRACE(qty);
+    for (const Case& c : cases) {
+        if (QLatin1String(c.what).startsWith(QLatin1String("total")) && shape.file2Lines < 0)
+            continue;   // a document that posts nothing has no voucher total
+        SCOPED_TRACE(c.what);
+        TradeDoc d = Doc(shape, 2, 4);
+        TradeDocLine& l = d.lines[1];
+        l.det.qty = l.sf2.qty = c.qty;
+        l.det.rate = l.sf2.rate = c.rate;
+        if (l.batch)
+            l.batch->prdQty = l.batch->basQty = c.qty;
+        if (d.file1)
+            d.file1->docAmt = c.docAmt;
         TradeDocKeys keys;
-        auto tr = lib::BeginCompanySave();
-        try {
-            WriteTradeDoc(year(), Doc(GetParam(), 1, qty), keys);
-            ADD_FAILURE() << "written";
-        } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.description().contains(QStringLiteral("Qty would hold"))) << e.description().toStdString();
-        }
-        tr.Rollback();
+        lib::CompanySaveRun run;
+        run.writes = [&](db::Connection& cn) { return WriteTradeDoc(cn, d, keys); };
+        run.boxes = lib::BillSaveBoxes(1);
+        const std::optional<lib::Refusal> refused = lib::RunCompanySave(run);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->is(WriteRefused::ValueOutOfRange));
+        EXPECT_TRUE(refused->text.startsWith(QLatin1String(c.where))) << refused->text.toStdString();
+        EXPECT_TRUE(refused->text.contains(QLatin1String(c.why))) << refused->text.toStdString();
+        for (const char* never : {"SPDet", "SF2", "PrdEntDet", "File1", "after some time"})
+            EXPECT_FALSE(refused->text.contains(QLatin1String(never))) << refused->text.toStdString();
         EXPECT_EQ(counts(), before);
     }
 }
@@ -290,6 +324,43 @@ TEST_P(DocumentWriter, ADeleteOfADocumentChangedSinceItWasShownIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DocumentWriter, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+// A voucher's line amount or total beyond the range, or not a number, is refused naming the
+// line and the column before a row is written.
+TEST_F(SalesDb, AVoucherAmountOutOfRangeIsRefusedNamingItsLine)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double total, second;
+        const char* box;
+    };
+    const Case cases[] = {
+        {100, 1e13, "Line 2, Amount: 10000000000000 is beyond the largest"},
+        {100, inf, "Line 2, Amount: inf is not a number."},
+        {1e13, 50, "Total: 10000000000000 is beyond the largest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        File1Row head;
+        head.actId = kParty;
+        head.actEffect = QStringLiteral("1");
+        head.docAmt = c.total;
+        std::vector<VoucherLineRows> lines(2);
+        lines[0].file2.actId = 100;
+        lines[0].file2.amt = 50;
+        lines[1].file2.actId = 101;
+        lines[1].file2.amt = c.second;
+        std::int32_t file1Id = 0;
+        const DocStamp stamp = DocStamp::Current(lib::doc::kPayment, QDate(2010, 5, 3), QString(), 1, 0, 0);
+        lib::CompanySaveRun run;
+        run.writes = [&](db::Connection& cn) { return WriteVoucher(cn, stamp, head, lines, file1Id, lib::Refusal{}); };
+        const std::optional<lib::Refusal> refused = lib::RunCompanySave(run);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->text.startsWith(QLatin1String(c.box))) << refused->text.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+        EXPECT_EQ(Count(QStringLiteral("File2")), 0);
+    }
+}
 
 TEST_F(SalesDb, SeriesNumbersOfADocumentWithoutHeaderComeFromItsStockVoucher)
 {

@@ -257,8 +257,8 @@ TEST_F(OpStkSaveTest, RefusedSavesWriteNothing)
     OpStkLine huge = Ax1(1e308);
     OpStkLine dear = Ax1();
     dear.rate = 1e13;
-    const QString beyond = QStringLiteral("A quantity, rate or value of product AMOX 250 (line 1) is beyond the largest "
-                                          "quantity, rate or amount taken (1000000000000).");
+    const QString beyond = QStringLiteral(" of product AMOX 250 is beyond the largest quantity, rate or amount taken "
+                                          "(1000000000000).");
     struct Case {
         const char* name;
         entries::OpStkSaveInput in;
@@ -272,8 +272,8 @@ TEST_F(OpStkSaveTest, RefusedSavesWriteNothing)
          QStringLiteral("Please enter Batch No. for Product - AMOX 250 (line 1)")},
         {"twin lines", In(kMain, {Ax1(), twin}), OpStkRefused::TwinLines,
          QStringLiteral("Lines 1 and 2 have the same product, batch, expiry date and MRP: AMOX 250 ax1")},
-        {"a quantity of 1e308", In(kMain, {huge}), OpStkRefused::Beyond, beyond},
-        {"a rate of 1e13", In(kMain, {dear}), OpStkRefused::Beyond, beyond},
+        {"a quantity of 1e308", In(kMain, {huge}), OpStkRefused::Beyond, QStringLiteral("Line 1, Qty: 1e+308") + beyond},
+        {"a rate of 1e13", In(kMain, {dear}), OpStkRefused::Beyond, QStringLiteral("Line 1, Rate: 10000000000000") + beyond},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

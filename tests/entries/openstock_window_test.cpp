@@ -122,7 +122,7 @@ TEST_F(OpStkWindow, ALineTypedFromItsCodeIsSaved)
 }
 
 // A quantity or rate beyond what the totals hold, or one whose value would be, is refused in
-// its cell with the box; the cell and the totals keep what they had.
+// its cell with the box naming the line and the column; the cell and the totals keep what they had.
 TEST_F(OpStkWindow, ANumberBeyondTheTotalsIsRefusedInItsCell)
 {
     FrmOpStkPhrm* w = Open();
@@ -135,10 +135,10 @@ TEST_F(OpStkWindow, ANumberBeyondTheTotalsIsRefusedInItsCell)
         const char* typed;
         QString box;
     } cases[] = {
-        {5, "10000000000000", QStringLiteral("'10000000000000' ") + beyond},
-        {5, "300000000000", QStringLiteral("'300000000000' gives a value that ") + beyond},
-        {8, "10000000000000", QStringLiteral("'10000000000000' ") + beyond},
-        {11, "10000000000000", QStringLiteral("'10000000000000' ") + beyond},
+        {5, "10000000000000", QStringLiteral("Line 1, Qty: 10000000000000 ") + beyond},
+        {5, "300000000000", QStringLiteral("Line 1, Qty: '300000000000' gives a value that ") + beyond},
+        {8, "10000000000000", QStringLiteral("Line 1, Rate: 10000000000000 ") + beyond},
+        {11, "10000000000000", QStringLiteral("Line 1, MRP: 10000000000000 ") + beyond},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

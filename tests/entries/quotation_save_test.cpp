@@ -257,7 +257,8 @@ TEST_F(QuotationWindow, TypedQuotationIsSavedWithItsLineAndTermAndShownAgain)
     EXPECT_EQ(Cell(w, QuotCol::Qty), QStringLiteral("1.00"));
     EXPECT_EQ(Cell(w, QuotCol::Unit), QStringLiteral("TAB"));
     Line(w, QuotCol::Qty, QStringLiteral("3"));
-    // An amount of 0 is refused without a box: the editor stays open.
+    // An amount of 0 is refused with a box naming the line and the column: the editor stays open.
+    boxes.Expect(QStringLiteral("Line 1, Amount: 0 must be more than 0."));
     Line(w, QuotCol::Amount, QStringLiteral("0"));
     EXPECT_TRUE(w->FG->EditorOpen());
     w->FG->CancelEdit();

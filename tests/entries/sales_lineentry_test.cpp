@@ -195,6 +195,7 @@ TEST_F(SalesLineEntry, TypedCellsRecomputeTheLineAsItsRulesSay)
         SalCol col;
         const char* keys;
         std::vector<std::pair<SalCol, const char*>> shows;
+        const char* box = nullptr;   // the refusal's box, naming the line and the column
     };
     struct Case {
         const char* what;
@@ -221,7 +222,7 @@ TEST_F(SalesLineEntry, TypedCellsRecomputeTheLineAsItsRulesSay)
           {SalCol::STaxVal, "4", {{SalCol::STaxRate, "10.00"}}}}},
         {"a discount rate, then a rate of 0", kDocWholesale, "000202000000000000000", Cotton(2, 50),
          {{SalCol::DiscRate, "10", {{SalCol::DiscVal, "10.00"}, {SalCol::TotAmt, "90.00"}}},
-          {SalCol::Rate, "0", {{SalCol::Rate, "50.00"}}}}},
+          {SalCol::Rate, "0", {{SalCol::Rate, "50.00"}}, "Line 1, Rate: 0 must be more than 0."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,6 +231,8 @@ TEST_F(SalesLineEntry, TypedCellsRecomputeTheLineAsItsRulesSay)
         PutLines(w, {c.line});
         for (const Typed& t : c.typed) {
             SCOPED_TRACE(int(t.col));
+            if (t.box)
+                boxes.Expect(QString::fromLatin1(t.box));
             TypeCell(w, 1, t.col, QString::fromLatin1(t.keys));
             for (const auto& [col, text] : t.shows)
                 EXPECT_EQ(Cell(w, 1, col), QString::fromLatin1(text)) << int(col);
@@ -684,4 +687,69 @@ TEST_F(SalesLineEntry, EnterWalksTheWholesaleBillAndTheEditorsTakeTheirCells)
     PressEnter(w);
     EXPECT_FALSE(w->FG->hasFocus());
     EXPECT_EQ(w->window()->focusWidget()->window(), w->window());
+}
+
+// A number typed into a line of the retail and the wholesale bill that is out of the program's
+// range, or that gives the line an amount beyond it, and a quantity or rate the line refuses for
+// its sign, is refused in its cell with a box naming the line and the column; the line keeps
+// what it had and nothing is stored.
+TEST_F(SalesLineEntry, ANumberOutOfRangeOrRefusedForItsSignIsRefusedInItsCellNamingItsLine)
+{
+    const QString beyond = QStringLiteral("is beyond the largest quantity, rate or amount taken (1000000000000).");
+    struct Case {
+        SalCol col;
+        const char* typed;
+        QString box;
+    };
+    const Case cases[] = {
+        {SalCol::Qty, "10000000000000", QStringLiteral("Line 1, Qty: 10000000000000 ") + beyond},
+        {SalCol::Rate, "10000000000000", QStringLiteral("Line 1, Rate: 10000000000000 ") + beyond},
+        {SalCol::Qty, "10000000", QStringLiteral("Line 1, Qty: 10000000 gives Amount of 10000000000000, which ") + beyond},
+        {SalCol::Qty, "-2", QStringLiteral("Line 1, Qty: -2 can not be negative.")},
+        {SalCol::Rate, "-2", QStringLiteral("Line 1, Rate: -2 can not be negative.")},
+        {SalCol::Rate, "0", QStringLiteral("Line 1, Rate: 0 must be more than 0.")},
+    };
+    for (const int docId : {kDocWholesale, kDocRetail}) {
+        SCOPED_TRACE(docId);
+        FrmSalesPhrmI* w = OpenBill(docId);
+        ASSERT_TRUE(w);
+        SalesLine line = Cotton(3, 1000000);
+        PutLines(w, {line});
+        const QString amount = Cell(w, 1, SalCol::Amount);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            boxes.Expect(c.box);
+            TypeCell(w, 1, c.col, QString::fromLatin1(c.typed));
+            EXPECT_TRUE(w->FG->EditorOpen()) << "the entry stays for correction";
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+            w->FG->CancelEdit();
+            EXPECT_EQ(w->Bill().lines.at(0).qty, 3);
+            EXPECT_EQ(w->Bill().lines.at(0).rate, 1000000);
+            EXPECT_EQ(Cell(w, 1, SalCol::Amount), amount);
+        }
+        EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+        delete window_;
+        window_ = nullptr;
+    }
+}
+
+// A value out of range that reached the bill without its cell (a line put on the document) is
+// refused by the save's last check in the window's words, naming the line and the column, with
+// no table or column name and no "save after some time"; nothing is stored and the bill stays.
+TEST_F(SalesLineEntry, TheSaveRefusesAValueOutOfRangeNamingItsLineAndStoresNothing)
+{
+    FrmSalesPhrmI* w = OpenBill(kDocRetail);
+    ASSERT_TRUE(w);
+    SalesLine cheap = Cotton(1, 10);
+    SalesLine dear = Cotton(2, 1e13);
+    dear.actRate = 1e13;
+    PutLines(w, {cheap, dear});
+    boxes.Expect(QStringLiteral("Line 2, Rate: 10000000000000 is beyond the largest quantity, rate or amount taken "
+                                "(1000000000000). Nothing was saved: correct the value and save the document."));
+    w->cmdSave->click();
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+    EXPECT_EQ(w->Bill().lines.size(), 2u);
 }

@@ -672,3 +672,39 @@ TEST_F(StdSalesWindow, ALineWithoutItsGodownIsRefusedBeforeTheBillWiseWindow)
         boxes.Clear();
     }
 }
+
+// A quantity of 0 or below, a rate of 0 or below on the bill, and a quantity or rate whose line
+// amount passes 10^12, are refused in their cell with a box naming the line and the column; the
+// line keeps what it had.
+TEST_F(StdSalesWindow, AQuantityOrRateRefusedOrOutOfRangeIsNamedByItsLineAndColumn)
+{
+    const QString beyond = QStringLiteral("is beyond the largest quantity, rate or amount taken (1000000000000).");
+    struct Case {
+        SalCol col;
+        const char* typed;
+        QString box;
+    };
+    const Case cases[] = {
+        {SalCol::Qty, "0", QStringLiteral("Line 1, Qty: 0 must be more than 0.")},
+        {SalCol::Qty, "-2", QStringLiteral("Line 1, Qty: -2 can not be negative.")},
+        {SalCol::Qty, "-0", QStringLiteral("Line 1, Qty: -0 must be more than 0.")},
+        {SalCol::Rate, "0", QStringLiteral("Line 1, Rate: 0 must be more than 0.")},
+        {SalCol::Qty, "100000000000", QStringLiteral("Line 1, Qty: 100000000000 gives Amount of 4000000000000, which ") + beyond},
+        {SalCol::Rate, "1000000000000", QStringLiteral("Line 1, Rate: 1000000000000 gives Amount of 5000000000000, which ") + beyond},
+    };
+    FrmStdSales* w = Open("FrmSalesBill");
+    ASSERT_TRUE(w);
+    Begin(w, "SB", 1);
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("g10"));
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("5"));
+    ASSERT_EQ(Cell(w, 1, SalCol::Amount), QStringLiteral("200.00"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Expect(c.box);
+        TypeCell(w, 1, c.col, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(w->Fg->EditorOpen());
+        w->Fg->CancelEdit();
+        EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("5.00"));
+        EXPECT_EQ(Cell(w, 1, SalCol::Amount), QStringLiteral("200.00"));
+    }
+}

@@ -345,3 +345,34 @@ TEST_F(OrderRules, OnTheEmptyRowARuleMakesALineOnlyWhenItAccepts)
     EXPECT_DOUBLE_EQ(order.lines[1].rate, 22.5);
     EXPECT_EQ(Cell(1, OrderCol::Rate), QStringLiteral("22.50"));
 }
+
+// A refusal told where (the line's number, the column and the entry), and a check of the line
+// as the rule left it: a line whose amount the check refuses goes back to what it was, the entry
+// stays in the editor and nothing is stored or edited.
+TEST_F(OrderRules, ARefusalIsToldWhereAndALineCheckPutsTheLineBack)
+{
+    QStringList at;
+    binding->OnRefusedAt([&](const Verdict& v, int line, int col, const QString& text) {
+        at << QStringLiteral("%1 %2 %3 %4").arg(line).arg(grid->TextMatrix(0, col), text, v.box);
+    });
+    binding->SetLineCheck([&](const OrderLine& l, int line, int col, const QString& text) {
+        if (l.amount <= 100)
+            return true;
+        at << QStringLiteral("%1 %2 %3 amount %4").arg(line).arg(grid->TextMatrix(0, col), text).arg(l.amount);
+        return false;
+    });
+    Enter(0, OrderCol::Qty, QStringLiteral("150"));
+    grid->CancelEdit();
+    Enter(0, OrderCol::Qty, QStringLiteral("80"));
+    EXPECT_EQ(at, (QStringList{"1 Qty 150 Not more than 100.", "1 Qty 80 amount 120"}));
+    EXPECT_TRUE(refused.isEmpty()) << "the handler told where is the one that runs";
+    EXPECT_TRUE(grid->EditorOpen());
+    EXPECT_DOUBLE_EQ(order.lines[0].qty, 10);
+    EXPECT_DOUBLE_EQ(order.lines[0].amount, 15);
+    EXPECT_EQ(Cell(0, OrderCol::Qty), QStringLiteral("10"));
+    EXPECT_TRUE(edited.isEmpty());
+    grid->CancelEdit();
+    Enter(0, OrderCol::Qty, QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(order.lines[0].amount, 9);
+    EXPECT_EQ(edited, QList<int>{0});
+}

@@ -721,6 +721,56 @@ TEST_F(GridWindow, NumberColumnRefusesASignOrPointAlone)
     EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("-1"));
 }
 
+// A number cell takes a number of at most 10^12 in either sign; beyond it, or a text that is
+// not a number (pasted, or put by a window), is refused where it is typed with a box naming
+// the line and the column's caption, and the editor keeps the text for correction. Typed
+// digits reach the same box. Zero, -0 and negative numbers are the window's to judge.
+TEST_F(GridWindow, NumberColumnRefusesANumberOutOfRangeNamingTheLineAndColumn)
+{
+    struct Case {
+        QString text;
+        QString box;   // empty: stored
+    } cases[] = {
+        {QStringLiteral("1e13"), QStringLiteral("Line 2, Qty: 1e13 is beyond the largest quantity, rate or amount taken (1000000000000).")},
+        {QStringLiteral("1e308"), QStringLiteral("Line 2, Qty: 1e308 is beyond the largest quantity, rate or amount taken (1000000000000).")},
+        {QStringLiteral("1e400"), QStringLiteral("Line 2, Qty: 1e400 is beyond the largest quantity, rate or amount taken (1000000000000).")},
+        {QStringLiteral("-1000000000000.01"), QStringLiteral("Line 2, Qty: -1000000000000.01 is beyond the largest quantity, rate or amount taken (1000000000000).")},
+        {QStringLiteral("nan"), QStringLiteral("Line 2, Qty: \"nan\" is not a number. Type the number in digits.")},
+        {QStringLiteral("inf"), QStringLiteral("Line 2, Qty: \"inf\" is not a number. Type the number in digits.")},
+        {QStringLiteral("1000000000000"), QString()},
+        {QStringLiteral("-0"), QString()},
+        {QStringLiteral("0"), QString()},
+        {QStringLiteral("-2"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ScriptedBoxes boxes;
+        grid->SetTextMatrix(2, 3, QStringLiteral("8"));
+        grid->SetRowCol(2, 3);
+        grid->setFocus();
+        ASSERT_TRUE(grid->OpenEditor());
+        grid->TextEditor()->setText(c.text);
+        if (!c.box.isEmpty())
+            boxes.Expect(c.box);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->EditorOpen(), !c.box.isEmpty());
+        EXPECT_EQ(grid->TextMatrix(2, 3), c.box.isEmpty() ? c.text : QStringLiteral("8"));
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+            EXPECT_EQ(EditorText(), c.text);
+            Key(Qt::Key_Escape);
+        }
+    }
+    // Fourteen digits typed one by one.
+    ScriptedBoxes boxes;
+    grid->SetRowCol(1, 3);
+    grid->setFocus();
+    Type(QStringLiteral("10000000000000"));
+    boxes.Expect(QStringLiteral("Line 1, Qty: 10000000000000 is beyond the largest quantity, rate or amount taken (1000000000000)."));
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(grid->EditorOpen());
+}
+
 TEST_F(GridWindow, ValidatorCanRefuseOrRewriteTheValue)
 {
     grid->SetValidator([](int row, int col, QString& text) {

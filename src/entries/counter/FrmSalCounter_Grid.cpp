@@ -7,6 +7,7 @@
 
 #include "entries/counter/CounterLine.h"
 #include "entries/counter/frmSalCntBalQty.h"
+#include "entries/document/LineRange.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -251,6 +252,21 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
     // A row without a customer takes nothing else.
     if (l.salCntId <= 0)
         return unattached();
+    // A number refused for its sign, or one that gives the line an amount out of range: the
+    // box names the line and the column, and the line stays as it was.
+    const QString caption = Fg->TextMatrix(0, col);
+    const auto signRefused = [&] {
+        if (!text.trimmed().isEmpty())
+            lib::ShowRefusal(SignRefusal(row, caption, text));
+        return false;
+    };
+    const TicketLine before = l;
+    const auto inRange = [&] {
+        if (FiguresInRange(row, caption, text, {{QStringLiteral("Amount"), l.Amount()}}))
+            return true;
+        l = before;
+        return false;
+    };
     switch (col) {
     case kColCode:
     case kColName: {
@@ -283,7 +299,7 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
     case kColQty:
     case kColFree: {
         if ((col == kColQty && value <= 0) || value < 0)
-            return false;
+            return signRefused();
         if (l.noCtrl == QLatin1String("1")) {
             const std::vector<Unit> units = ProductUnits(l.prdId);
             double asked = value + (col == kColQty ? l.qty1 : l.qty);
@@ -296,7 +312,7 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
             }
         }
         (col == kColQty ? l.qty : l.qty1) = value;
-        return true;
+        return inRange();
     }
     case kColBatch:
     case kColExpiry:
@@ -328,14 +344,14 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
     }
     case kColRate:
         if (value <= 0)
-            return false;
+            return signRefused();
         l.rate = value;
-        return true;
+        return inRange();
     case kColAmount:
         if (value <= 0)
-            return false;
+            return signRefused();
         l.rate = RateOfAmount(value, l.qty, l.rate);
-        return true;
+        return inRange();
     case kColDiscRate:
         l.disc1Rate = value;
         return true;

@@ -1,5 +1,6 @@
 #include "entries/document/BillGrid.h"
 
+#include "entries/document/LineRange.h"
 #include "entries/document/SalesBatchLines.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/document/frmPhrmQtyI.h"
@@ -320,13 +321,31 @@ BillColumn::Rule BillGrid::RuleOf(SalCol col)
         return [this, col](SalesLine& l, const QString& text) {
             LineErrors errors;
             const LineCtx ctx = Ctx();
-            const lib::Result<> r = NumberRule(col, l, text, ctx, errors);
+            const SalesLine before = l;
+            lib::Result<> r = NumberRule(col, l, text, ctx, errors);
             docwin::StepBoxes(QStringLiteral("Validating "), errors);
-            return r;
+            return InRange(col, l, before, text, std::move(r));
         };
     default:
         return nullptr;
     }
+}
+
+lib::Result<> BillGrid::InRange(SalCol col, SalesLine& l, const SalesLine& before, const QString& text,
+                                lib::Result<> r)
+{
+    const int line = int(Binding().IndexOf(l)) + 1;
+    const int gridCol = GridCol(col);
+    const QString caption = gridCol >= 0 ? fg_->TextMatrix(0, gridCol) : QString();
+    // A rule's refusal without a box of an entry below 0, or of 0 where the cell takes only
+    // more, says so, naming the line and the column.
+    if (!r)
+        return WithSignBox(std::move(r), line, caption, text);
+    if (auto refused = SalesLineOutOfRange(bill_.lines, l, line, caption, text)) {
+        l = before;   // the line as it was: the entry stays in the editor for correction
+        return *refused;
+    }
+    return r;
 }
 
 QStringList BillGrid::TaxTypeNames() const

@@ -124,6 +124,10 @@ private:
     void CommitByEnter();
     void OpenList(int keyAscii);
     bool Validate(int row, int col, QString& text);
+    // The number rule's answer, with the window's box where the rule refused without one, and
+    // refused (the line put back as it was) where the entry gives the line or the bill a
+    // figure beyond the program's range.
+    lib::Result<> InRange(SalCol col, SalesLine& l, const SalesLine& before, const QString& text, lib::Result<> r);
 
     QWidget* window_;
     ui::FlexGrid* fg_;

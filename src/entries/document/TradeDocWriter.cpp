@@ -2,6 +2,7 @@
 
 #include "entries/document/LaterIssues.h"
 #include "lib/AppState.h"
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
@@ -164,14 +165,59 @@ SqlTexts& Texts()
 }
 
 // A document row holds no value that is not a finite number (an infinite quantity, a value
-// of 0 / 0): the save ends with the column named rather than store it.
-void CheckFinite(const char* table, const Fields& fields)
+// of 0 / 0): the save ends rather than store it. The documents' values were checked in the
+// window's words before their rows (DocOutOfRange); this stays for any row besides them.
+void CheckFinite(const char*, const Fields& fields)
 {
     for (const auto& f : fields)
         if (f.second.type() == db::Value::Type::Real && !std::isfinite(f.second.toDouble()))
-            throw db::DbError(db::ErrNo::Conversion, QStringLiteral("%1.%2 would hold %3, which is not a number.")
-                                                      .arg(QLatin1String(table), QLatin1String(f.first))
+            throw db::DbError(db::ErrNo::Conversion, QStringLiteral("A value of this document is not a number (%1).")
                                                       .arg(f.second.toDouble()));
+}
+
+// The window's words for a value of a document row: the column a clerk types it into.
+QString ValueWords(const char* field)
+{
+    static const std::pair<const char*, const char*> words[] = {
+        {"Qty", "Qty"}, {"BasQty", "Qty"}, {"PrdQty", "Qty"}, {"Qty1", "Qty"}, {"Qty2", "Qty"}, {"Qty3", "Qty"},
+        {"Qty4", "Qty"}, {"Qty5", "Qty"}, {"Rate", "Rate"}, {"BasRate", "Rate"}, {"PrdRate", "Rate"},
+        {"ExRate", "Rate"}, {"ExPUnit", "Rate"}, {"ExumRate", "Rate"}, {"SalRate", "Rate"}, {"Rate1", "Rate"},
+        {"Rate2", "Rate"}, {"MRPRate", "MRP"}, {"Disc1Rate", "Disc Rate"}, {"Disc2Rate", "Disc Rate"},
+        {"Disc3Rate", "Disc Rate"}, {"DiscRate", "Disc Rate"}, {"Disc1Val", "Disc value"},
+        {"Disc2Val", "Disc value"}, {"Disc3Val", "Disc value"}, {"DiscVal", "Discount"}, {"STaxRate", "Tax Rate"},
+        {"STaxVal", "Tax"}, {"SurRate", "Tax Rate"}, {"SurVal", "Tax"}, {"TOTRate", "Tax Rate"}, {"TOTVal", "Tax"},
+        {"AddOnFG", "Add On FG"}, {"AddOth", "Add Other"}, {"AddOthRate", "Add Other"}, {"AddOthVal", "Add Other"},
+        {"LessOth", "Less Other"}, {"LessOthRate", "Less Other"}, {"LessOthVal", "Less Other"},
+        {"FreightVal", "Freight"}, {"RoundUp", "Round Off"}, {"AmtRct", "Amount Received"}, {"DocAmt", "Total"},
+        {"Amt", "Amount"}, {"Note", "Denomination"}, {"Nos", "Nos"}};
+    for (const auto& w : words)
+        if (qstrcmp(w.first, field) == 0)
+            return QLatin1String(w.second);
+    return QStringLiteral("Amount");
+}
+
+// The refusal of a value a row would hold that is not a finite number within lib::kMaxAmount,
+// in the window's words: the line (0: the document's own boxes) and the column.
+std::optional<lib::Refusal> OutOfRange(int line, const QString& words, double value)
+{
+    if (lib::InAmountRange(value))
+        return std::nullopt;
+    const QString where = line > 0 ? ui::LineColumnText(line, words) : words + QStringLiteral(": ");
+    const QString what = std::isfinite(value) ? lib::BeyondRangeText() : QStringLiteral("is not a number.");
+    return lib::Refuse(WriteRefused::ValueOutOfRange,
+                       where + QString::number(value, 'g', 15) + QLatin1Char(' ') + what +
+                           QStringLiteral(" Nothing was saved: correct the value and save the document."),
+                       lib::kValidationTitle, ui::vbInformation);
+}
+
+// The first value of the row's fields out of range (OutOfRange).
+std::optional<lib::Refusal> FieldsOutOfRange(int line, const Fields& fields)
+{
+    for (const auto& f : fields)
+        if (f.second.type() == db::Value::Type::Real)
+            if (auto refused = OutOfRange(line, ValueWords(f.first), f.second.toDouble()))
+                return refused;
+    return std::nullopt;
 }
 
 void Insert(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
@@ -340,8 +386,48 @@ lib::Refusal ChangedBox()
     return lib::Refuse(WriteRefused::DocumentChanged, QString::fromLatin1(kDocChangedText), QString(), ui::vbExclamation);
 }
 
+// The document's values in range, before a row is written: every number of its header, its
+// lines (and each line's quantity times its rate) and its voucher, named by line and column.
+std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
+{
+    const DocStamp& t = doc.stamp;
+    if (doc.kind.hasSP)
+        if (auto refused = FieldsOutOfRange(0, SPFields(doc.sp, t)))
+            return refused;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const TradeDocLine& line = doc.lines[i];
+        const int n = int(i) + 1;
+        std::optional<lib::Refusal> refused;
+        if (doc.kind.hasSP) {
+            refused = FieldsOutOfRange(n, SPDetFields(line.det, t));
+            if (!refused)
+                refused = OutOfRange(n, QStringLiteral("Amount"), line.det.qty * line.det.rate);
+        }
+        if (!refused && doc.sf1) {
+            refused = FieldsOutOfRange(n, SF2Fields(line.sf2, t));
+            if (!refused)
+                refused = OutOfRange(n, QStringLiteral("Amount"), line.sf2.qty * line.sf2.rate);
+        }
+        if (!refused && line.batch)
+            refused = FieldsOutOfRange(n, PrdEntDetFields(*line.batch, t));
+        if (refused)
+            return refused;
+    }
+    if (doc.file1) {
+        if (auto refused = FieldsOutOfRange(0, File1Fields(*doc.file1, t)))
+            return refused;
+        // The voucher's lines follow from the bill's totals, not from its grid lines.
+        for (const File2Row& r : doc.file2)
+            if (auto refused = OutOfRange(0, QStringLiteral("Total"), r.amt))
+                return refused;
+    }
+    return std::nullopt;
+}
+
 std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {
+    if (auto refused = DocOutOfRange(doc))
+        return refused;
     const TradeDocKeys in = keys;
     const TradeDocKind& kind = doc.kind;
     const DocStamp& t = doc.stamp;
@@ -532,6 +618,20 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
                                          const lib::Refusal& deletedBox, const std::optional<std::vector<File4Row>>& notes,
                                          KeyRun* run)
 {
+    // Its values in range before a row is written: its total, each line's amount, each note.
+    if (auto refused = FieldsOutOfRange(0, File1Fields(head, t)))
+        return refused;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto refused = OutOfRange(int(i) + 1, QStringLiteral("Amount"), lines[i].file2.amt))
+            return refused;
+        if (lines[i].split)
+            if (auto refused = OutOfRange(int(i) + 1, QStringLiteral("Amount"), lines[i].split->amt))
+                return refused;
+    }
+    if (notes)
+        for (size_t i = 0; i < notes->size(); ++i)
+            if (auto refused = FieldsOutOfRange(int(i) + 1, {{"Note", (*notes)[i].note}, {"Nos", (*notes)[i].nos}}))
+                return refused;
     if (file1Id > 0) {
         if (!RowExists(cn, "File1", "File1Id", file1Id))
             return deletedBox;

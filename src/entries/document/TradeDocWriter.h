@@ -263,7 +263,9 @@ QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vec
 QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocKeys& keys);
 
 // Why a write was refused.
-enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged };
+// ValueOutOfRange: a value the document would store is not a finite number within
+// lib::kMaxAmount (nothing is written; the box names the line and the column).
+enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged, ValueOutOfRange };
 
 // The box of an edit whose document another computer saved since it was loaded.
 inline constexpr const char* kDocChangedText =

@@ -272,7 +272,7 @@ bool FrmOpStkPhrm::ValidateCell(int row, int col, QString& text)
         const double v = Lead(text);
         const double value = col == kQty ? v * Num(row, kRate) : col == kRate ? v * Num(row, kQty) : 0;
         if (!text.trimmed().isEmpty() && (!lib::InAmountRange(v) || !lib::InAmountRange(value))) {
-            ui::MsgBox(QLatin1Char('\'') + text.trimmed() + QStringLiteral("' ") +
+            ui::MsgBox(ui::LineColumnText(row, FG->TextMatrix(0, col)) + QLatin1Char('\'') + text.trimmed() + QStringLiteral("' ") +
                            (lib::InAmountRange(v) ? QStringLiteral("gives a value that ") : QString()) +
                            lib::BeyondRangeText(),
                        ui::vbInformation, QStringLiteral("Message"));

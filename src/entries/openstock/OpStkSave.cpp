@@ -72,11 +72,16 @@ std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
                               QStringLiteral("Please enter correct Expiry Date for Product - ") + l.prdName.trimmed() +
                                   QStringLiteral(" (line ") + QString::number(i + 1) + QLatin1Char(')'),
                               "FG");
-        for (const double v : {l.qty, l.freeQty, l.rate, l.rate1, l.rate2, l.mrp, l.taxRate, l.taxVal, l.value()})
+        // Each value by the caption of its column in the grid.
+        const std::pair<double, const char*> values[] = {
+            {l.qty, "Qty"}, {l.freeQty, "Free Qty"}, {l.rate, "Rate"}, {l.rate1, "Stockist Rate"},
+            {l.rate2, "Retailer Rate"}, {l.mrp, "MRP"}, {l.taxRate, "Tax Rate"}, {l.taxVal, "Tax Val"},
+            {l.value(), "Value"}};
+        for (const auto& [v, caption] : values)
             if (!lib::InAmountRange(v))
                 return Validation(OpStkRefused::Beyond,
-                                  QStringLiteral("A quantity, rate or value of product ") + l.prdName.trimmed() +
-                                      QStringLiteral(" (line ") + QString::number(i + 1) + QStringLiteral(") ") +
+                                  ui::LineColumnText(int(i) + 1, QLatin1String(caption)) + QString::number(v, 'g', 15) +
+                                      QStringLiteral(" of product ") + l.prdName.trimmed() + QLatin1Char(' ') +
                                       lib::BeyondRangeText(),
                                   "FG");
         std::vector<std::size_t>& same = earlier[l.prdId];

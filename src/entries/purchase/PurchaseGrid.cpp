@@ -1,6 +1,7 @@
 #include "entries/purchase/PurchaseGrid.h"
 
 #include "entries/document/GridRowCheck.h"
+#include "entries/document/LineRange.h"
 #include "entries/document/SalesBill.h"
 #include "entries/document/SalesLineEntry.h"
 #include "entries/document/WindowSteps.h"
@@ -227,6 +228,7 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
     if (row < 1 || row > int(lines.size()))
         return text.trimmed().isEmpty();   // nothing but a product begins a line
     PurchaseLine& l = lines[size_t(row - 1)];
+    const PurchaseLine before = l;
     bool amountTyped = false;
     if (col == c_.batch) {
         l.batch = text.trimmed();
@@ -281,8 +283,11 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
                 return false;
             }
         }
-        if ((col == c_.qty || col == c_.rate || col == c_.amount) && value <= 0)
-            return false;   // refused without a box: the editor stays
+        if ((col == c_.qty || col == c_.rate || col == c_.amount) && value <= 0) {
+            if (!text.trimmed().isEmpty())
+                Refuse(SignRefusal(row, w_.FG->TextMatrix(0, col), text));
+            return false;   // the editor stays
+        }
         *field = value;
         if (col == c_.rate)
             l.typedRate = l.rate;
@@ -295,9 +300,30 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
     } else {
         return false;
     }
+    if (NumberField(l, col)) {
+        // The line and the bill as the entry makes them, in range before they are taken.
+        PurchaseLine probe = l;
+        ApplyLineRule(probe, w_.Options(), amountTyped, col == c_.taxVal);
+        double total = 0;
+        for (const PurchaseLine& each : lines)
+            total += &each == &l ? probe.total : each.total;
+        if (auto refused = FiguresOutOfRange(row, w_.FG->TextMatrix(0, col), text,
+                                             {{w_.FG->TextMatrix(0, c_.amount), probe.amount},
+                                              {QStringLiteral("Total"), probe.total},
+                                              {QStringLiteral("a bill total"), total}})) {
+            l = before;
+            Refuse(*refused);
+            return false;
+        }
+    }
     Recalc(l, amountTyped, col == c_.taxVal);
     text = w_.FG->TextMatrix(row, col);
     return true;
+}
+
+void PurchaseGrid::Refuse(const lib::Refusal& refused)
+{
+    ui::MsgBox(refused.text, refused.icon, refused.title);
 }
 
 bool PurchaseGrid::StoreGodown(PurchaseLine& l, const QString& text)

@@ -3,6 +3,7 @@
 
 #include "entries/quotation/frmQuotation.h"
 
+#include "entries/document/LineRange.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/stockadj/StockAdjDoc.h"
 #include "lib/AppState.h"
@@ -41,7 +42,7 @@ lib::Result<> NeedsProduct(const QuotLine& line)
     return lib::Refuse(QStringLiteral("Please select the product first."), kValidation);
 }
 
-// A quantity, rate or amount of 0 or less is refused without a box.
+// A quantity, rate or amount of 0 or less is refused (the window shows the box of its sign).
 lib::Result<> Positive(double v)
 {
     if (v > 0)
@@ -213,7 +214,13 @@ void frmQuotation::MakeGrids()
     lines_->Layout();
     FG->SetLeaveColumn(lines_->GridCol(QuotCol::PrdName));   // the empty last row: on to the terms
     FG->SetEnterMove(ui::EnterMove::NextRow);                  // a line's amount: on to the next line
-    lines_->OnRefused(refused);
+    lines_->OnRefusedAt([this](const lib::Result<>& r, int line, int col, const QString& text) {
+        ShowCellRefusal(this, r, line, FG->TextMatrix(0, col), text);
+    });
+    lines_->SetLineCheck([this](const QuotLine& l, int line, int col, const QString& text) {
+        return FiguresInRange(line, FG->TextMatrix(0, col), text,
+                              {{QStringLiteral("Amount"), l.amount}, {QStringLiteral("a quotation total"), doc_.Net()}});
+    });
     FG->SetValidator([this](int row, int col, QString& text) { return lines_->Edit(row, col, text); });
     lines_->OnEdited([this](std::size_t, QuotCol) { LblNet->setText(Amt(doc_.Net())); });
     terms_ = std::make_unique<TermBinding>(fgTerm, doc_.terms, std::move(terms));

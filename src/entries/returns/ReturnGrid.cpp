@@ -1,6 +1,7 @@
 #include "entries/returns/ReturnGrid.h"
 
 #include "entries/document/GridRowCheck.h"
+#include "entries/document/LineRange.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/returns/FrmRetPhrm.h"
 #include "entries/returns/ReturnChecks.h"
@@ -337,7 +338,7 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
             return false;
         }
     // Sales return: a lower quantity of a saved line must leave the batch's later issues covered.
-    // (A quantity of 0 or less the line rules refuse without a box.)
+    // (A quantity of 0 or less the line rules refuse, with the box of its sign.)
     if ((field == RetField::Qty && db::Val(text) > 0) || field == RetField::FreeQty) {
         const double newQty = field == RetField::Qty ? db::Val(text) + l.freeQty : l.qty + db::Val(text);
         if (!BatchFree(l, l.unitId, newQty)) {
@@ -348,8 +349,15 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
     }
     LineErrors errors;
     const LineCtx ctx = MakeLineCtx(w_.doc_.bill, w_.opt_);
-    const lib::Result<> applied = ApplyReturnCell(w_.Kind(), field, l, text, ctx, errors);
+    const SalesLine before = l;
+    const QString caption = w_.Fg->TextMatrix(0, col);
+    lib::Result<> applied = WithSignBox(ApplyReturnCell(w_.Kind(), field, l, text, ctx, errors), row, caption, text);
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
+    if (applied)
+        if (auto refused = SalesLineOutOfRange(lines, l, row, caption, text)) {
+            l = before;   // the line as it was: the entry stays in the editor for correction
+            applied = *refused;
+        }
     if (!applied) {
         if (!applied.refusal().text.isEmpty())
             lib::ShowRefusal(applied.refusal());

@@ -2,6 +2,7 @@
 #include "entries/salesacct/SalesAcctGrid.h"
 
 #include "entries/document/EntryWindow.h"
+#include "entries/document/LineRange.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/salesacct/FrmSalPhrmAcct.h"
 #include "entries/salesacct/SalesAcctEntry.h"
@@ -285,6 +286,7 @@ bool SalesAcctGrid::CellStored(int row, int col, QString& text)
     if (row < 1 || row > int(lines.size()))
         return text.trimmed().isEmpty();   // nothing but a product begins a line
     SalesAcctLine& l = lines[size_t(row - 1)];
+    const SalesAcctLine before = l;
     const double value = db::Val(text);
     std::optional<lib::Refusal> refused;
     bool taken = true;
@@ -309,6 +311,22 @@ bool SalesAcctGrid::CellStored(int row, int col, QString& text)
     case F::ActCode: docwin::Step(QStringLiteral("Validating "), [&] { refused = SetLineAccountByCode(l, text); }); break;
     case F::ActName: docwin::Step(QStringLiteral("Validating "), [&] { refused = SetLineAccountByName(l, text); }); break;
     default: break;
+    }
+    const QString caption = w_.FG->TextMatrix(0, col);
+    // A quantity, rate or amount refused for its sign says so, naming the line and the column.
+    if (!taken && !refused && (field == F::Qty || field == F::Rate || field == F::Amount) &&
+        !text.trimmed().isEmpty() && value <= 0)
+        refused = SignRefusal(row, caption, text);
+    // Nor may the entry give the line, or the bill, a figure out of range.
+    if (!refused && taken) {
+        double total = 0;
+        for (const SalesAcctLine& each : lines)
+            total += each.totAmt;
+        refused = FiguresOutOfRange(row, caption, text,
+                                    {{QStringLiteral("Amount"), l.amount}, {QStringLiteral("Tot Amount"), l.totAmt},
+                                     {QStringLiteral("a bill total"), total}});
+        if (refused)
+            l = before;
     }
     if (refused) {
         lib::ShowRefusal(*refused);

@@ -3,6 +3,7 @@
 
 #include "entries/stockadj/FrmShortStk.h"
 
+#include "entries/document/LineRange.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Value.h"
@@ -124,7 +125,16 @@ void FrmShortStk::MakeGrid()
     binding_ = std::make_unique<AdjBinding>(FG, doc_.lines, std::move(cols));
     binding_->Layout();
     FG->SetLeaveColumn(binding_->GridCol(AdjCol::PrdName));   // the empty last row: on to the buttons
-    binding_->OnRefused([this](const lib::Result<>& r) { lib::ShowRefusal(this, r.refusal()); });
+    binding_->OnRefusedAt([this](const lib::Result<>& r, int line, int col, const QString& text) {
+        ShowCellRefusal(this, r, line, FG->TextMatrix(0, col), text);
+    });
+    binding_->SetLineCheck([this](const StockAdjLine& l, int line, int col, const QString& text) {
+        double total = 0;
+        for (const StockAdjLine& each : doc_.lines)
+            total += Amount(each);
+        return FiguresInRange(line, FG->TextMatrix(0, col), text,
+                              {{QStringLiteral("Amount"), Amount(l)}, {QStringLiteral("a total"), total}});
+    });
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
     // A shown document takes no typing until Edit.
     connect(FG, &ui::FlexGrid::KeyPress, this, [this](int& key) {

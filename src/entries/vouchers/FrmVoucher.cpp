@@ -3,6 +3,7 @@
 #include "entries/vouchers/VoucherSave.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/GridRowCheck.h"
+#include "entries/document/LineRange.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
@@ -233,6 +234,12 @@ void FrmVoucher::BindGrid()
     FG->SetColEditorName(binding_->GridCol(VchCol::Name), QStringLiteral("cmbAct"));
     FG->SetColEditorName(binding_->GridCol(VchCol::UnderName), QStringLiteral("cmbUnderAct"));
     binding_->OnRefused([this](const lib::Result<>& r) { lib::ShowRefusal(this, r.refusal()); });
+    binding_->SetLineCheck([this](const VoucherLine&, int line, int col, const QString& text) {
+        double total = 0;
+        for (const VoucherLine& each : v_.lines)
+            total += each.amount;
+        return entries::FiguresInRange(line, FG->TextMatrix(0, col), text, {{QStringLiteral("a voucher total"), total}});
+    });
     binding_->OnEdited([this](std::size_t line, VchCol col) { Edited(line, col); });
 
     // The grid takes keys only while a voucher is entered; a voucher made from another document

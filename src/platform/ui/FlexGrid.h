@@ -252,6 +252,9 @@ private:
     bool StoreEdit(bool moveOn);
     bool RefuseEdit();
     bool EditorText(QString& text) const;
+    // A number cell's text in range (NumberRange.h); else its box, naming the line and the
+    // column's caption, and false.
+    bool NumberInRange(int row, int col, const QString& text);
     bool IsEditorObject(QObject* object) const;
 
     int fixedRows_ = 1;

@@ -206,6 +206,19 @@ public:
     void OnEdited(std::function<void(size_t line, Col col)> handler) { onEdited_ = std::move(handler); }
     // Runs with the answer of a rule that refused an entry.
     void OnRefused(std::function<void(const Outcome&)> handler) { onRefused_ = std::move(handler); }
+    // The same, told where: the line's number (from 1), the grid column and the entry (a box
+    // naming the line and the column); in place of OnRefused's handler.
+    void OnRefusedAt(std::function<void(const Outcome&, int line, int gridCol, const QString& text)> handler)
+    {
+        onRefusedAt_ = std::move(handler);
+    }
+    // A check of the line as an accepted rule left it (its amount, its document's total), with
+    // the line's number, the grid column and the entry: false (after its own box) refuses the
+    // entry as a rule's refusal does, the line put back as it was.
+    void SetLineCheck(std::function<bool(const Line&, int line, int gridCol, const QString& text)> check)
+    {
+        lineCheck_ = std::move(check);
+    }
 
     // An entry of the cell on its way into the grid (the grid's validator hands it over): the
     // column's rule runs on the row's line (on a new line for the empty row, which stays only
@@ -230,13 +243,23 @@ public:
             lines_.emplace_back();
         }
         const size_t count = lines_.size();
+        const std::optional<Line> before = lineCheck_ && !made ? std::optional<Line>(lines_[index]) : std::nullopt;
         const Outcome outcome = column.rule(lines_[index], text);
         if (!outcome) {
             // The new line goes, unless the rule took the lines in hand itself.
             if (made && lines_.size() == count)
                 lines_.pop_back();
-            if (onRefused_)
+            if (onRefusedAt_)
+                onRefusedAt_(outcome, i + 1, gridCol, text);
+            else if (onRefused_)
                 onRefused_(outcome);
+            return false;
+        }
+        if (lineCheck_ && lines_.size() == count && !lineCheck_(lines_[index], i + 1, gridCol, text)) {
+            if (made)
+                lines_.pop_back();
+            else
+                lines_[index] = *before;
             return false;
         }
         if (index < lines_.size())
@@ -285,6 +308,8 @@ private:
     std::vector<Column> columns_;
     std::function<void(size_t, Col)> onEdited_;
     std::function<void(const Outcome&)> onRefused_;
+    std::function<void(const Outcome&, int, int, const QString&)> onRefusedAt_;
+    std::function<bool(const Line&, int, int, const QString&)> lineCheck_;
     QMetaObject::Connection edited_;
     bool entryRow_ = true;
 };

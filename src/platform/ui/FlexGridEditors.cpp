@@ -1,6 +1,8 @@
 #include "platform/ui/FlexGridEditors.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberRange.h"
 #include "platform/ui/Tag.h"
 
 #include <QAbstractButton>
@@ -411,7 +413,10 @@ bool FlexGrid::StoreEdit(bool moveOn)
     if (!editor_ || committing_)
         return false;
     QString text;
-    if (!EditorText(text))
+    const bool read = EditorText(text);
+    if (editor_ == TextEditor() && ColumnKind(editCol_) == ColKind::Number && !NumberInRange(editRow_, editCol_, text))
+        return RefuseEdit();
+    if (!read)
         return RefuseEdit();
     const int row = editRow_;
     const int col = editCol_;
@@ -434,6 +439,18 @@ bool FlexGrid::StoreEdit(bool moveOn)
     if (moveOn && moves_ == movesBefore && !editor_)
         MoveNext();
     return true;
+}
+
+bool FlexGrid::NumberInRange(int row, int col, const QString& text)
+{
+    const QString refused = NumberTextRefusal(text);
+    if (refused.isEmpty())
+        return true;
+    const QString caption = fixedRows_ > 0 ? TextMatrix(0, col) : QString();
+    committing_ = true;   // the box's focus change stores nothing
+    MsgBox(LineColumnText(row - fixedRows_ + 1, caption) + refused, vbInformation, QStringLiteral("Validation message"));
+    committing_ = false;
+    return false;
 }
 
 void FlexGrid::CancelEdit()
