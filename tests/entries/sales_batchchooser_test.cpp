@@ -347,7 +347,8 @@ public:
              b.balance, b.mrp, b.PurRate()};
     }
     void InsertRow(int row) override { lines.insert(lines.begin() + (row - 1), ChallanLine()); }
-    void SetQty(int row, double qty) override { lines[size_t(row - 1)].qty = qty; }
+    double TakenAt(int row) const override { return lines[size_t(row - 1)].qty; }
+    void AddQty(int row, double qty) override { lines[size_t(row - 1)].qty += qty; }
     void Drop(bool expired) override { (expired ? lines[size_t(current - 1)].prdId : lines[size_t(current - 1)].prdEntId) = 0; }
 };
 
@@ -386,8 +387,19 @@ TEST_F(BatchChooser, AChallanTakesTheWholeBatchOntoItsLine)
     EXPECT_EQ(first.prdEntId, batch);
     EXPECT_EQ(first.purRate, QStringLiteral("2.00"));
 
-    // The same batch on the next line: refused, the chooser stays.
+    // The whole batch on line 1: the next line's chooser lists none of it. With 5 left on line
+    // 1 it lists the other 7, and taking them onto the next line is refused; the chooser stays.
+    auto listedQty = [](frmPhrmQtyI& c, const QString& no) {
+        for (int i = 0; i < c.lvwClrQty->topLevelItemCount(); ++i)
+            if (c.lvwClrQty->topLevelItem(i)->text(0) == no)
+                return c.lvwClrQty->topLevelItem(i)->text(2);
+        return QString();
+    };
     chooser = choose(QStringLiteral("B1"), 2);
+    EXPECT_EQ(listedQty(*chooser, QStringLiteral("B1")), QString());
+    challan.lines[0].qty = 5;
+    chooser = choose(QStringLiteral("B1"), 2);
+    EXPECT_EQ(listedQty(*chooser, QStringLiteral("B1")), QStringLiteral("7"));
     boxes.Expect(QStringLiteral("Product with same Batch No & expiry date already selected."));
     chooser->show();
     chooser->cmdOk->click();
