@@ -109,6 +109,9 @@ TEST_F(SalesSave, TheTypedHeaderAndFooterLandInTheirSPColumns)
         SalesBill bill = Bill({Tablets(2, 10)}, false, kDocWholesale, o);
         bill.header.docNo = ++no;
         TypeHeaderAndFooter(bill.header, bill.footer);
+        // The net of the boxes as typed, none of them computed again.
+        bill.footer.chgBox = kChgBoxCount;
+        CalBillTot(bill, o, {});
         const lib::Result<SalesBillKeys> saved = SaveBill(bill, {}, o, BillCheck{});
         ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
         auto rs = year().OpenRecordset(QStringLiteral("select ") + kTypedColumns +

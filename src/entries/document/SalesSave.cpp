@@ -127,6 +127,7 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
     }
 
     PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet);
+    doc.totals = BillRowsTotals(h.docId, o, QStringLiteral("Informative message"));
     if (form && form->rows)
         form->rows(cn, bill, doc);
     return doc;
