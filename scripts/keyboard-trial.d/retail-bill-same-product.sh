@@ -37,9 +37,7 @@ scenario_retail_bill_same_product() {
     [ "$sp" -gt "$before" ] || fail "no walk-in bill was saved"
     # The rows: product, batch, quantity and rate (the MRP of a walk-in bill) in line order.
     local want="PARACETAMOL 500:OB1:$first:14|PARACETAMOL 500:PB2:4:14|CETIRIZINE 10::1:9|"
-    local got
-    got=$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select group_concat(line, '|') || '|' from (select p.PrdName || ':' || coalesce((select e.RgEntNo from PrdEntDet x join PrdEnt e on e.PrdEntId = x.PrdEntId where x.SPDetId = d.SPDetId), '') || ':' || d.Qty || ':' || d.Rate as line from SPDet d join m.PrdMst p on p.PrdId = d.PrdId where d.SPId = $sp order by d.SrNo)" | sed 's/\.0\([:|]\)/\1/g')
-    check "same product bill lines" "$got" "$want"
+    check "same product bill lines" "$(batch_lines "$sp")" "$want"
     # The bill's total by hand, its voucher's amount and the sum of its stored lines.
     local total
     total=$(printf '%.2f' "$(echo "$first * 14 + 4 * 14 + 9" | bc)")
