@@ -32,7 +32,7 @@ public:
         takenQty = qty;
     }
     void InsertRow(int) override {}
-    double TakenAt(int) const override { return 0; }
+    double TakenAt(int, std::int16_t) const override { return 0; }
     void AddQty(int, double) override {}
     void Drop(bool) override { dropped = true; }
 };

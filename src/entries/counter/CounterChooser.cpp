@@ -63,7 +63,7 @@ public:
     }
     void InsertRow(int) override {}
     // The ticket's rows are held in the counter's queue, which the listing counts.
-    double TakenAt(int) const override { return 0; }
+    double TakenAt(int, std::int16_t) const override { return 0; }
     void AddQty(int, double) override {}
     void Drop(bool) override { lines_[std::size_t(current_)].totQty = 0; }
 

@@ -457,7 +457,7 @@ bool ReadListed(const BatchQuery& q, std::vector<StoredBatch>& batches, std::uno
 
 } // namespace
 
-std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines)
+std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines, std::int16_t gdnId)
 {
     std::unordered_map<std::int32_t, double> out;
     if (!lines)
@@ -465,7 +465,7 @@ std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines)
     for (int row = 1; row <= lines->RowCount(); ++row)
         if (row != lines->CurrentRow())
             if (const std::int32_t id = lines->BatchIdAt(row); id > 0)
-                out[id] += lines->TakenAt(row);
+                out[id] += lines->TakenAt(row, gdnId);
     return out;
 }
 
@@ -481,7 +481,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
     std::vector<StoredBatch> batches;
     std::unordered_map<std::int32_t, double> own;
     const bool ratesRead = ReadListed(q, batches, own, errors);
-    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines);
+    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines, q.gdnId);
     int docYear = 0, docMonth = 0;
     q.docDate.getDate(&docYear, &docMonth, nullptr);
     for (const StoredBatch& b : batches) {

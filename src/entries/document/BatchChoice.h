@@ -99,8 +99,9 @@ public:
     virtual int CurrentRow() const = 0;
     virtual int RowCount() const = 0;                     // rows 1 .. RowCount may hold batches
     virtual std::int32_t BatchIdAt(int row) const = 0;
-    // What the row's line takes from its batch, in the product's first unit.
-    virtual double TakenAt(int row) const = 0;
+    // What the row's line takes from its batch in the godown (0: any), in the product's first
+    // unit.
+    virtual double TakenAt(int row, std::int16_t gdnId) const = 0;
     // The batch onto the row with the quantity given.
     virtual void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) = 0;
     // A new empty row at this number, the rows from it on moving down.
@@ -111,9 +112,9 @@ public:
     virtual void Drop(bool expired) = 0;
 };
 
-// What the caller's lines other than the current one take from each batch (by its id), in the
-// first unit.
-std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines);
+// What the caller's lines other than the current one take from each batch (by its id) in the
+// godown (0: any), in the first unit.
+std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines, std::int16_t gdnId);
 
 // The boxes to show, in order, and whether the chooser closes.
 struct ChoiceOutcome {

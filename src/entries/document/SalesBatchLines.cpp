@@ -63,11 +63,13 @@ void SalesBatchLines::InsertRow(int row)
         ++current_;
 }
 
-double SalesBatchLines::TakenAt(int row) const
+double SalesBatchLines::TakenAt(int row, std::int16_t gdnId) const
 {
     if (row < 1 || row > RowCount())
         return 0;
     const SalesLine& l = bill_.lines[size_t(row - 1)];
+    if (gdnId > 0 && l.GodownOr(bill_.header.gdnId) != gdnId)
+        return 0;   // taken from another godown
     return lib::GetCnvQty(App::state().intNewId, l.prdId, int(l.unitId), 0, l.qty + l.freeQty);
 }
 

@@ -18,7 +18,7 @@ public:
     int CurrentRow() const override { return int(current_) + 1; }
     int RowCount() const override { return int(bill_.lines.size()); }
     std::int32_t BatchIdAt(int row) const override;
-    double TakenAt(int row) const override;
+    double TakenAt(int row, std::int16_t gdnId) const override;
     void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) override;
     void InsertRow(int row) override;
     void AddQty(int row, double qty) override;

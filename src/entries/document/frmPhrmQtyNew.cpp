@@ -37,7 +37,7 @@ public:
     int CurrentRow() const override { return g_.CurrentRow(); }
     int RowCount() const override { return g_.Rows() - 1; }
     std::int32_t BatchIdAt(int row) const override { return std::int32_t(db::Val(g_.Cell(row, c_.batchIdCol))); }
-    double TakenAt(int row) const override { return db::Val(g_.Cell(row, c_.qtyCol)); }
+    double TakenAt(int row, std::int16_t) const override { return db::Val(g_.Cell(row, c_.qtyCol)); }
     void Take(int row, const BatchListing& listing, const BatchRow& b, double) override
     {
         g_.SetCell(row, c_.batchCol, b.batch);
@@ -84,7 +84,7 @@ BatchListing PickerListing(const BatchQuery& q, const PickerCallerCols& caller, 
     if (!caller.datedAvailability)
         return listing;
     lib::AppState& s = App::state();
-    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines);
+    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines, q.gdnId);
     std::vector<BatchRow> kept;
     for (BatchRow& row : listing.rows) {
         if (const auto err = lib::Attempt([&] {
