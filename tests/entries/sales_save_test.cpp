@@ -451,6 +451,7 @@ TEST_F(SalesSave, ABillWhoseTotalIsNotItsLinesIsRefusedAndNothingStored)
         bill.lines[0].qty = 1;
         const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, o, BillCheck{});
         ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.refused(SaveRefused::TotalsDiffer));
         EXPECT_EQ(refused.refusal().text,
                   QStringLiteral("The total of this bill, 51.00, is not what its lines, charges and discounts come to, "
                                  "37.00. The bill is not saved: check the figures of each line, then save it."));

@@ -170,7 +170,9 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
     if (!rows)
         return rows.refusal();
     if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-        refused->reason = int(refused->is(WriteRefused::DocumentTaken) ? SaveRefused::ChallanTaken : SaveRefused::BillDeleted);
+        refused->reason = int(refused->is(WriteRefused::DocumentTaken)   ? SaveRefused::ChallanTaken
+                              : refused->is(WriteRefused::TotalsDiffer) ? SaveRefused::TotalsDiffer
+                                                                        : SaveRefused::BillDeleted);
         return refused;
     }
     for (const OverIssue& over : check.overIssues)

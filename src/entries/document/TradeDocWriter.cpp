@@ -487,10 +487,13 @@ bool SamePaise(double a, double b)
 
 lib::Refusal TotalsDifferBox(const QString& document, double posted, double lines, const QString& title)
 {
-    return lib::Refuse(QStringLiteral("The total of this %1, %2, is not what its lines, charges and discounts come to, "
-                                      "%3. The %1 is not saved: check the figures of each line, then save it.")
-                           .arg(document, lib::FmtAmt(posted, 2), lib::FmtAmt(lines, 2)),
-                       title, ui::vbExclamation);
+    lib::Refusal r = lib::Refuse(QStringLiteral("The total of this %1, %2, is not what its lines, charges and discounts "
+                                                "come to, %3. The %1 is not saved: check the figures of each line, then "
+                                                "save it.")
+                                     .arg(document, lib::FmtAmt(posted, 2), lib::FmtAmt(lines, 2)),
+                                 title, ui::vbExclamation);
+    r.reason = int(WriteRefused::TotalsDiffer);
+    return r;
 }
 
 std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)

@@ -286,7 +286,7 @@ QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vec
 QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocKeys& keys);
 
 // Why a write was refused.
-enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged };
+enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged, TotalsDiffer };
 
 // The box of an edit whose document another computer saved since it was loaded.
 inline constexpr const char* kDocChangedText =
