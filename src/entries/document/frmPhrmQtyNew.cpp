@@ -4,6 +4,7 @@
 #include "lib/BatchQty.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
 #include "platform/db/Value.h"
 
 #include <QTreeWidget>
@@ -32,12 +33,17 @@ QString PickAmt(double v)
 // caller's columns.
 class CallerLines : public BatchLines {
 public:
-    CallerLines(const PickerCallerCols& c, PickerGrid& g) : c_(c), g_(g) {}
+    CallerLines(const PickerCallerCols& c, PickerGrid& g, std::int32_t prdId = 0) : c_(c), g_(g), prdId_(prdId) {}
     QDate DocDate() const override { return g_.DocDate(); }
     int CurrentRow() const override { return g_.CurrentRow(); }
     int RowCount() const override { return g_.Rows() - 1; }
     std::int32_t BatchIdAt(int row) const override { return std::int32_t(db::Val(g_.Cell(row, c_.batchIdCol))); }
-    double TakenAt(int row, std::int16_t) const override { return db::Val(g_.Cell(row, c_.qtyCol)); }
+    // The row's quantity in its unit, in the product's first unit.
+    double TakenAt(int row, std::int16_t) const override
+    {
+        return lib::GetCnvQty(std::int16_t(App::state().intNewId), prdId_, int(db::Val(g_.Cell(row, c_.unitIdCol))), 0,
+                              db::Val(g_.Cell(row, c_.qtyCol)));
+    }
     void Take(int row, const BatchListing& listing, const BatchRow& b, double) override
     {
         g_.SetCell(row, c_.batchCol, b.batch);
@@ -65,6 +71,7 @@ public:
 private:
     const PickerCallerCols& c_;
     PickerGrid& g_;
+    std::int32_t prdId_;   // the product listed
 };
 
 } // namespace
@@ -132,7 +139,7 @@ void frmPhrmQtyNew::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std
     LineErrors errors;
     std::optional<CallerLines> lines;
     if (caller && Grid)
-        lines.emplace(*caller, *Grid);
+        lines.emplace(*caller, *Grid, lngPrdId);
     BatchListing listing = caller ? PickerListing(q, *caller, q.docDate, errors, lines ? &*lines : nullptr)
                                   : ListBatches(q, errors);
     TakeListing(std::move(listing), errors, ErrorText::Numbered);
