@@ -47,9 +47,7 @@ scenario_retail_bill_short_batch() {
     [ "$sp" -gt "$before" ] || fail "no walk-in bill was saved"
     # The rows: product, batch, quantity and rate (the MRP of a walk-in bill) in the order typed.
     local want="PARACETAMOL 500:OB1:2:14|AMOXICILLIN 250:OA1:$short:45|AMOXICILLIN 250:AB2:2:45|CETIRIZINE 10::1:9|IBUPROFEN 400::4:24|DOLO 650::1:15|"
-    local got
-    got=$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select group_concat(line, '|') || '|' from (select p.PrdName || ':' || coalesce((select e.RgEntNo from PrdEntDet x join PrdEnt e on e.PrdEntId = x.PrdEntId where x.SPDetId = d.SPDetId), '') || ':' || d.Qty || ':' || d.Rate as line from SPDet d join m.PrdMst p on p.PrdId = d.PrdId where d.SPId = $sp order by d.SrNo)" | sed 's/\.0\([:|]\)/\1/g')
-    check "short batch bill lines" "$got" "$want"
+    check "short batch bill lines" "$(batch_lines "$sp")" "$want"
     local total
     total=$(echo "2 * 14 + ($short + 2) * 45 + 9 + 4 * 24 + 15" | bc)
     check "short batch bill amount" "$(sql "$year" "select printf('%.2f', DocAmt) from File1 where DocId = '210' and File1Id = (select max(File1Id) from File1 where DocId = '210')")" "$(printf '%.2f' "$total")"

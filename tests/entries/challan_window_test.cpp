@@ -9,6 +9,8 @@
 #include "entries/frmSrchPhrmDoc.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Value.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
@@ -246,6 +248,52 @@ TEST_F(ChallanWindow, ABatchLineTakesTheChosenBatchAndIssuesQuantityAndFreeFromI
                          {batch})
                          .toDouble(),
                      88);
+}
+
+// The same product typed again on the challan: one without batches is a line of its own, each
+// amount its quantity times its rate; one kept by batch opens the chooser with what the
+// challan's lines leave of each batch, and a batch another line holds stays refused.
+TEST_F(ChallanWindow, TheSameProductTypedAgainIsALineOfItsOwnAndTheChooserListsWhatTheLinesLeave)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    ChooseBatch(QStringLiteral("B1"));
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101001"));
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("60"));
+    QString listed;
+    dialogs.On<frmPhrmQtyI>(QStringLiteral("frmPhrmQtyI"), [&](frmPhrmQtyI& c) {
+        ASSERT_EQ(c.lvwClrQty->topLevelItemCount(), 1);
+        listed = c.lvwClrQty->topLevelItem(0)->text(0) + QLatin1Char(' ') + c.lvwClrQty->topLevelItem(0)->text(2);
+        boxes.Expect(QStringLiteral("Product with same Batch No & expiry date already selected."));
+        c.show();
+        c.cmdOk->click();
+        c.cmdCancel->click();
+    });
+    TypeCell(w, 2, SalCol::PrdCode, QStringLiteral("0101001"));
+    EXPECT_EQ(listed, QStringLiteral("B1 40"));
+    ASSERT_EQ(w->Challan().lines.size(), 1u);
+
+    TypeCell(w, 2, SalCol::PrdCode, QStringLiteral("0101002"));
+    TypeCell(w, 2, SalCol::Qty, QStringLiteral("3"));
+    TypeCell(w, 3, SalCol::PrdCode, QStringLiteral("0101002"));
+    TypeCell(w, 3, SalCol::Qty, QStringLiteral("2"));
+    ASSERT_EQ(w->Challan().lines.size(), 3u);
+    double gross = 0;
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        const double amount = db::Val(Cell(w, row, SalCol::Qty)) * db::Val(Cell(w, row, SalCol::Rate));
+        EXPECT_EQ(Cell(w, row, SalCol::TotAmt), lib::FmtAmt(amount, 2));
+        gross += amount;
+    }
+    EXPECT_EQ(Cell(w, 2, SalCol::Qty), QStringLiteral("3.00"));
+    EXPECT_EQ(Cell(w, 3, SalCol::Qty), QStringLiteral("2.00"));
+    EXPECT_EQ(w->LblGross->text(), lib::FmtAmt(gross, 2));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Row(QStringLiteral("select group_concat(Qty, '|') from (select Qty from SPDet where SPId in (select SPId "
+                                 "from SP where DocId = 95) order by SrNo)")),
+              QStringLiteral("60.0|3.0|2.0"));
 }
 
 TEST_F(ChallanWindow, CancellingTheChooserRemovesTheLineAgain)

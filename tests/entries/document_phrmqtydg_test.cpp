@@ -32,7 +32,8 @@ public:
         takenQty = qty;
     }
     void InsertRow(int) override {}
-    void SetQty(int, double) override {}
+    double TakenAt(int, std::int16_t) const override { return 0; }
+    void AddQty(int, double) override {}
     void Drop(bool) override { dropped = true; }
 };
 

@@ -2,7 +2,9 @@
 // with the save's company, year, user, godown, cost centre, type, date and number; an edit
 // rewrites them in place and keeps what other documents own; a delete takes all of them.
 
+#include "entries/document/DocLines.h"
 #include "entries/document/TradeDocWriter.h"
+#include "lib/LibFun01.h"
 #include "lib/CompanySave.h"
 #include "lib/DocIds.h"
 #include "platform/db/DbError.h"
@@ -374,3 +376,114 @@ TEST_F(SalesDb, SeriesNumbersOfADocumentWithoutHeaderComeFromItsStockVoucher)
 }
 
 } // namespace docwriter
+
+// A document whose posted amount is not what its lines, charges and discounts come to by its
+// kind's own totals rule is refused before anything is written; one that is, is written: one
+// line of 2 at 14.00 less 1.00 discount with 0.50 of line tax (a standard bill's in Disc2Val, a
+// pharma line's in ExPUnit), a footer discount of 2.00, an add-other of 1.00, a round-off of 0.40.
+TEST_F(SalesDb, ADocumentWhoseTotalIsNotItsLinesIsRefusedWhateverItsKind)
+{
+    struct Kind {
+        const char* name;
+        int docId;
+        bool footerTaxCounted;
+    };
+    const Kind kinds[] = {
+        {"wholesale bill", lib::doc::kWholesale, false}, {"retail bill", kDocRetail, false},
+        {"standard bill", lib::doc::kStdSales, true},           {"sales return", lib::doc::kSalesReturn, false},
+        {"purchase return", lib::doc::kPurchaseReturn, false}, {"purchase", lib::doc::kPurchase, true},
+    };
+    // 2 x 14.00 - 1.00 + 0.50, less 2.00, plus 1.00, plus 0.40.
+    const double lines = 26.90;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TradeDoc d;
+        d.stamp = DocStamp::Current(k.docId, QDate(2010, 5, 3), QStringLiteral("T"), 1, 1, 1);
+        d.sp.act1Id = kParty;
+        d.sp.upStk = QStringLiteral("2");
+        d.sp.discVal = 2;
+        d.sp.addOthVal = 1;
+        d.sp.roundUp = 0.4;
+        TradeDocLine l;
+        l.det.srNo = 1;
+        l.det.prdId = 2;
+        l.det.qty = 2;
+        l.det.rate = 14;
+        l.det.disc1Val = 1;
+        if (k.docId == lib::doc::kStdSales)
+            l.det.disc2Val = 0.5;   // the standard bill's line tax
+        else
+            l.det.exPUnit = 0.5;    // a pharma line's tax in the products
+        d.lines.push_back(l);
+        d.totals = BillRowsTotals(k.docId, false, k.footerTaxCounted, QStringLiteral("Informative message"));
+        File1Row v;
+        v.actId = kParty;
+        v.actEffect = QStringLiteral("1");
+        File2Row w;
+        w.actId = 100;
+        w.actEffect = QStringLiteral("2");
+        d.file2 = {w};
+
+        // The amount of the lines as they were before one was changed: refused, nothing written.
+        v.docAmt = 40.90;
+        d.file1 = v;
+        d.file2[0].amt = v.docAmt;
+        {
+            TradeDocKeys keys;
+            auto tr = lib::BeginCompanySave();
+            const std::optional<lib::Refusal> refused = WriteTradeDoc(year(), d, keys);
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->text,
+                      QStringLiteral("The total of this bill, 40.90, is not what its lines, charges and discounts come "
+                                     "to, %1. The bill is not saved: check the figures of each line, then save it.")
+                          .arg(lib::FmtAmt(lines, 2)));
+            EXPECT_EQ(refused->title, QStringLiteral("Informative message"));
+            EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+        }
+        // The amount of its lines, to the paisa: written.
+        v.docAmt = lines;
+        d.file1 = v;
+        d.file2[0].amt = v.docAmt;
+        TradeDocKeys keys;
+        auto tr = lib::BeginCompanySave();
+        EXPECT_FALSE(WriteTradeDoc(year(), d, keys));
+        tr.Rollback();
+    }
+}
+
+// A voucher's amount is what its lines come to, those on its own side counted against.
+TEST_F(SalesDb, AVoucherWhoseAmountIsNotItsLinesIsRefused)
+{
+    const DocStamp stamp = DocStamp::Current(1, QDate(2010, 5, 3), QString(), 1, 0, 1);
+    File1Row head;
+    head.actId = 1;
+    head.actEffect = QStringLiteral("1");
+    const auto line = [](const char* effect, double amt) {
+        VoucherLineRows r;
+        r.file2.actId = 100;
+        r.file2.actEffect = QString::fromLatin1(effect);
+        r.file2.amt = amt;
+        return r;
+    };
+    struct Case {
+        double docAmt;
+        std::vector<VoucherLineRows> lines;
+        bool written;
+    };
+    const Case cases[] = {
+        {150, {line("2", 100), line("2", 50)}, true},
+        {90, {line("2", 100), line("1", 10)}, true},    // a line on its own side counts against
+        {150, {line("2", 100), line("2", 40)}, false},
+        {100.01, {line("2", 100)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.docAmt);
+        head.docAmt = c.docAmt;
+        std::int32_t file1Id = 0;
+        auto tr = lib::BeginCompanySave();
+        const std::optional<lib::Refusal> refused = WriteVoucher(year(), stamp, head, c.lines, file1Id, lib::Refusal{});
+        EXPECT_EQ(!refused, c.written);
+        EXPECT_EQ(Count(QStringLiteral("File1")), c.written ? 1 : 0);
+        tr.Rollback();
+    }
+}

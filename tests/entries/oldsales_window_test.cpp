@@ -172,6 +172,33 @@ TEST_F(OldSalesWindowTest, ABatchProductTakesItsBatchFromThePicker)
     EXPECT_TRUE(Cell(w, 2, SalCol::PrdCode).isEmpty());
 }
 
+// The same batch product typed again on the older invoice: the picker lists what the lines
+// leave of each batch, in the batch's first unit whatever the line's unit.
+TEST_F(OldSalesWindowTest, TheSameProductTypedAgainListsWhatTheLinesLeave)
+{
+    OldSalesWindow* w = Open(QStringLiteral("FrmSalesPhrm"));
+    ASSERT_TRUE(w);
+    BeginBill(w, boxes);
+    QStringList listed;
+    dialogs.On<QtyPickerDialog>(QStringLiteral("frmPhrmQtyNew"), [&](QtyPickerDialog& picker) {
+        listed = Listed(picker);
+        picker.cmdOk->click();
+    });
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("a250"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("B7 30.00")});
+    TypeCell(w, 1, SalCol::Unit, QStringLiteral("STRIP"));
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Amount), QStringLiteral("40.00"));
+    // 2 strips of 10 taken: 10 tablets left, a batch the first line holds; the picker closed.
+    dialogs.On<QtyPickerDialog>(QStringLiteral("frmPhrmQtyNew"), [&](QtyPickerDialog& picker) {
+        listed = Listed(picker);
+        picker.cmdCancel->click();
+    });
+    TypeCell(w, 2, SalCol::PrdCode, QStringLiteral("A250"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("B7 10.00")});
+    EXPECT_EQ(w->Bill().lines.size(), 1u);
+}
+
 // The header godown changed under lines asks first: Yes drops them, No keeps them.
 TEST_F(OldSalesWindowTest, ChangingTheHeaderGodownUnderLinesAsksFirst)
 {

@@ -130,6 +130,9 @@ TEST_F(ReturnSaveTest, TheTypedHeaderAndFooterLandInTheirSPColumns)
         ReturnDoc d = c.purchase ? PurchaseReturnOf(b3, 5) : SalesReturnSR1();
         options.iTaxPos = c.taxPos;
         TypeHeaderAndFooter(d.bill.header, d.bill.footer);
+        // The net of the boxes as typed, none of them computed again.
+        d.bill.footer.chgBox = kChgBoxCount;
+        ReturnTotals(d, options);
         const lib::Result<ReturnKeys> saved = SaveReturn(d, {}, options);
         ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
         EXPECT_EQ(Row(QStringLiteral("select ") + kTypedColumns +

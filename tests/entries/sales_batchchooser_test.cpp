@@ -2,6 +2,7 @@
 // caller, and Quick Stock from the menu.
 
 #include "entries/document/BatchChoice.h"
+#include "entries/document/SalesBatchLines.h"
 #include "entries/document/frmPhrmQtyI.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
@@ -323,6 +324,39 @@ TEST_F(BatchChooser, ABillBeingEditedSeesWhatItTookBackInTheBalance)
     EXPECT_TRUE(ListBatches(q, errors).rows.empty());
 }
 
+// The open document's other lines take their quantities and free quantities from the batch's
+// balance in their own godown (a line without one in the header's); the line being entered
+// takes nothing yet, and a batch they take whole is not listed.
+TEST_F(BatchChooser, TheOpenDocumentsLinesTakeFromTheBalanceInTheirGodown)
+{
+    SalesBill bill;
+    bill.header.gdnId = 1;
+    bill.header.docDate = QDate(2010, 5, 20);
+    const auto line = [&](double qty, double free, std::int32_t gdnId) {
+        SalesLine l;
+        l.prdId = 1;
+        l.prdEntId = batch;
+        l.unitId = 1;
+        l.qty = qty;
+        l.freeQty = free;
+        l.gdnId = gdnId;
+        return l;
+    };
+    bill.lines = {line(3, 1, 0), line(5, 0, 2), line(0, 0, 0)};
+    SalesBatchLines lines(bill, 2);
+    LineErrors errors;
+    BatchQuery q = Query();
+    EXPECT_EQ(ListBatches(q, errors, &lines).rows.at(0).balance, 8);
+    // Every godown: both lines count.
+    q.gdnId = 0;
+    EXPECT_EQ(ListBatches(q, errors, &lines).rows.at(0).balance, 3);
+    // All of the batch taken: not listed.
+    q.gdnId = 1;
+    bill.lines[0].qty = 11;
+    EXPECT_TRUE(ListBatches(q, errors, &lines).rows.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
 namespace {
 
 // A challan-like document as the chooser's caller: its lines hold what a choice puts there.
@@ -347,7 +381,8 @@ public:
              b.balance, b.mrp, b.PurRate()};
     }
     void InsertRow(int row) override { lines.insert(lines.begin() + (row - 1), ChallanLine()); }
-    void SetQty(int row, double qty) override { lines[size_t(row - 1)].qty = qty; }
+    double TakenAt(int row, std::int16_t) const override { return lines[size_t(row - 1)].qty; }
+    void AddQty(int row, double qty) override { lines[size_t(row - 1)].qty += qty; }
     void Drop(bool expired) override { (expired ? lines[size_t(current - 1)].prdId : lines[size_t(current - 1)].prdEntId) = 0; }
 };
 
@@ -386,8 +421,19 @@ TEST_F(BatchChooser, AChallanTakesTheWholeBatchOntoItsLine)
     EXPECT_EQ(first.prdEntId, batch);
     EXPECT_EQ(first.purRate, QStringLiteral("2.00"));
 
-    // The same batch on the next line: refused, the chooser stays.
+    // The whole batch on line 1: the next line's chooser lists none of it. With 5 left on line
+    // 1 it lists the other 7, and taking them onto the next line is refused; the chooser stays.
+    auto listedQty = [](frmPhrmQtyI& c, const QString& no) {
+        for (int i = 0; i < c.lvwClrQty->topLevelItemCount(); ++i)
+            if (c.lvwClrQty->topLevelItem(i)->text(0) == no)
+                return c.lvwClrQty->topLevelItem(i)->text(2);
+        return QString();
+    };
     chooser = choose(QStringLiteral("B1"), 2);
+    EXPECT_EQ(listedQty(*chooser, QStringLiteral("B1")), QString());
+    challan.lines[0].qty = 5;
+    chooser = choose(QStringLiteral("B1"), 2);
+    EXPECT_EQ(listedQty(*chooser, QStringLiteral("B1")), QStringLiteral("7"));
     boxes.Expect(QStringLiteral("Product with same Batch No & expiry date already selected."));
     chooser->show();
     chooser->cmdOk->click();

@@ -5,6 +5,8 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/frmPhrmQtyI.h"
 #include "entries/document/SalesLineEntry.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Value.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "sales_window_fixture.h"
@@ -492,6 +494,80 @@ TEST_F(SalesLineEntry, AQuantitySpreadOverBatchesMakesCompleteLinesThatTheSaveWr
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 93 and BasQty = 6")), 1);
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 93 and BasQty = 4")), 1);
 }
+
+// The same product typed three times on a bill, by its code or its name, with a quantity each
+// time: 8 spread over A6 (6, the earlier expiry) and A7 (7), then 3 and 1 more. The chooser
+// lists each batch less what the bill's lines already take, a batch a line holds takes more on
+// that line with its amount computed again, and the stored bill equals its lines.
+class SameProduct : public SalesLineEntry {
+protected:
+    void Run(int docId, bool byCode)
+    {
+        master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) "
+                                        "values (?, 1, 'AMOXY-CAP', '0101003', 1, '1')"),
+                         {kAmoxy});
+        StockedBatch(kAmoxy, QStringLiteral("A7"), QStringLiteral("30/Sep/2010"), 7);
+        StockedBatch(kAmoxy, QStringLiteral("A6"), QStringLiteral("31/Jul/2010"), 6);
+        FrmSalesPhrmI* w = OpenBill(docId);
+        ASSERT_TRUE(w);
+        struct Entry {
+            const char* qty;
+            QStringList listed;   // batch and balance as the chooser shows them
+            std::vector<std::pair<const char*, const char*>> lines;   // batch, quantity
+        };
+        const Entry entries[] = {
+            {"8", {QStringLiteral("A6 6"), QStringLiteral("A7 7")}, {{"A6", "6.00"}, {"A7", "2.00"}}},
+            {"3", {QStringLiteral("A7 5")}, {{"A6", "6.00"}, {"A7", "5.00"}}},
+            {"1", {QStringLiteral("A7 2")}, {{"A6", "6.00"}, {"A7", "6.00"}}},
+        };
+        for (const Entry& e : entries) {
+            SCOPED_TRACE(e.qty);
+            QStringList listed;
+            OnChooser([&](frmPhrmQtyI& c) {
+                for (int i = 0; i < c.lvwClrQty->topLevelItemCount(); ++i)
+                    listed << c.lvwClrQty->topLevelItem(i)->text(0) + QLatin1Char(' ') +
+                                  c.lvwClrQty->topLevelItem(i)->text(2);
+                QTest::keyClicks(c.TxtQty, QString::fromLatin1(e.qty));
+                c.cmdOk->click();
+            });
+            const int row = w->FG->Rows() - 1;   // the entry row
+            if (byCode) {
+                TypeCell(w, row, SalCol::PrdCode, QStringLiteral("0101003"));
+            } else {
+                PickByName(QStringLiteral("AMOXY-CAP"));
+                w->FG->setFocus();
+                w->FG->SetRowCol(row, int(SalCol::PrdName));
+                QTest::keyClick(w->FG, Qt::Key_A);
+                testsupport::Settle();
+            }
+            EXPECT_EQ(listed, e.listed);
+            ASSERT_EQ(w->Bill().lines.size(), e.lines.size());
+            double gross = 0;
+            for (size_t i = 0; i < e.lines.size(); ++i) {
+                const int r = int(i) + 1;
+                EXPECT_EQ(Cell(w, r, SalCol::Batch), QString::fromLatin1(e.lines[i].first));
+                EXPECT_EQ(Cell(w, r, SalCol::Qty), QString::fromLatin1(e.lines[i].second));
+                const double amount = db::Val(QString::fromLatin1(e.lines[i].second)) * 2.5;
+                EXPECT_EQ(Cell(w, r, SalCol::TotAmt), lib::FmtAmt(amount, 2));
+                gross += amount;
+            }
+            EXPECT_EQ(w->LblGross->text(), lib::FmtAmt(gross, 2));
+        }
+        if (docId == kDocWholesale)   // the credit bill's adjustment window closed: all on account
+            dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& shown) { shown.reject(); });
+        w->cmdSave->click();
+        ASSERT_TRUE(w->SaveOk());
+        const QString ofBill = QStringLiteral("SPId in (select SPId from SP where DocId = %1)").arg(docId);
+        EXPECT_EQ(Count(QStringLiteral("SPDet"), ofBill), 2);
+        EXPECT_EQ(Count(QStringLiteral("SPDet"), ofBill + QStringLiteral(" and Qty = 6 and Rate = 2.5")), 2);
+        EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocId = '%1' and DocAmt = 30").arg(docId)), 1);
+        EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1 and BasQty = 6").arg(docId)), 2);
+    }
+};
+
+TEST_F(SameProduct, OnAWholesaleBillByCode) { Run(kDocWholesale, true); }
+TEST_F(SameProduct, OnAWholesaleBillByName) { Run(kDocWholesale, false); }
+TEST_F(SameProduct, OnARetailBillByName) { Run(kDocRetail, false); }
 
 TEST_F(SalesLineEntry, AQuantityAboveWhatExpiresLaterIsSetBackToIt)
 {

@@ -163,6 +163,9 @@ TEST_F(SalesLoad, ABillWithLineTaxLoadedWhileTheFormKeepsTaxInTheFooterShowsZero
     l.sTaxRate = 5;
     l.sTaxVal = 5;
     SalesBill bill = Bill({l}, false, kDocWholesale, perLine);
+    // The tax in the product is in its line's total, and so in the bill's.
+    bill.lines[0].totAmt = 105;
+    CalBillTot(bill, perLine, {});
     const SalesBillKeys keys = Save(bill, perLine);
 
     const std::optional<LoadedBill> inFooter = LoadBill(keys.spId, salesfx::Wholesale(1));

@@ -109,6 +109,9 @@ TEST_F(SalesSave, TheTypedHeaderAndFooterLandInTheirSPColumns)
         SalesBill bill = Bill({Tablets(2, 10)}, false, kDocWholesale, o);
         bill.header.docNo = ++no;
         TypeHeaderAndFooter(bill.header, bill.footer);
+        // The net of the boxes as typed, none of them computed again.
+        bill.footer.chgBox = kChgBoxCount;
+        CalBillTot(bill, o, {});
         const lib::Result<SalesBillKeys> saved = SaveBill(bill, {}, o, BillCheck{});
         ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
         auto rs = year().OpenRecordset(QStringLiteral("select ") + kTypedColumns +
@@ -432,4 +435,32 @@ TEST_F(SalesSave, ABillsDatesAreItsOwnNeverTheMachines)
                   1);
     }
     EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
+}
+
+// A line whose quantity changed after the totals were made (its amount and the bill's net left
+// as they were) is refused by the save in the bill's words, on the wholesale and the retail
+// bill alike, and nothing is stored; the same bill with its totals made again is saved.
+TEST_F(SalesSave, ABillWhoseTotalIsNotItsLinesIsRefusedAndNothingStored)
+{
+    for (const int docId : {kDocWholesale, kDocRetail}) {
+        SCOPED_TRACE(docId);
+        const SalesOptions o = salesfx::Wholesale();
+        SalesBill bill = Bill({Cotton(2, 14), Cotton(1, 23)}, docId == kDocRetail, docId, o);
+        bill.header.docNo = docId;
+        ASSERT_DOUBLE_EQ(bill.footer.rndNet, 51);
+        bill.lines[0].qty = 1;
+        const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, o, BillCheck{});
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.refused(SaveRefused::TotalsDiffer));
+        EXPECT_EQ(refused.refusal().text,
+                  QStringLiteral("The total of this bill, 51.00, is not what its lines, charges and discounts come to, "
+                                 "37.00. The bill is not saved: check the figures of each line, then save it."));
+        EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = %1").arg(docId)), 0);
+        EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocId = '%1'").arg(docId)), 0);
+
+        Totals(bill, o);
+        const lib::Result<SalesBillKeys> saved = SaveBill(bill, {}, o, BillCheck{});
+        ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocId = '%1' and DocAmt = 37").arg(docId)), 1);
+    }
 }

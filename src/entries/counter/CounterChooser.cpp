@@ -62,7 +62,9 @@ public:
         RecalcLine(l, taxBase_);
     }
     void InsertRow(int) override {}
-    void SetQty(int, double) override {}
+    // The ticket's rows are held in the counter's queue, which the listing counts.
+    double TakenAt(int, std::int16_t) const override { return 0; }
+    void AddQty(int, double) override {}
     void Drop(bool) override { lines_[std::size_t(current_)].totQty = 0; }
 
 private:

@@ -457,7 +457,19 @@ bool ReadListed(const BatchQuery& q, std::vector<StoredBatch>& batches, std::uno
 
 } // namespace
 
-BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
+std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines, std::int16_t gdnId)
+{
+    std::unordered_map<std::int32_t, double> out;
+    if (!lines)
+        return out;
+    for (int row = 1; row <= lines->RowCount(); ++row)
+        if (row != lines->CurrentRow())
+            if (const std::int32_t id = lines->BatchIdAt(row); id > 0)
+                out[id] += lines->TakenAt(row, gdnId);
+    return out;
+}
+
+BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLines* lines)
 {
     lib::AppState& s = App::state();
     BatchListing out;
@@ -469,6 +481,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
     std::vector<StoredBatch> batches;
     std::unordered_map<std::int32_t, double> own;
     const bool ratesRead = ReadListed(q, batches, own, errors);
+    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines, q.gdnId);
     int docYear = 0, docMonth = 0;
     q.docDate.getDate(&docYear, &docMonth, nullptr);
     for (const StoredBatch& b : batches) {
@@ -476,8 +489,12 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         row.prdEntId = b.id;
         row.batch = b.batch;
         if (const auto err = lib::Attempt([&] {
-                const auto taken = own.find(b.id);
-                row.balance = BatchBalance(q, b.id, b.qty ? &*b.qty : nullptr, taken == own.end() ? 0 : taken->second);
+                // What the stored document took comes back; what its lines take now goes.
+                const auto stored = own.find(b.id);
+                const auto onLines = taken.find(b.id);
+                row.balance = BatchBalance(q, b.id, b.qty ? &*b.qty : nullptr,
+                                           (stored == own.end() ? 0 : stored->second) -
+                                               (onLines == taken.end() ? 0 : onLines->second));
             })) {
             errors.push_back(*err);
             continue;
@@ -561,7 +578,7 @@ ChoiceOutcome SpreadQty(const BatchListing& listing, double typedQty, BatchLines
             continue;
         const double take = q <= b.balance ? q : b.balance;
         if (const int held = RowHolding(lines, b.prdEntId)) {
-            lines.SetQty(held, take);
+            lines.AddQty(held, take);
             if (held == target)
                 ++target;
         } else {

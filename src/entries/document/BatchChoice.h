@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace entries {
@@ -79,9 +80,12 @@ struct BatchQuery {
     bool byExpiry = true;      // false: the batches in the order they were stored
 };
 
+class BatchLines;
+
 // The batches with a balance above 0. A failing read adds its error (the window's
-// "(Showing Qty) " box) and the listing goes on.
-BatchListing ListBatches(const BatchQuery& q, LineErrors& errors);
+// "(Showing Qty) " box) and the listing goes on. With the caller's lines, each balance is less
+// what the open document's other lines already take from the batch.
+BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLines* lines = nullptr);
 
 // Calendar months from the document's month to the expiry's (days ignored).
 int ExpMonths(const QDate& docDate, const QDate& expiry);
@@ -95,14 +99,22 @@ public:
     virtual int CurrentRow() const = 0;
     virtual int RowCount() const = 0;                     // rows 1 .. RowCount may hold batches
     virtual std::int32_t BatchIdAt(int row) const = 0;
+    // What the row's line takes from its batch in the godown (0: any), in the product's first
+    // unit.
+    virtual double TakenAt(int row, std::int16_t gdnId) const = 0;
     // The batch onto the row with the quantity given.
     virtual void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) = 0;
     // A new empty row at this number, the rows from it on moving down.
     virtual void InsertRow(int row) = 0;
-    virtual void SetQty(int row, double qty) = 0;
+    // More of the batch the row already holds: qty (in the first unit) added to its quantity.
+    virtual void AddQty(int row, double qty) = 0;
     // No batch for the current line (Cancel, or an expired batch chosen): the caller drops it.
     virtual void Drop(bool expired) = 0;
 };
+
+// What the caller's lines other than the current one take from each batch (by its id) in the
+// godown (0: any), in the first unit.
+std::unordered_map<std::int32_t, double> TakenByLines(const BatchLines* lines, std::int16_t gdnId);
 
 // The boxes to show, in order, and whether the chooser closes.
 struct ChoiceOutcome {
@@ -120,8 +132,8 @@ ChoiceOutcome ChooseBatch(const BatchListing& listing, const BatchRow& batch, Ba
 ChoiceOutcome TakeWholeBatch(const BatchListing& listing, const BatchRow& batch, BatchLines& lines);
 
 // OK with a quantity: spread in list order over the batches not expired, one row each from
-// the current row on (rows that hold a batch already get their share), with a box when the
-// batches do not cover it.
+// the current row on (a batch a row holds already adds its share to that row), with a box when
+// the batches do not cover it.
 ChoiceOutcome SpreadQty(const BatchListing& listing, double typedQty, BatchLines& lines);
 // BatchWseRowSplit: the chooser's OK with a quantity typed, as the window runs it.
 inline ChoiceOutcome BatchWseRowSplit(const BatchListing& listing, double typedQty, BatchLines& lines)

@@ -472,9 +472,14 @@ bool BillGrid::RunChooser(size_t index, const EntryEnv& env, EntryBy by)
     // The balances at the year's end, with what the edited document takes counted back.
     chooser.showPhrmQty(prdId, s.dtYrToDt, env.spId, s.intNewId, s.intOldId, env.gdnId, env.locId, 0, env.partyId);
     ui::ExecModal(chooser);
-    if (index >= bill_.lines.size() || bill_.lines[index].batchBal <= 0)
-        return false;
     LineErrors errors;
+    // Lines that took more of the batch they hold follow their new quantities, whether or not
+    // the current line took a batch.
+    RecomputeAdded(bill_, lines, env.ctx, errors);
+    if (index >= bill_.lines.size() || bill_.lines[index].batchBal <= 0) {
+        ShowEntryErrors(errors, by);
+        return false;
+    }
     const std::vector<size_t> touched = lines.Touched();
     CompleteBatchLines(bill_, index, touched, env, by, errors);
     ShowEntryErrors(errors, by);

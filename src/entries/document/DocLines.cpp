@@ -2,6 +2,7 @@
 
 #include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
+#include "lib/LineAmount.h"
 #include "lib/UnitCnv.h"
 
 namespace entries {
@@ -148,6 +149,39 @@ void PostPair(TradeDoc& doc, std::int32_t partyGrpId, std::int32_t partyActId, c
     w.actEffect = partyEffect == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
     w.amt = amount;
     doc.file2.push_back(w);
+}
+
+DocTotals BillRowsTotals(int docId, bool taxOnMrp, bool footerTaxCounted, const QString& title)
+{
+    DocTotals t;
+    t.title = title;
+    t.rule = [docId, taxOnMrp, footerTaxCounted](const TradeDoc& doc) {
+        std::vector<lib::LineValues> lines;
+        lines.reserve(doc.lines.size());
+        for (const TradeDocLine& line : doc.lines) {
+            const SPDetRow& d = line.det;
+            lib::LineValues v;
+            v.qty = d.qty;
+            v.rate = d.rate;
+            v.disc1Val = d.disc1Val;
+            v.disc2Val = d.disc2Val;
+            v.disc3Val = d.disc3Val;
+            v.exPUnit = d.exPUnit.value_or(0);
+            v.addOnFG = d.addOnFG;
+            v.taxType = d.prdExt5.left(1).toInt();
+            lines.push_back(v);
+        }
+        const SPRow& sp = doc.sp;
+        lib::BillCharges charges;
+        charges.discVal = sp.discVal;
+        charges.addOthVal = sp.addOthVal;
+        charges.lessOthVal = sp.lessOthVal;
+        charges.taxVal = sp.sTaxVal;
+        charges.fgVal = sp.totVal;
+        charges.footerTaxCounted = footerTaxCounted;
+        return lib::BillNet(lib::BillGross(docId, lines, taxOnMrp), charges) + sp.roundUp;
+    };
+    return t;
 }
 
 } // namespace entries

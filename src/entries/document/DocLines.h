@@ -73,4 +73,10 @@ PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& stamp, const 
                              std::int32_t unitId, double qty, double rate, const FirstUnit& first,
                              const ReceiptRates& rates, QString* batchExpiry = nullptr);
 
+// The totals rule of a bill over its rows: each SPDet line's amount by lib::LineAmount of the
+// document's type (taxOnMrp: type 6's tax lies inside the MRP), the SP footer by lib::BillNet
+// (the footer tax and free goods counted as told) and the round-off, what the window's totals
+// (BillTotals and the like) make of the lines it holds.
+DocTotals BillRowsTotals(int docId, bool taxOnMrp, bool footerTaxCounted, const QString& title);
+
 } // namespace entries

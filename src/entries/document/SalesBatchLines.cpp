@@ -1,5 +1,8 @@
 #include "entries/document/SalesBatchLines.h"
 
+#include "lib/AppState.h"
+#include "lib/UnitCnv.h"
+
 #include <algorithm>
 
 namespace entries {
@@ -52,19 +55,48 @@ void SalesBatchLines::InsertRow(int row)
         return;
     const size_t at = size_t(row - 1);
     bill_.lines.insert(bill_.lines.begin() + std::ptrdiff_t(at), SalesLine());
-    for (size_t& index : touched_)
-        if (index >= at)
-            ++index;
+    for (std::vector<size_t>* list : {&touched_, &added_})
+        for (size_t& index : *list)
+            if (index >= at)
+                ++index;
     if (current_ >= at)
         ++current_;
 }
 
-void SalesBatchLines::SetQty(int row, double qty)
+double SalesBatchLines::TakenAt(int row, std::int16_t gdnId) const
+{
+    if (row < 1 || row > RowCount())
+        return 0;
+    const SalesLine& l = bill_.lines[size_t(row - 1)];
+    if (gdnId > 0 && l.GodownOr(bill_.header.gdnId) != gdnId)
+        return 0;   // taken from another godown
+    return lib::GetCnvQty(App::state().intNewId, l.prdId, int(l.unitId), 0, l.qty + l.freeQty);
+}
+
+void SalesBatchLines::AddQty(int row, double qty)
 {
     if (row < 1 || row > RowCount())
         return;
-    bill_.lines[size_t(row - 1)].qty = qty;
-    Touch(size_t(row - 1));
+    const size_t index = size_t(row - 1);
+    SalesLine& l = bill_.lines[index];
+    l.qty = R2(l.qty + lib::GetCnvQty(App::state().intNewId, l.prdId, 0, int(l.unitId), qty));
+    Touch(index);
+    if (std::find(added_.begin(), added_.end(), index) == added_.end())
+        added_.push_back(index);
+}
+
+std::vector<size_t> SalesBatchLines::Added() const
+{
+    std::vector<size_t> sorted = added_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+void RecomputeAdded(SalesBill& bill, const SalesBatchLines& lines, const LineCtx& c, LineErrors& errors)
+{
+    for (const size_t index : lines.Added())
+        if (index < bill.lines.size())
+            CalLine(bill.lines[index], c, errors);
 }
 
 void SalesBatchLines::Drop(bool)

@@ -1,5 +1,6 @@
 #include "entries/document/SalesDocSave.h"
 
+
 #include "lib/AppState.h"
 
 namespace entries {
@@ -73,6 +74,11 @@ SalesLineRows StartSalesLine(const DocStamp& stamp, std::int32_t headerGdnId, in
     if (l.gdnId > 0)
         out.line.det.pGdnId = l.gdnId;
     return out;
+}
+
+DocTotals BillRowsTotals(int docId, const SalesOptions& o, const QString& title)
+{
+    return BillRowsTotals(docId, o.iMRPRate == 1, !o.TaxInProducts(), title);
 }
 
 TradeDocKeys LoadedWriterKeys(const SalesBillKeys& loaded)

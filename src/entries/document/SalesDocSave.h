@@ -70,6 +70,10 @@ void PutWriterKeys(Keys& k, const TradeDocKeys& w)
     k.mark = w.mark;
 }
 
+// BillRowsTotals (DocLines.h) by the sales invoice's options: the tax on the MRP, the footer
+// tax and free goods counted unless the tax is in the products.
+DocTotals BillRowsTotals(int docId, const SalesOptions& o, const QString& title);
+
 // The keys a save run starts from: a new bill takes all its keys again at each run, an edited
 // one keeps its own.
 TradeDocKeys LoadedWriterKeys(const SalesBillKeys& loaded);

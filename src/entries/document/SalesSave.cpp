@@ -127,6 +127,7 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
     }
 
     PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet);
+    doc.totals = BillRowsTotals(h.docId, o, QStringLiteral("Informative message"));
     if (form && form->rows)
         form->rows(cn, bill, doc);
     return doc;
@@ -169,7 +170,9 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
     if (!rows)
         return rows.refusal();
     if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-        refused->reason = int(refused->is(WriteRefused::DocumentTaken) ? SaveRefused::ChallanTaken : SaveRefused::BillDeleted);
+        refused->reason = int(refused->is(WriteRefused::DocumentTaken)   ? SaveRefused::ChallanTaken
+                              : refused->is(WriteRefused::TotalsDiffer) ? SaveRefused::TotalsDiffer
+                                                                        : SaveRefused::BillDeleted);
         return refused;
     }
     for (const OverIssue& over : check.overIssues)

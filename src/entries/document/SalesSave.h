@@ -37,6 +37,7 @@ enum class SaveRefused {
     Database,             // a database error ended the save
     BillWise,             // the bill-wise rows settled before the save could not be written
     ChallanTaken,         // a challan of the bill was taken by another bill meanwhile
+    TotalsDiffer,         // the bill's total is not what its lines come to
 };
 
 // A form of the bill that saves its own way (the older forms of the invoice): its changes to

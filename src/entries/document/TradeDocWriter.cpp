@@ -563,8 +563,34 @@ std::int32_t KeyRun::Next(db::Connection& cn, const char* table, const char* key
     return key;
 }
 
+bool SamePaise(double a, double b)
+{
+    // Amounts out of any range are left to the checks of their own.
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 1e15 || std::fabs(b) > 1e15)
+        return true;
+    return std::llround(a * 100.0) == std::llround(b * 100.0);
+}
+
+lib::Refusal TotalsDifferBox(const QString& document, double posted, double lines, const QString& title)
+{
+    lib::Refusal r = lib::Refuse(QStringLiteral("The total of this %1, %2, is not what its lines, charges and discounts "
+                                                "come to, %3. The %1 is not saved: check the figures of each line, then "
+                                                "save it.")
+                                     .arg(document, lib::FmtAmt(posted, 2), lib::FmtAmt(lines, 2)),
+                                 title, ui::vbExclamation);
+    r.reason = int(WriteRefused::TotalsDiffer);
+    return r;
+}
+
 std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {
+    // A value out of range is named by its line and column before the totals are compared
+    // (a value that is not a number would only show as totals that differ).
+    if (auto refused = DocOutOfRange(doc))
+        return refused;
+    if (doc.file1 && doc.totals && doc.totals->rule)
+        if (const double lines = doc.totals->rule(doc); !SamePaise(lines, doc.file1->docAmt))
+            return TotalsDifferBox(doc.totals->document, doc.file1->docAmt, lines, doc.totals->title);
     // What an edited inward document counted of its batches, before it is written anew.
     const LaterIssuesGuard guard = GuardOf(cn, doc.kind, doc.stamp.docId, keys);
     if (auto refused = WriteRows(cn, doc, keys, run))
@@ -632,6 +658,13 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
         for (size_t i = 0; i < notes->size(); ++i)
             if (auto refused = FieldsOutOfRange(int(i) + 1, {{"Note", (*notes)[i].note}, {"Nos", (*notes)[i].nos}}))
                 return refused;
+    // The voucher's amount is what its lines come to: those on the other side, less those on
+    // its own side.
+    double linesTotal = 0;
+    for (const VoucherLineRows& l : lines)
+        linesTotal += l.file2.actEffect == head.actEffect ? -l.file2.amt : l.file2.amt;
+    if (!SamePaise(linesTotal, head.docAmt))
+        return TotalsDifferBox(QStringLiteral("voucher"), head.docAmt, linesTotal, QStringLiteral("Validation Message"));
     if (file1Id > 0) {
         if (!RowExists(cn, "File1", "File1Id", file1Id))
             return deletedBox;

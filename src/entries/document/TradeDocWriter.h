@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -213,6 +214,17 @@ struct TradeDocKind {
     bool spNamesVoucher = true;
 };
 
+struct TradeDoc;
+
+// A kind's totals rule: what the rows' lines, charges and discounts come to, the amount its
+// voucher posts. The writer refuses a document whose voucher (File1.DocAmt) posts another
+// amount, to the paisa, before anything is written, with TotalsDifferBox in the window's words.
+struct DocTotals {
+    std::function<double(const TradeDoc&)> rule;
+    QString document = QStringLiteral("bill");   // what the window calls the document
+    QString title = QStringLiteral("Message");   // the window's message title
+};
+
 struct TradeDocLine {
     SPDetRow det;                        // written when the kind has SP
     SF2Row sf2;                          // written when the document moves stock
@@ -230,7 +242,18 @@ struct TradeDoc {
     // (0 when it moves no stock).
     std::optional<File1Row> file1;
     std::vector<File2Row> file2;
+    // The kind's totals rule over these rows. None: the kind posts no total of its lines (a
+    // document carried as it was stored).
+    std::optional<DocTotals> totals;
 };
+
+// The refusal of a document whose total differs from its lines, in the window's words: what
+// the document is called ("bill", "voucher"), the total it would post and what its lines come
+// to, under the window's message title.
+lib::Refusal TotalsDifferBox(const QString& document, double posted, double lines, const QString& title);
+
+// Whether two amounts are the same to the paisa.
+bool SamePaise(double a, double b);
 
 // The keys of a document's rows. 0 for a new document (keys taken by the writer).
 struct TradeDocKeys {
@@ -265,7 +288,8 @@ QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocK
 // Why a write was refused.
 // ValueOutOfRange: a value the document would store is not a finite number within
 // lib::kMaxAmount (nothing is written; the box names the line and the column).
-enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged, ValueOutOfRange };
+// TotalsDiffer: the posted amount is not what the rows' lines, charges and discounts come to.
+enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged, ValueOutOfRange, TotalsDiffer };
 
 // The box of an edit whose document another computer saved since it was loaded.
 inline constexpr const char* kDocChangedText =

@@ -39,7 +39,7 @@ void frmPhrmQtyDG::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std:
     q.ratesFrom = InwardLine::First;
     q.byExpiry = false;
     LineErrors errors;
-    BatchListing listing = ListBatches(q, errors);
+    BatchListing listing = ListBatches(q, errors, Lines);
     TakeListing(std::move(listing), errors, ErrorText::Described);
     ui::SetTag(LblUnit, QString::number(listing_.unitId));
     for (size_t i = 0; i < listing_.rows.size(); ++i) {

@@ -175,11 +175,11 @@ void frmPhrmQtyI::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std::
                               std::int32_t lActId)
 {
     BatchQuery q{lngPrdId, DTPDate, lngSpId, QN_NewId, QN_OldId, QNGdnId, QNLocId, QNUnitId, lActId};
-    if (intDecide != 1)
-        if (BatchLines* lines = Lines)
-            q.docDate = lines->DocDate();
+    const BatchLines* lines = intDecide != 1 ? Lines : nullptr;
+    if (lines)
+        q.docDate = lines->DocDate();
     LineErrors errors;
-    listing_ = ListBatches(q, errors);
+    listing_ = ListBatches(q, errors, lines);
     for (const lib::LibError& e : errors)
         lib::ShowCodedInfoBox(QStringLiteral("(Showing Qty) "), e);
     lblPrdName->setText(listing_.prdName);

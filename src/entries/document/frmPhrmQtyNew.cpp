@@ -4,9 +4,12 @@
 #include "lib/BatchQty.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
 #include "platform/db/Value.h"
 
 #include <QTreeWidget>
+#include <optional>
+#include <unordered_map>
 
 namespace entries {
 
@@ -30,11 +33,17 @@ QString PickAmt(double v)
 // caller's columns.
 class CallerLines : public BatchLines {
 public:
-    CallerLines(const PickerCallerCols& c, PickerGrid& g) : c_(c), g_(g) {}
+    CallerLines(const PickerCallerCols& c, PickerGrid& g, std::int32_t prdId = 0) : c_(c), g_(g), prdId_(prdId) {}
     QDate DocDate() const override { return g_.DocDate(); }
     int CurrentRow() const override { return g_.CurrentRow(); }
     int RowCount() const override { return g_.Rows() - 1; }
     std::int32_t BatchIdAt(int row) const override { return std::int32_t(db::Val(g_.Cell(row, c_.batchIdCol))); }
+    // The row's quantity in its unit, in the product's first unit.
+    double TakenAt(int row, std::int16_t) const override
+    {
+        return lib::GetCnvQty(std::int16_t(App::state().intNewId), prdId_, int(db::Val(g_.Cell(row, c_.unitIdCol))), 0,
+                              db::Val(g_.Cell(row, c_.qtyCol)));
+    }
     void Take(int row, const BatchListing& listing, const BatchRow& b, double) override
     {
         g_.SetCell(row, c_.batchCol, b.batch);
@@ -56,12 +65,13 @@ public:
             g_.SetCell(row, col, PickAmt(b.mrp));
     }
     void InsertRow(int) override {}
-    void SetQty(int row, double qty) override { g_.SetCell(row, c_.qtyCol, PickAmt(qty)); }
+    void AddQty(int row, double qty) override { g_.SetCell(row, c_.qtyCol, PickAmt(db::Val(g_.Cell(row, c_.qtyCol)) + qty)); }
     void Drop(bool) override { g_.SetCell(g_.CurrentRow(), c_.balanceCol, QStringLiteral("0")); }
 
 private:
     const PickerCallerCols& c_;
     PickerGrid& g_;
+    std::int32_t prdId_;   // the product listed
 };
 
 } // namespace
@@ -74,17 +84,21 @@ const PickerCallerCols* PickerCallerOf(int docId)
     return nullptr;
 }
 
-BatchListing PickerListing(const BatchQuery& q, const PickerCallerCols& caller, const QDate& docDate, LineErrors& errors)
+BatchListing PickerListing(const BatchQuery& q, const PickerCallerCols& caller, const QDate& docDate, LineErrors& errors,
+                           const BatchLines* lines)
 {
-    BatchListing listing = ListBatches(q, errors);
+    BatchListing listing = ListBatches(q, errors, lines);
     if (!caller.datedAvailability)
         return listing;
     lib::AppState& s = App::state();
+    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines, q.gdnId);
     std::vector<BatchRow> kept;
     for (BatchRow& row : listing.rows) {
         if (const auto err = lib::Attempt([&] {
+                const auto onLines = taken.find(row.prdEntId);
                 row.balance = lib::R2(lib::BatchAvailableOrThrow(s.cnYear, q.newId, q.oldId, row.prdEntId, docDate, q.gdnId,
-                                                            q.locId, q.spId, caller.docId));
+                                                            q.locId, q.spId, caller.docId) -
+                                      (onLines == taken.end() ? 0 : onLines->second));
             }))
             errors.push_back(*err);
         if (row.balance > 0)
@@ -123,7 +137,11 @@ void frmPhrmQtyNew::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std
     BatchQuery q{lngPrdId, DTPDate, lngSpId, QN_NewId, QN_OldId, QNGdnId, QNLocId, QNUnitId, lActId,
                  Grid ? Grid->DocDate() : DTPDate};
     LineErrors errors;
-    BatchListing listing = caller ? PickerListing(q, *caller, q.docDate, errors) : ListBatches(q, errors);
+    std::optional<CallerLines> lines;
+    if (caller && Grid)
+        lines.emplace(*caller, *Grid, lngPrdId);
+    BatchListing listing = caller ? PickerListing(q, *caller, q.docDate, errors, lines ? &*lines : nullptr)
+                                  : ListBatches(q, errors);
     TakeListing(std::move(listing), errors, ErrorText::Numbered);
     lvwClrQty->setHeaderLabels({QStringLiteral("Batch No"), QStringLiteral("Expiry Date"), QStringLiteral("Quantity"),
                                 QStringLiteral("Pur. Rate"), QStringLiteral("PrdEntId"), listing_.partyRateCaption,

@@ -55,7 +55,7 @@ public:
 // balance for the callers that use it (rows that give nothing dropped). docDate is the
 // caller's document date, q.spId its document.
 BatchListing PickerListing(const BatchQuery& q, const PickerCallerCols& caller, const QDate& docDate,
-                           LineErrors& errors);
+                           LineErrors& errors, const BatchLines* lines = nullptr);
 
 // OK on a batch: the expiry tests (caller 93), the duplicate test, then the batch into the
 // current row.

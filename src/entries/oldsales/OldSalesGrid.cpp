@@ -45,7 +45,14 @@ public:
     QString Cell(int row, int col) const override
     {
         const SalesLine* l = At(row);
-        return l && Column(col) == SalCol::PrdEntId ? QString::number(l->prdEntId) : QString();
+        if (!l)
+            return QString();
+        switch (Column(col)) {
+        case SalCol::PrdEntId: return QString::number(l->prdEntId);
+        case SalCol::Qty: return QString::number(l->qty + l->freeQty);   // what the line takes of its batch
+        case SalCol::UnitId: return QString::number(l->unitId);
+        default: return QString();
+        }
     }
     void SetCell(int row, int col, const QString& text) override
     {

@@ -6,6 +6,7 @@
 #include "lib/BatchQty.h"
 #include "lib/CompanySave.h"
 #include "lib/LibDates.h"
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
 #include "platform/db/DbError.h"
@@ -158,6 +159,8 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
 
     if (h.docId == kDocPurchase) {
         PostPair(out, partyGrp, h.partyId, QStringLiteral("2"), kPurchaseGrpId, kPurchaseActId, f.net);
+        // Every line's tax is in its total, whatever its type.
+        out.totals = BillRowsTotals(h.docId, false, true, lib::kValidationTitle);
     }
     return out;
 }

@@ -143,6 +143,8 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
 
     PostPair(doc, sp.grp1Id, sp.act1Id, QString::fromLatin1(kind.partyEffect), kind.otherGrpId, kind.otherActId,
              posted);
+    doc.totals = BillRowsTotals(kind.docId, o, QStringLiteral("Informative message"));
+    doc.totals->document = QStringLiteral("return");
     return doc;
 }
 

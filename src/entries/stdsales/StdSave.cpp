@@ -138,6 +138,9 @@ TradeDoc StdBillRows(db::Connection& cn, const SalesBill& bill, const StdOptions
         doc.lines.push_back(line);
     }
     PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet);
+    // The bill keeps its lines' tax in their rows; the forms with a godown per line do not.
+    if (o.form == StdForm::Bill)
+        doc.totals = BillRowsTotals(kDocStdBill, false, o.FooterTaxInNet(), lib::kValidationTitle);
     return doc;
 }
 

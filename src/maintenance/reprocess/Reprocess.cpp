@@ -257,6 +257,9 @@ void RebuildActVchr(entries::TradeDoc& rows, double net)
 {
     if (!rows.file1)
         return;
+    // The net of the stored lines under the options as they stand now, which the rows' own
+    // totals rule (the options the lines were saved under) need not give.
+    rows.totals.reset();
     rows.file1->docAmt = net;
     for (entries::File2Row& line : rows.file2)
         line.amt = net;
