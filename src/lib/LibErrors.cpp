@@ -74,7 +74,7 @@ QString LockConflictText(const LibError& err)
                               ? err.description.mid(open + 2, err.description.size() - open - 3)
                               : QString();
     return (files.isEmpty() ? QStringLiteral("A data file") : QStringLiteral("The data file ") + files)
-           + QStringLiteral(" is in use on another computer, which is saving to it. Nothing was changed here. "
+           + QStringLiteral(" is in use on another computer, which is saving to it. "
                             "Wait until it has finished there, then try again.");
 }
 

@@ -456,10 +456,10 @@ TEST_F(LibDbHelpers, TheNamedBoxTellsALockInWords)
         {"lock, files named",
          db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked (") + held + QLatin1Char(')'), SQLITE_BUSY),
          QStringLiteral("The data file ") + held +
-             QStringLiteral(" is in use on another computer, which is saving to it. Nothing was changed here. Wait until "
+             QStringLiteral(" is in use on another computer, which is saving to it. Wait until "
                             "it has finished there, then try again.")},
         {"lock, no file", db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked"), SQLITE_BUSY),
-         QStringLiteral("A data file is in use on another computer, which is saving to it. Nothing was changed here. "
+         QStringLiteral("A data file is in use on another computer, which is saving to it. "
                         "Wait until it has finished there, then try again.")},
         {"disk full", db::DbError(db::ErrNo::Busy, QStringLiteral("database or disk is full"), SQLITE_FULL),
          QStringLiteral("(Building) -2147467259 database or disk is full")},

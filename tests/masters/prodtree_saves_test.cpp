@@ -111,7 +111,7 @@ TEST_F(ProdTreeSavesTest, AGroupSaveThatFailsKeepsTheDialogAndTellsTheTreeNothin
     w->CmdMAdd->click();
     EXPECT_EQ(tries, 1);
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Saving) ")));
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral(" is in use on another computer")));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information Message"));
     EXPECT_TRUE(w->blnAddOk);
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMn")), 1);
@@ -130,7 +130,7 @@ TEST_F(ProdTreeSavesTest, APartRenameThatFailsChangesNoProductName)
         w->cmdSave->click();
     });
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Saving ")));
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral(" is in use on another computer")));
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdName3 from PrdMst3")).toString(), QStringLiteral("500MG"));
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdName from PrdMst")).toString(), QStringLiteral("PARACETAMOL-TAB-500MG"));
     EXPECT_EQ(w->txtName->text(), QStringLiteral("650MG"));

@@ -204,7 +204,7 @@ TEST_F(UnitWindowTest, AConversionSaveThatFailsSaysSoAndKeepsTheWindow)
         define(w, QStringLiteral("Box"), QStringLiteral("10"), QStringLiteral("Strip"));
     }
     ASSERT_EQ(boxes.boxes().size(), 1);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Saving ")));
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral(" is in use on another computer")));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information Message"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(masterCount(QStringLiteral("UnitCnv")), 0);

@@ -179,7 +179,7 @@ TEST_F(StockGroups, ATreeRunAgainstALockedWorkFileShowsTheBoxAndNoList)
     ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     work().SetBusyTimeout(0);
     ScriptedDialogs dialogs;
-    boxes.OnBox([](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.startsWith(T("(InsertStockRecords) "))) << b.text.toStdString(); });
+    boxes.OnBox([](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.contains(T(" is in use on another computer"))) << b.text.toStdString(); });
     boxes.AnswerDefault();
     EXPECT_FALSE(w->cmdOk_Click());
     sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

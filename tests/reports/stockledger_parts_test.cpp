@@ -445,7 +445,7 @@ TEST_F(StockTreeParts, APartThatFailsUnderTheListShowsItsBoxAndKeepsTheRowsListe
     other.Open(work().Path());
     ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     work().SetBusyTimeout(0);
-    boxes.OnBox([](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.startsWith(QStringLiteral("(InsertStockRecords) "))) << b.text.toStdString(); });
+    boxes.OnBox([](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.contains(QStringLiteral(" is in use on another computer"))) << b.text.toStdString(); });
     boxes.AnswerDefault();
     list.FetchMore();
     sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -207,7 +207,7 @@ TEST_F(StockLedger, AFailedBuildShowsItsBoxAndKeepsNothing)
     other.Open(work().Path());
     ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     work().SetBusyTimeout(0);
-    boxes.OnBox([](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.startsWith(SL("(InsertStockRecords) "))); });
+    boxes.OnBox([this](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.contains(work().Path() + SL(" is in use on another computer"))); });
     boxes.AnswerDefault();
     EXPECT_FALSE(w->cmdOk_Click());
     sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
