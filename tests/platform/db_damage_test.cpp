@@ -331,6 +331,18 @@ void SetTimes(const QString& path, const struct stat& st)
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
+// Puts a copy of the file in its place (a new file where it lies), its times kept or new.
+void ReplaceByCopy(const QString& path, bool keepTimes)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    if (keepTimes)
+        SetTimes(copy, st);
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+}
+
 } // namespace
 
 // A file left as its check found it, or as the program's own clean close left it since, is not
@@ -423,16 +435,7 @@ TEST_F(CheckRecordTest, AFileChangedOutsideIsCheckedAgainAndItsDamageFound)
              cn.Execute(QStringLiteral("DELETE FROM Items WHERE ItemId < 50"));
          },
          false},
-        {"replaced by a copy of itself, times kept",
-         [](const QString& f) {
-             struct stat st {};
-             ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
-             const QString copy = f + QStringLiteral(".copy");
-             ASSERT_TRUE(QFile::copy(f, copy));
-             SetTimes(copy, st);
-             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f).constData()), 0);
-         },
-         false},
+        {"replaced by a copy of itself, times kept", [](const QString& f) { ReplaceByCopy(f, true); }, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -567,12 +570,7 @@ TEST_F(CheckRecordTest, AFileChangedOutsideIsCheckedWholeOnceThoughNoSessionClos
         std::function<void(const QString&)> change;
     };
     const std::vector<Case> cases = {
-        {"a copy put in its place",
-         [](const QString& f) {
-             const QString copy = f + QStringLiteral(".copy");
-             ASSERT_TRUE(QFile::copy(f, copy));
-             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f).constData()), 0);
-         }},
+        {"a copy put in its place", [](const QString& f) { ReplaceByCopy(f, false); }},
         {"another program's commit",
          [](const QString& f) { CommitOutside(f, "UPDATE Items SET Name = Name || 'o' WHERE ItemId = 5"); }},
     };
