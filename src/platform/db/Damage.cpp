@@ -358,11 +358,11 @@ void Vouch(const QString& canonical, const DamageRegistry::Vouch& v)
         ++r.vouchedCount;
 }
 
-// The whole check's finding in the file's folder record at once, while the file stands as it
-// was checked: a session that ends without a clean close (killed, a power cut) leaves it there,
-// so the next opening of the file as it is checks it no more. A file the session changed
-// meanwhile is left to its clean close.
-void RecordCheck(const QString& canonical, const DamageRegistry::Vouch& v)
+// The whole check's finding for the file's folder record, while the file stands as it was
+// checked: written when the checks end (WriteChecks), a session that ends without a clean close
+// (killed, a power cut) leaves it there, so the next opening of the file as it is checks it no
+// more. A file the session changed meanwhile is left to its clean close.
+void AddCheck(const QString& canonical, const DamageRegistry::Vouch& v, Closes& checks)
 {
     if (v.identity.isEmpty() || HasJournal(canonical) || Identify(canonical).text != v.identity || HasJournal(canonical))
         return;
@@ -372,12 +372,12 @@ void RecordCheck(const QString& canonical, const DamageRegistry::Vouch& v)
         if (r.files.count(canonical))
             return;
     }
-    WriteChecks({{FolderOf(canonical), {{QFileInfo(canonical).fileName(), {v.checkedAt, v.identity, true}}}}});
+    checks[FolderOf(canonical)][QFileInfo(canonical).fileName()] = {v.checkedAt, v.identity, true};
 }
 
-// Marks a damaged file, vouches for a sound one (as it was before the check) and records it;
-// true when the check came to an end.
-bool Note(const QString& path, DamageRegistry::Vouch before, const FileCheck& c)
+// Marks a damaged file, vouches for a sound one (as it was before the check) and adds it to
+// the checks to record; true when the check came to an end.
+bool Note(const QString& path, DamageRegistry::Vouch before, const FileCheck& c, Closes& checks)
 {
     if (c.damaged()) {
         MarkDamaged(path, c.finding);
@@ -388,7 +388,7 @@ bool Note(const QString& path, DamageRegistry::Vouch before, const FileCheck& c)
     before.checkedAs = before.identity;
     const QString canonical = CanonicalPath(path);
     Vouch(canonical, before);
-    RecordCheck(canonical, before);
+    AddCheck(canonical, before, checks);
     return true;
 }
 
@@ -608,6 +608,7 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
     const std::map<QString, DamageRegistry::Vouch> standing = TakeRecords(present);
     const qint64 now = NowSecs();
     QStringList later;
+    Closes checks;
     for (const QString& path : present) {
         const QString canonical = CanonicalPath(path);
         if (const auto it = standing.find(canonical); it != standing.end()) {
@@ -626,9 +627,11 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
             c.state = FileCheck::State::Unchecked;
             c.cut = true;
         }
-        if (!Note(path, before, c) && c.cut)
+        if (!Note(path, before, c, checks) && c.cut)
             later << path;
     }
+    if (!checks.empty())
+        WriteChecks(checks);
     if (later.isEmpty())
         return later;
     BackgroundChecks& b = Background();
@@ -639,7 +642,9 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
             const FileCheck c = CountedCheck(path, 0, &b.stop);
             if (c.cut)
                 return;
-            Note(path, before, c);
+            Closes checks;
+            Note(path, before, c, checks);
+            WriteChecks(checks);
         }
         if (done)
             done(later);
