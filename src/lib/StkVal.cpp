@@ -61,11 +61,13 @@ std::unordered_map<std::int32_t, std::vector<db::Value>> LatestDocLines(db::Conn
                                params);
     for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
         const auto prdId = std::int32_t(rs[0].toInt());
-        if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
+        if (wanted.count(prdId) == 0)
             continue;
-        std::vector<db::Value>& row = lines[prdId];
-        for (int c = 1; c < rs.FieldCount(); ++c)
-            row.push_back(rs[c]);
+        const auto [it, first] = lines.try_emplace(prdId);
+        if (!first)
+            continue;
+        const std::vector<db::Value>& cells = rs.Row();
+        it->second.assign(cells.begin() + 1, cells.end());
     }
     return lines;
 }
