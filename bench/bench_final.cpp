@@ -7,8 +7,10 @@
 // those carry most lines. Two cost centres take the vouchers in turn.
 //
 // The layer: Ok of the trial balance for all cost centres as on the year's last day: the
-// grouped balances on the report connection (finals::BuildTBStd), the run written under a new
-// key (finals::WriteTBRun) and frmTotBal filled from it offscreen. Raw SQLite, the best plain
+// balances on the report connection (finals::BuildTBStd: the opening and the headers grouped
+// by account in SQL, the lines summed by account as File2 is read in its stored order, as the
+// raw side reads them), the run written under a new key (finals::WriteTBRun) and frmTotBal
+// filled from it offscreen. Raw SQLite, the best plain
 // way to it (SumParts): each account's opening (OpBal grouped by account) and headers' net
 // (File1 grouped by account through its account index, which holds the columns summed) by
 // GROUP BY, and its lines' net summed by account in a hash map as File2 is read in its stored

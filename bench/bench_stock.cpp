@@ -4,7 +4,12 @@
 // raw SQLite prepared once, in CPU time; and the closing stock value of every product at the
 // year's end (GetStkVal, on the report connection, as "C&alculate Stock Values" asks it) on
 // the 100,000- and 1,000,000-line files beside raw SQLite making the same reads (grouping the
-// year's lines by product in SQL sorts them all, and is slower than the program's one pass).
+// year's lines by product in SQL sorts them all, and is slower than the program's one pass):
+// the opening rows grouped by product; SF1 scanned with each header's lines, summed by product
+// here; the purchase lines read latest first through SP's (NewId, OldId, DocDate, DocId) index
+// backwards, each day's documents ordered among themselves (sorting the year's purchase lines
+// first cost as much as the scan), until every stocked product has its rate; the fallbacks
+// for those still without one. Both on a read connection with the report connection's cache.
 // The products (2,000), their batches (20,000) and the parties (1,000) are the same at every
 // size, so their lines and movements grow with the year; each call asks of another product,
 // batch or party, walking over all of them, so the keys asked differ from call to call and
@@ -357,8 +362,8 @@ std::string GroupedOpeningSql()
 }
 
 // The same by the program's reads: the lines of the sums in one pass, each saying which sum it
-// falls in; every line of the document types latest first; the first opening row of each
-// product.
+// falls in; every line of the document types latest first (SP's index of the year's documents
+// by date and type read backwards); the first opening row of each product.
 std::string LineScanSql()
 {
     return "Select SF2.PrdId, SF2.BasQty, SF1.DocId, SF1.DocDate < ?1 from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id "

@@ -515,10 +515,12 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     if (nSets > kMostSets)
         throw std::invalid_argument("a pass over the lines sums at most 30 type sets");
     const std::vector<std::uint32_t> types = TypeBits(in, out, pass.sets);
-    // Only the base quantities without inUnits: the lines of a product count as one unit, 0.
-    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty, SF2.PGdnId") +
+    // Only the base quantities without inUnits: the lines of a product count as one unit, 0;
+    // the godown only byGodown.
+    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty") +
+                  (byGodown ? QStringLiteral(", SF2.PGdnId") : QString()) +
                   (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString());
-    const std::size_t firstFlag = inUnits ? 6 : 4;
+    const std::size_t unitCol = byGodown ? 4 : 3, firstFlag = unitCol + (inUnits ? 2 : 0);
     db::Params params;
     // Each bound's flag, "the line is dated before it"; the period's first day and the day
     // after it are told by such flags too, those of bounds on the same days (a period from the
@@ -560,11 +562,11 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         const std::uint32_t type =
             docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
         const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
+        const auto unitId = inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0);
         const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
         const std::size_t key = sums.Find(prdId, unitId, gdn);
         double* to = sums.data.data() + key * room;
-        const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
+        const double bas = row[2].toDouble(), qty = inUnits ? row[unitCol + 1].toDouble() : 0.0;
         auto add = [&](std::size_t i) {
             to[i] += bas;
             if (inUnits)

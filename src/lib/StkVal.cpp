@@ -61,11 +61,13 @@ std::unordered_map<std::int32_t, std::vector<db::Value>> LatestDocLines(db::Conn
                                params);
     for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
         const auto prdId = std::int32_t(rs[0].toInt());
-        if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
+        if (wanted.count(prdId) == 0)
             continue;
-        std::vector<db::Value>& row = lines[prdId];
-        for (int c = 1; c < rs.FieldCount(); ++c)
-            row.push_back(rs[c]);
+        const auto [it, first] = lines.try_emplace(prdId);
+        if (!first)
+            continue;
+        const std::vector<db::Value>& cells = rs.Row();
+        it->second.assign(cells.begin() + 1, cells.end());
     }
     return lines;
 }
@@ -96,10 +98,11 @@ Lines LatestLine(db::Connection& cn, std::int16_t newId, std::int16_t oldId, con
     return lines;
 }
 
-// The same of each product of `wanted` at once: the lines are read latest first (the date
-// index read backwards, no sort), the first line of a product is its latest, and the read
-// stops once every product wanted has its line, which in a shop that buys every month is
-// within the last weeks of the year.
+// The same of each product of `wanted` at once: the lines are read latest first (the index of
+// the year's documents by date and type read backwards, each day's documents ordered among
+// themselves, not the year's lines sorted first; no document row read for its type), the first
+// line of a product is its latest, and the read stops once every product wanted has its line,
+// which in a shop that buys every month is within the last weeks of the year.
 Lines LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, const QString& docIds,
                   std::int16_t gdnId, std::int16_t locId, const std::unordered_set<std::int32_t>& wanted)
 {

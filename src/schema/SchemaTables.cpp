@@ -388,8 +388,11 @@ std::vector<TableDef> yearTables()
           // DCGRN and LinkId name other documents; the next key is taken above them.
           // Rows without a prefix, which every opening of the year looks for, are found in
           // an index that holds only them (the same in SF1, File1 and OpBal).
+          // The year's documents of some types latest first, their keys from the index alone
+          // (the latest purchase line of every product, read until each has one).
           "NewId,OldId,DocId,DocNo | DocDate | Act1Id | CNTId | LinkId | DCGRN"
-          " | unique NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo | DocPref where DocPref Is Null"),
+          " | unique NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo | DocPref where DocPref Is Null"
+          " | NewId,OldId,DocDate,DocId"),
         T("SPDet",
           "SPDetId key, SPId int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, BasQty real,"
           "BasRate real, MRPRate real, RetlCode text, Disc1Rate real, Disc1Val real, Disc2Rate real,"

@@ -257,16 +257,49 @@ protected:
         return ChecksRunAtOpening() == 1;
     }
 
-    // Whether the record of checked files lists the file.
-    bool recorded(const QString& file) const
+    // The fields of the file's line in the record of checked files (none when it is not listed).
+    QList<QByteArray> recordLine(const QString& file) const
     {
         QFile f(dir.filePath(CheckRecordName()));
         if (!f.open(QIODevice::ReadOnly))
-            return false;
+            return {};
         for (const QByteArray& line : f.readAll().split('\n'))
             if (line.startsWith(QFileInfo(file).fileName().toUtf8() + '\t'))
-                return true;
-        return false;
+                return line.split('\t');
+        return {};
+    }
+    // Whether the record of checked files lists the file.
+    bool recorded(const QString& file) const { return !recordLine(file).isEmpty(); }
+    // Whether it lists the file as its whole check found it, not as a clean close left it.
+    bool recordedAsChecked(const QString& file) const { return recordLine(file).value(3) == "checked"; }
+
+    // A session killed with the file open: its opening check, a read, and a save when `write`;
+    // killed at the commit's syncToKill-th sync (0: after the commit).
+    void killedSession(const QString& file, bool write, int syncToKill = 0)
+    {
+        ForgetDamage();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            CommitKill kill(dir.path());
+            CheckAtOpening({file}, 60000);
+            Connection cn;
+            cn.Open(file);
+            cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM Items"));
+            if (write) {
+                Transaction tr(cn);
+                for (int i = 0; i < 100; ++i)
+                    cn.Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE ItemId = ?"),
+                               {QString(200, QLatin1Char('k')), i + 1});
+                if (syncToKill)
+                    kill.Arm(CommitKill::Sync, syncToKill);
+                tr.Commit();
+            }
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
 
     QString itemsFile(const char* name)
@@ -296,6 +329,18 @@ void SetTimes(const QString& path, const struct stat& st)
 {
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Puts a copy of the file in its place (a new file where it lies), its times kept or new.
+void ReplaceByCopy(const QString& path, bool keepTimes)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    if (keepTimes)
+        SetTimes(copy, st);
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
 }
 
 } // namespace
@@ -345,8 +390,9 @@ TEST_F(CheckRecordTest, FilesClosedInABatchAreRecordedTogetherWhenItEnds)
                 cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('closing')"));
             }
         }
+        // Until the outer batch ends, each is listed only as its check found it.
         for (const QString& f : {a, b, c})
-            EXPECT_FALSE(recorded(f)) << f.toStdString() << " listed before the outer batch ended";
+            EXPECT_TRUE(recordedAsChecked(f)) << f.toStdString() << "'s close listed before the outer batch ended";
         // C's times changed outside after its close.
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(c).constData(), &st), 0);
@@ -355,6 +401,8 @@ TEST_F(CheckRecordTest, FilesClosedInABatchAreRecordedTogetherWhenItEnds)
     }
     EXPECT_TRUE(recorded(a));
     EXPECT_TRUE(recorded(b));
+    EXPECT_FALSE(recordedAsChecked(a));
+    EXPECT_FALSE(recordedAsChecked(b));
     EXPECT_FALSE(checkedAtNextOpening(a));
     EXPECT_FALSE(checkedAtNextOpening(b));
     EXPECT_TRUE(checkedAtNextOpening(c));
@@ -387,16 +435,7 @@ TEST_F(CheckRecordTest, AFileChangedOutsideIsCheckedAgainAndItsDamageFound)
              cn.Execute(QStringLiteral("DELETE FROM Items WHERE ItemId < 50"));
          },
          false},
-        {"replaced by a copy of itself, times kept",
-         [](const QString& f) {
-             struct stat st {};
-             ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
-             const QString copy = f + QStringLiteral(".copy");
-             ASSERT_TRUE(QFile::copy(f, copy));
-             SetTimes(copy, st);
-             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f).constData()), 0);
-         },
-         false},
+        {"replaced by a copy of itself, times kept", [](const QString& f) { ReplaceByCopy(f, true); }, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -444,29 +483,7 @@ TEST_F(CheckRecordTest, ASessionKilledWithTheFileOpenLeavesItToBeChecked)
         const QString file = itemsFile(QStringLiteral("Killed%1.sdb").arg(++n).toLatin1().constData());
         session(file);
         ASSERT_EQ(session(file), 0) << "recorded";
-        ForgetDamage();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            CommitKill kill(dir.path());
-            CheckAtOpening({file}, 60000);
-            Connection cn;
-            cn.Open(file);
-            cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM Items"));
-            if (c.write) {
-                Transaction tr(cn);
-                for (int i = 0; i < 100; ++i)
-                    cn.Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE ItemId = ?"),
-                               {QString(200, QLatin1Char('k')), i + 1});
-                if (c.syncToKill)
-                    kill.Arm(CommitKill::Sync, c.syncToKill);
-                tr.Commit();
-            }
-            raise(SIGKILL);
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        killedSession(file, c.write, c.syncToKill);
         if (c.syncToKill)
             EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-journal")));
         EXPECT_TRUE(checkedAtNextOpening(file));
@@ -538,6 +555,45 @@ TEST_F(CheckRecordTest, AFileAnotherProgramChangedWhileTheSessionHeldItIsChecked
         EXPECT_FALSE(recorded(file));
         EXPECT_TRUE(checkedAtNextOpening(file));
         EXPECT_EQ(IsDamaged(file), c.damaged);
+    }
+}
+
+// A whole check that finds a file sound is recorded when it ends. A file changed outside (a copy
+// put in its place, another program's commit) is checked whole at the first opening after it,
+// and then not again while it stays so, though no session since closed it cleanly (each left it
+// open, one was killed); changed again, it is checked again. A session that saves to it and is
+// killed leaves it to be checked.
+TEST_F(CheckRecordTest, AFileChangedOutsideIsCheckedWholeOnceThoughNoSessionClosesItCleanly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a copy put in its place", [](const QString& f) { ReplaceByCopy(f, false); }},
+        {"another program's commit",
+         [](const QString& f) { CommitOutside(f, "UPDATE Items SET Name = Name || 'o' WHERE ItemId = 5"); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = itemsFile(QStringLiteral("Outside%1.sdb").arg(++n).toLatin1().constData());
+        session(file);
+        ASSERT_EQ(session(file), 0) << "recorded";
+        for (int change = 1; change <= 2; ++change) {
+            SCOPED_TRACE(change);
+            c.change(file);
+            EXPECT_TRUE(checkedAtNextOpening(file));
+            EXPECT_TRUE(recordedAsChecked(file));
+            EXPECT_FALSE(checkedAtNextOpening(file));
+            killedSession(file, false);
+            EXPECT_FALSE(checkedAtNextOpening(file));
+            EXPECT_FALSE(checkedAtNextOpening(file));
+        }
+        killedSession(file, true);
+        EXPECT_TRUE(checkedAtNextOpening(file));
+        EXPECT_FALSE(IsDamaged(file));
+        EXPECT_TRUE(told.isEmpty());
     }
 }
 

@@ -40,6 +40,9 @@ QByteArray HeaderText(const QString& path)
     return header;
 }
 
+// The last field of an entry that is the file as its whole check found it.
+const QByteArray kAsChecked = QByteArrayLiteral("checked");
+
 // The clean closes noted while a CloseRecordBatch lives, by folder and file name; and how many
 // batches live. Both under RecordMutex.
 int g_closeBatches = 0;
@@ -59,7 +62,7 @@ void WriteNow(const Closes& byFolder)
         bool changed = false;
         for (const auto& [name, e] : entries) {
             auto it = rec.entries.find(name);
-            if (it != rec.entries.end() && it->second.identity == e.identity && it->second.checkedAt == e.checkedAt)
+            if (it != rec.entries.end() && it->second == e)
                 continue;
             rec.entries[name] = e;
             changed = true;
@@ -126,12 +129,12 @@ CheckRecord CheckRecord::Read(const QString& folder)
     const QList<QByteArray> lines = f.readAll().split('\n');
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 3)
+        if (fields.size() != 3 && !(fields.size() == 4 && fields[3] == kAsChecked))
             continue;
         bool ok = false;
         const qint64 at = fields[1].toLongLong(&ok);
         if (ok && !fields[2].isEmpty())
-            r.entries[QString::fromUtf8(fields[0])] = {at, fields[2]};
+            r.entries[QString::fromUtf8(fields[0])] = {at, fields[2], fields.size() == 4};
     }
     return r;
 }
@@ -143,7 +146,8 @@ bool CheckRecord::Write(const QString& folder) const
         return !QFileInfo::exists(path) || QFile::remove(path);
     QByteArray text;
     for (const auto& [name, e] : entries)
-        text += name.toUtf8() + '\t' + QByteArray::number(e.checkedAt) + '\t' + e.identity + '\n';
+        text += name.toUtf8() + '\t' + QByteArray::number(e.checkedAt) + '\t' + e.identity +
+                (e.asChecked ? QByteArray('\t' + kAsChecked) : QByteArray()) + '\n';
     QSaveFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
 }
@@ -157,6 +161,12 @@ void WriteCloses(Closes byFolder)
                 HeldCloses()[folder][name] = std::move(e);
         return;
     }
+    WriteNow(byFolder);
+}
+
+void WriteChecks(const Closes& byFolder)
+{
+    const std::lock_guard<std::mutex> lock(RecordMutex());
     WriteNow(byFolder);
 }
 

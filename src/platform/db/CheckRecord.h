@@ -31,13 +31,16 @@ bool HasJournal(const QString& path);
 // commit to the file moves it by one.
 quint32 ChangeCounter(const QByteArray& identity);
 
-// A folder's record: a line a file (name, time of the check, identity). Read and written whole;
-// a write replaces the file at once, so a reader sees the old record or the new one. A line
-// lost to another computer's write at the same moment only costs a check.
+// A folder's record: a line a file (name, time of the check, identity, and "checked" when the
+// identity is the file as its whole check found it rather than as a clean close left it since).
+// Read and written whole; a write replaces the file at once, so a reader sees the old record or
+// the new one. A line lost to another computer's write at the same moment only costs a check.
 struct CheckRecord {
     struct Entry {
         qint64 checkedAt = 0;
         QByteArray identity;
+        bool asChecked = false;   // the file as the whole check itself found it
+        bool operator==(const Entry&) const = default;
     };
     std::map<QString, Entry> entries;   // by file name
 
@@ -54,5 +57,9 @@ std::mutex& RecordMutex();
 // while one lives. Takes RecordMutex.
 using Closes = std::map<QString, std::map<QString, CheckRecord::Entry>>;
 void WriteCloses(Closes byFolder);
+// A whole check's entries (by folder, then file name) written into their folders' records at
+// once, batch or not: the finding outlives a session that ends without a clean close. Takes
+// RecordMutex.
+void WriteChecks(const Closes& byFolder);
 
 } // namespace db::checkrecord

@@ -33,6 +33,7 @@ struct DamageRegistry {
         qint64 checkedAt = 0;   // the time of the last whole check
         QByteArray identity;    // the file as it was then, or as the last clean close left it
         int ownCommits = 0;     // commits of this session's connections that wrote it since
+        QByteArray checkedAs;   // the file as its last whole check found it, when known
     };
     std::map<QString, Vouch> vouched;
     std::atomic<int> vouchedCount{0};
@@ -357,9 +358,26 @@ void Vouch(const QString& canonical, const DamageRegistry::Vouch& v)
         ++r.vouchedCount;
 }
 
-// Marks a damaged file, vouches for a sound one (as it was before the check); true when the
-// check came to an end.
-bool Note(const QString& path, const DamageRegistry::Vouch& before, const FileCheck& c)
+// The whole check's finding for the file's folder record, while the file stands as it was
+// checked: written when the checks end (WriteChecks), a session that ends without a clean close
+// (killed, a power cut) leaves it there, so the next opening of the file as it is checks it no
+// more. A file the session changed meanwhile is left to its clean close.
+void AddCheck(const QString& canonical, const DamageRegistry::Vouch& v, Closes& checks)
+{
+    if (v.identity.isEmpty() || HasJournal(canonical) || Identify(canonical).text != v.identity || HasJournal(canonical))
+        return;
+    {
+        DamageRegistry& r = Registry();
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        if (r.files.count(canonical))
+            return;
+    }
+    checks[FolderOf(canonical)][QFileInfo(canonical).fileName()] = {v.checkedAt, v.identity, true};
+}
+
+// Marks a damaged file, vouches for a sound one (as it was before the check) and adds it to
+// the checks to record; true when the check came to an end.
+bool Note(const QString& path, DamageRegistry::Vouch before, const FileCheck& c, Closes& checks)
 {
     if (c.damaged()) {
         MarkDamaged(path, c.finding);
@@ -367,7 +385,10 @@ bool Note(const QString& path, const DamageRegistry::Vouch& before, const FileCh
     }
     if (c.state != FileCheck::State::Sound)
         return false;
-    Vouch(CanonicalPath(path), before);
+    before.checkedAs = before.identity;
+    const QString canonical = CanonicalPath(path);
+    Vouch(canonical, before);
+    AddCheck(canonical, before, checks);
     return true;
 }
 
@@ -399,8 +420,9 @@ FileCheck CountedCheck(const QString& path, int limitMs, const std::atomic<bool>
 }
 
 // The files among paths whose record stands for them as they are now, with the time of their
-// check; every one of paths is taken out of the record (a session that ends without closing
-// them cleanly leaves none), the standing ones vouched for in this session instead.
+// check. Every one of paths is taken out of the record (a session that ends without closing
+// them cleanly leaves none), the standing ones vouched for in this session instead; but an
+// entry of the file exactly as its whole check found it stays while it stands.
 std::map<QString, DamageRegistry::Vouch> TakeRecords(const QStringList& paths)
 {
     std::map<QString, QStringList> byFolder;
@@ -421,12 +443,14 @@ std::map<QString, DamageRegistry::Vouch> TakeRecords(const QStringList& paths)
             if (it == r.entries.end())
                 continue;
             const CheckRecord::Entry e = it->second;
+            if (now - e.checkedAt < kRecordLifeSecs && e.checkedAt <= now && !HasJournal(c) &&
+                Identify(c).text == e.identity) {
+                standing[c] = {e.checkedAt, e.identity, 0, e.asChecked ? e.identity : QByteArray()};
+                if (e.asChecked)
+                    continue;
+            }
             r.entries.erase(it);
             ++erased;
-            if (now - e.checkedAt >= kRecordLifeSecs || e.checkedAt > now || HasJournal(c))
-                continue;
-            if (Identify(c).text == e.identity)
-                standing[c] = {e.checkedAt, e.identity};
         }
         if (erased)
             r.Write(folder);
@@ -551,6 +575,7 @@ void NoteCleanClose(const std::vector<QString>& files)
         if (!id.valid() || HasJournal(c))
             continue;
         qint64 checkedAt = 0;
+        bool asChecked = false;
         {
             const std::lock_guard<std::mutex> lock(r.mutex);
             const auto it = r.vouched.find(c);
@@ -566,8 +591,9 @@ void NoteCleanClose(const std::vector<QString>& files)
             it->second.identity = id.text;
             it->second.ownCommits = 0;
             checkedAt = it->second.checkedAt;
+            asChecked = id.text == it->second.checkedAs;
         }
-        byFolder[FolderOf(c)][QFileInfo(c).fileName()] = {checkedAt, id.text};
+        byFolder[FolderOf(c)][QFileInfo(c).fileName()] = {checkedAt, id.text, asChecked};
     }
     WriteCloses(std::move(byFolder));
 }
@@ -582,6 +608,7 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
     const std::map<QString, DamageRegistry::Vouch> standing = TakeRecords(present);
     const qint64 now = NowSecs();
     QStringList later;
+    Closes checks;
     for (const QString& path : present) {
         const QString canonical = CanonicalPath(path);
         if (const auto it = standing.find(canonical); it != standing.end()) {
@@ -600,9 +627,11 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
             c.state = FileCheck::State::Unchecked;
             c.cut = true;
         }
-        if (!Note(path, before, c) && c.cut)
+        if (!Note(path, before, c, checks) && c.cut)
             later << path;
     }
+    if (!checks.empty())
+        WriteChecks(checks);
     if (later.isEmpty())
         return later;
     BackgroundChecks& b = Background();
@@ -613,7 +642,9 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
             const FileCheck c = CountedCheck(path, 0, &b.stop);
             if (c.cut)
                 return;
-            Note(path, before, c);
+            Closes checks;
+            Note(path, before, c, checks);
+            WriteChecks(checks);
         }
         if (done)
             done(later);

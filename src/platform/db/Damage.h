@@ -86,7 +86,10 @@ FileCheck QuickCheck(const QString& path, int limitMs = 0, const std::atomic<boo
 // than a day old (by sys::Now). The record of that outlives the session (CheckRecordName in the file's folder); each
 // opening takes its files out of it until their clean close puts them back, so a session that
 // ends otherwise (killed, a power cut) leaves its files to be checked at the next opening, and
-// so does a change by anything else (another program, a copy put in its place).
+// so does a change by anything else (another program, a copy put in its place). A whole check
+// that finds a file sound is recorded when it ends, the file as the check found it; that entry
+// stays through the openings while the file stands exactly so, whether their sessions end
+// cleanly or not, so a file changed outside is checked whole once.
 QStringList CheckAtOpening(const QStringList& paths, int limitMs,
                            std::function<void(const QStringList& files)> done = {});
 // After a connection closed cleanly (nothing left to roll back, the close complete): each of

@@ -84,18 +84,20 @@ void Recordset::step()
 
 void Recordset::fetch()
 {
-    // One call into the engine per cell: the value it hands back is read without further calls.
+    // One call into the engine per cell: the value it hands back is read without further calls,
+    // and set into the row's cell in place (a number over a number of the last row is a store).
     const int n = int(names_.size());
     row_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
         sqlite3_value* v = sqlite3_column_value(stmt_, i);
+        auto& cell = row_[size_t(i)].v_;
         switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: row_[size_t(i)] = Value(static_cast<long long>(sqlite3_value_int64(v))); break;
-        case SQLITE_FLOAT: row_[size_t(i)] = Value(sqlite3_value_double(v)); break;
-        case SQLITE_NULL: row_[size_t(i)] = Value(); break;
+        case SQLITE_INTEGER: cell = std::int64_t(sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: cell = sqlite3_value_double(v); break;
+        case SQLITE_NULL: cell = Null(); break;
         default: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            row_[size_t(i)] = Value(QString::fromUtf8(t, sqlite3_value_bytes(v)));
+            cell = QString::fromUtf8(t, sqlite3_value_bytes(v));
             break;
         }
         }

@@ -177,7 +177,7 @@ Value::Value(const QDateTime& d)
         v_ = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-std::int64_t Value::toInt() const
+std::int64_t Value::convertedInt() const
 {
     switch (v_.index()) {
     case 1: return std::get<std::int64_t>(v_);
@@ -197,7 +197,7 @@ std::int64_t Value::toInt() const
     }
 }
 
-double Value::toDouble() const
+double Value::convertedDouble() const
 {
     switch (v_.index()) {
     case 1: return double(std::get<std::int64_t>(v_));

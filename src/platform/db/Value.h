@@ -42,8 +42,9 @@ public:
 
     // Conversions. Null gives 0 / "" / an invalid date; text is read as a number by its
     // leading digits (as Val does), so "12abc" gives 12 and "abc" gives 0.
-    std::int64_t toInt() const;
-    double toDouble() const;
+    // A whole number read as a whole number and a real as a real without a call.
+    std::int64_t toInt() const { return v_.index() == 1 ? *std::get_if<std::int64_t>(&v_) : convertedInt(); }
+    double toDouble() const { return v_.index() == 2 ? *std::get_if<double>(&v_) : convertedDouble(); }
     QString toString() const;                  // numbers in their shortest exact form
     bool toBool() const;                       // non-zero / "True" / "Yes"
     QDate toDate() const;                      // ISO text, or dd/MM/yyyy, or dd/MMM/yyyy
@@ -53,6 +54,9 @@ public:
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
 private:
+    std::int64_t convertedInt() const;
+    double convertedDouble() const;
+    friend class Recordset;   // sets a fetched cell in place
     std::variant<Null, std::int64_t, double, QString> v_;
 };
 

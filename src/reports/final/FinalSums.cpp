@@ -52,16 +52,46 @@ struct PartSql {
     QString opening, headers, lines;
 };
 
+using PartSums = std::unordered_map<std::int32_t, std::vector<double>>;
+
+// The account's sums of the three parts, `values` each.
+std::vector<double>& AccountParts(PartSums& into, std::int32_t actId, int values)
+{
+    std::vector<double>& v = into[actId];
+    if (v.size() < std::size_t(values) * 3)
+        v.resize(std::size_t(values) * 3, 0.0);
+    return v;
+}
+
 // Adds per account, summing each part in the database first, as the library does.
-void SumByAccount(db::Connection& year, const QString& sql, const db::Params& params,
-                  std::unordered_map<std::int32_t, std::vector<double>>& into, std::size_t part, int values)
+void SumByAccount(db::Connection& year, const QString& sql, const db::Params& params, PartSums& into,
+                  std::size_t part, int values)
 {
     for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        std::vector<double>& v = into[std::int32_t(rs[0].toInt())];
-        if (v.size() < std::size_t(values) * 3)
-            v.resize(std::size_t(values) * 3, 0.0);
+        std::vector<double>& v = AccountParts(into, std::int32_t(rs[0].toInt()), values);
         for (int i = 0; i < values; ++i)
             v[part * std::size_t(values) + std::size_t(i)] = rs[i + 1].toDouble();
+    }
+}
+
+// The same for the lines, whose rows are many: each row (account, then its `values`) added to
+// its account as it is read, in the order the statement reads them, as SQLite's sum() would add
+// them, a Null passed over as sum() passes it. Grouped in SQL instead, every line goes through
+// a temporary B-tree by account first, which costs as much again as the read.
+void AddByAccount(db::Connection& year, const QString& sql, const db::Params& params, PartSums& into,
+                  std::size_t part, int values)
+{
+    std::int32_t lastId = 0;
+    std::vector<double>* last = nullptr;
+    for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::int32_t id = std::int32_t(rs[0].toInt());
+        if (!last || id != lastId) {
+            last = &AccountParts(into, id, values);
+            lastId = id;
+        }
+        for (int i = 0; i < values; ++i)
+            if (const db::Value& x = rs[i + 1]; !x.isNull())
+                (*last)[part * std::size_t(values) + std::size_t(i)] += x.toDouble();
     }
 }
 
@@ -79,14 +109,25 @@ QString LinesFrom(const std::vector<std::int32_t>& accounts)
                : QStringLiteral(" from File2 join File1 on File1.File1Id = File2.File1Id");
 }
 
+// A row's net, debit ('1') less credit ('2'), and its amount on one side: Null otherwise.
+QString RowNet(const QString& effect, const QString& amount)
+{
+    return QStringLiteral("case when %1 = '1' then %2 when %1 = '2' then -%2 end").arg(effect, amount);
+}
+
+QString RowSide(const QString& effect, const QString& amount, char side)
+{
+    return QStringLiteral("case when %1 = '%3' then %2 end").arg(effect, amount, QChar::fromLatin1(side));
+}
+
 QString Net(const QString& effect, const QString& amount)
 {
-    return QStringLiteral("Sum(case when %1 = '1' then %2 when %1 = '2' then -%2 end)").arg(effect, amount);
+    return QStringLiteral("Sum(") + RowNet(effect, amount) + QLatin1Char(')');
 }
 
 QString Side(const QString& effect, const QString& amount, char side)
 {
-    return QStringLiteral("Sum(case when %1 = '%3' then %2 end)").arg(effect, amount, QChar::fromLatin1(side));
+    return QStringLiteral("Sum(") + RowSide(effect, amount, side) + QLatin1Char(')');
 }
 
 const QString kMonthNames[] = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
@@ -175,7 +216,7 @@ private:
 std::unordered_map<std::int32_t, double> ClosingBalances(db::Connection& year, const Scope& s, const QDate& asOn,
                                                          const std::vector<std::int32_t>& accounts)
 {
-    std::unordered_map<std::int32_t, std::vector<double>> parts;
+    PartSums parts;
     {
         db::Params p{s.newId, s.oldId};
         QString sql = QStringLiteral("Select ActId, Sum(OpAmt) from OpBal where NewId = ? And OldId = ?");
@@ -193,11 +234,11 @@ std::unordered_map<std::int32_t, double> ClosingBalances(db::Connection& year, c
     }
     {
         db::Params p{s.newId, s.oldId, DayAfter(asOn)};
-        QString sql = QStringLiteral("Select File2.ActId, ") + Net(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt")) +
+        QString sql = QStringLiteral("Select File2.ActId, ") + RowNet(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt")) +
                       LinesFrom(accounts) + QStringLiteral(" where File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?");
         sql += CostFilter(s, QStringLiteral("File1.CostId"), p);
         sql += AccountFilter(QStringLiteral("File2.ActId"), accounts, p);
-        SumByAccount(year, sql + QStringLiteral(" group by File2.ActId"), p, parts, 2, 1);
+        AddByAccount(year, sql, p, parts, 2, 1);
     }
     std::unordered_map<std::int32_t, double> out;
     out.reserve(parts.size());
@@ -210,7 +251,7 @@ std::unordered_map<std::int32_t, Sides> PeriodSides(db::Connection& year, const 
                                                     const QDate& to, const QDate& yearStart,
                                                     const std::vector<std::int32_t>& accounts)
 {
-    std::unordered_map<std::int32_t, std::vector<double>> parts;
+    PartSums parts;
     if (from.isValid() && from == yearStart) {
         db::Params p{s.newId, s.oldId};
         QString sql = QStringLiteral("Select ActId, Sum(case when OpAmt >= 0 then OpAmt end), Sum(case when OpAmt < 0 "
@@ -219,21 +260,27 @@ std::unordered_map<std::int32_t, Sides> PeriodSides(db::Connection& year, const 
         sql += AccountFilter(QStringLiteral("ActId"), accounts, p);
         SumByAccount(year, sql + QStringLiteral(" group by ActId"), p, parts, 0, 2);
     }
+    // The headers grouped in SQL (in their account index's order), the lines added here.
     const auto voucherPart = [&](const QString& head, const QString& effect, const QString& amount,
-                                 const QString& from_, const QString& actColumn, std::size_t part) {
+                                 const QString& from_, std::size_t part) {
+        const bool lines = part == 2;
+        const auto side = lines ? RowSide : Side;
         db::Params p{s.newId, s.oldId, Day(from), DayAfter(to)};
-        QString sql = QStringLiteral("Select ") + head + QStringLiteral(", ") + Side(effect, amount, '1') +
-                      QStringLiteral(", ") + Side(effect, amount, '2') + from_ +
+        QString sql = QStringLiteral("Select ") + head + QStringLiteral(", ") + side(effect, amount, '1') +
+                      QStringLiteral(", ") + side(effect, amount, '2') + from_ +
                       QStringLiteral(" where File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And "
                                      "File1.DocDate < ?");
         sql += CostFilter(s, QStringLiteral("File1.CostId"), p);
-        sql += AccountFilter(actColumn, accounts, p);
-        SumByAccount(year, sql + QStringLiteral(" group by ") + head, p, parts, part, 2);
+        sql += AccountFilter(head, accounts, p);
+        if (lines)
+            AddByAccount(year, sql, p, parts, part, 2);
+        else
+            SumByAccount(year, sql + QStringLiteral(" group by ") + head, p, parts, part, 2);
     };
     voucherPart(QStringLiteral("File1.ActId"), QStringLiteral("File1.ActEffect"), QStringLiteral("File1.DocAmt"),
-                QStringLiteral(" from File1"), QStringLiteral("File1.ActId"), 1);
+                QStringLiteral(" from File1"), 1);
     voucherPart(QStringLiteral("File2.ActId"), QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt"),
-                LinesFrom(accounts), QStringLiteral("File2.ActId"), 2);
+                LinesFrom(accounts), 2);
     std::unordered_map<std::int32_t, Sides> out;
     for (const auto& [id, v] : parts)
         out[id] = {std::fabs(v[0]) + v[2] + v[4], std::fabs(v[1]) + v[3] + v[5]};
