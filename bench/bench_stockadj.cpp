@@ -257,9 +257,13 @@ int main(int argc, char** argv)
     auto name = [](const Year& y) { return "200-line batch shortage, " + y.label + " year"; };
     for (auto& y : years) {
         Year* year = y.get();
-        std::function<void()> prepare;
-        if (year->putBack)
-            prepare = [year] { year->Copy(); };
+        // Raw SQLite keeps a connection open on each year: the program's year is opened before
+        // the run too, so neither side's timing holds the switch from the other year.
+        const std::function<void()> prepare = [year] {
+            if (year->putBack)
+                year->Copy();
+            UseProgramYear(year->program);
+        };
         table.Add(name(*year), [&, year] { return ProgramSave(year->program, DrawLines(programRnd)); },
                   [&, year] { return year->rawSide->Save(DrawLines(rawRnd)); }, 0, prepare);
     }
