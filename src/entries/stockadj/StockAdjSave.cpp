@@ -2,10 +2,12 @@
 
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
+#include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/StockOnHand.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
+#include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
@@ -126,10 +128,16 @@ std::map<std::int32_t, double> YearEndBalances(db::Connection& cn, const TradeDo
 bool ShortageCovered(db::Connection& cn, const TradeDoc& rows, const StockAdjHeader& h,
                      const std::map<std::int32_t, double>& before)
 {
-    for (const auto& [prdEntId, atDate] : BatchBalances(cn, rows, h.gdnId, h.docDate))
-        if (atDate < -kQtyEpsilon)
+    const std::map<std::int32_t, double> atDate = BatchBalances(cn, rows, h.gdnId, h.docDate);
+    for (const auto& [prdEntId, balance] : atDate)
+        if (balance < -kQtyEpsilon)
             return false;
-    for (const auto& [prdEntId, yearEnd] : YearEndBalances(cn, rows, h.gdnId)) {
+    // With no movement dated after the document's day, the year's end holds the same balances.
+    const bool later =
+        h.docDate > App::state().dtYrToDt ||
+        lib::GetScalarOrThrow(cn, QStringLiteral("Select ") + lib::MovesFromSql(), {lib::stock::DayAfter(h.docDate)})
+                .toInt() != 0;
+    for (const auto& [prdEntId, yearEnd] : later ? YearEndBalances(cn, rows, h.gdnId) : atDate) {
         const auto old = before.find(prdEntId);
         if (yearEnd < -kQtyEpsilon && (old == before.end() || yearEnd < old->second - kQtyEpsilon))
             return false;
