@@ -6,10 +6,15 @@
 // document date. On years of 10,000 and 1,000,000 batch movements (SalesYear.h).
 //
 // Raw SQLite runs the same reads and inserts with statements prepared once and one BEGIN
-// IMMEDIATE ... COMMIT per document, each batch's balance read where the program reads it:
+// IMMEDIATE ... COMMIT per document, the balances of the document's batches read once, after
+// its rows: when no movement is dated on or after the day after the document
+//   SELECT EXISTS (SELECT 1 FROM PrdEntDet WHERE DocId IN (<in and out types>) AND DocDate >= ?)
+// the kept balances alone, every batch in one statement
+//   SELECT PrdEntId, Sum(Qty) FROM BatchBal WHERE PrdEntId IN (SELECT value FROM json_each(?))
+//   AND NewId = 1 AND OldId = 1 AND GdnId = 1 GROUP BY PrdEntId
+// and otherwise each batch's kept balance less its later movements:
 //   SELECT coalesce((SELECT Sum(Qty) FROM BatchBal WHERE PrdEntId = ?2 AND GdnId = 1 ...), 0),
-//   0, coalesce((SELECT Sum(<net>) FROM PrdEntDet ... WHERE PrdEntId = ?2 ... AND DocDate >= ?1), 0)
-// (the kept balance less the movements dated on and after the day after the document). Each side works on its own copy of the year;
+//   0, coalesce((SELECT Sum(<net>) FROM PrdEntDet ... WHERE PrdEntId = ?2 ... AND DocDate >= ?1), 0) Each side works on its own copy of the year;
 // the 10k year is put back before each run so it stays as small as it is named.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -108,6 +113,10 @@ public:
                      "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
                      "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 100, ?, 'S', ?, 1, 1, 0, 1, 10, "
                      "0, 0, 0, 0, 0, 0, 1, -1, '', 0, 0, ?, ?)");
+        movesFrom_ = Add("Select Exists (Select 1 from PrdEntDet where DocId In (92,94,96,101,117,119,192,93,95,97,"
+                         "100,118,120,191,210) And DocDate >= ?)");
+        kept_ = Add("Select PrdEntId, Sum(Qty) from BatchBal where PrdEntId In (Select value from json_each(?)) And "
+                    "NewId = 1 And OldId = 1 And GdnId = 1 group by PrdEntId");
         const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
         // A batch's balance in godown 1 before the day ?1 where the program reads it: its kept
         // balances (BatchBal, every location of the godown), less the net movements dated on and
@@ -167,16 +176,30 @@ public:
         }
         std::sort(batches.begin(), batches.end());
         batches.erase(std::unique(batches.begin(), batches.end()), batches.end());
-        for (const int b : batches) {
-            sqlite3_bind_text(balance_, 1, dayAfter.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(balance_, 2, b);
-            if (sqlite3_step(balance_) != SQLITE_ROW)
-                Fail("balance", db_);
-            const double left = sqlite3_column_double(balance_, 0) + sqlite3_column_double(balance_, 1) -
-                                sqlite3_column_double(balance_, 2);
-            sqlite3_reset(balance_);
-            if (left < 0)
-                Fail("the batch holds less", db_);
+        sqlite3_bind_text(movesFrom_, 1, dayAfter.c_str(), -1, SQLITE_TRANSIENT);
+        const bool later = StepDouble(movesFrom_) != 0;
+        if (!later) {
+            std::string ids = "[";
+            for (const int b : batches)
+                ids += (ids.size() > 1 ? "," : "") + std::to_string(b);
+            ids += "]";
+            sqlite3_bind_text(kept_, 1, ids.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(kept_) == SQLITE_ROW)
+                if (sqlite3_column_double(kept_, 1) < 0)
+                    Fail("the batch holds less", db_);
+            sqlite3_reset(kept_);
+        } else {
+            for (const int b : batches) {
+                sqlite3_bind_text(balance_, 1, dayAfter.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(balance_, 2, b);
+                if (sqlite3_step(balance_) != SQLITE_ROW)
+                    Fail("balance", db_);
+                const double left = sqlite3_column_double(balance_, 0) + sqlite3_column_double(balance_, 1) -
+                                    sqlite3_column_double(balance_, 2);
+                sqlite3_reset(balance_);
+                if (left < 0)
+                    Fail("the batch holds less", db_);
+            }
         }
         Exec(db_, "COMMIT");
         return double(lines.size());
@@ -201,7 +224,7 @@ private:
     YearFiles files_;
     sqlite3_stmt *units_ = nullptr, *unitName_ = nullptr, *nextNo_ = nullptr, *taken_ = nullptr, *maxSF1_ = nullptr,
                  *maxSF2_ = nullptr, *maxPD_ = nullptr, *batch_ = nullptr, *insSF1_ = nullptr, *insSF2_ = nullptr,
-                 *insPD_ = nullptr, *balance_ = nullptr;
+                 *insPD_ = nullptr, *balance_ = nullptr, *movesFrom_ = nullptr, *kept_ = nullptr;
 };
 
 using Year = SideYear<Raw>;
@@ -234,9 +257,13 @@ int main(int argc, char** argv)
     auto name = [](const Year& y) { return "200-line batch shortage, " + y.label + " year"; };
     for (auto& y : years) {
         Year* year = y.get();
-        std::function<void()> prepare;
-        if (year->putBack)
-            prepare = [year] { year->Copy(); };
+        // Raw SQLite keeps a connection open on each year: the program's year is opened before
+        // the run too, so neither side's timing holds the switch from the other year.
+        const std::function<void()> prepare = [year] {
+            if (year->putBack)
+                year->Copy();
+            UseProgramYear(year->program);
+        };
         table.Add(name(*year), [&, year] { return ProgramSave(year->program, DrawLines(programRnd)); },
                   [&, year] { return year->rawSide->Save(DrawLines(rawRnd)); }, 0, prepare);
     }

@@ -153,6 +153,15 @@ TEST(DbFunctions, AccessFunctionsAnswerAsQueriesExpect)
         {"UCASE('abc d')", "ABC D"},
         {"LCASE('ABC')", "abc"},
         {"UCASE(NULL)", "<null>"},
+        // Only letters change: the characters beside 'a'-'z' and 'A'-'Z' stay.
+        {"UCASE('az@[`{AZ')", "AZ@[`{AZ"},
+        {"LCASE('AZ@[`{az')", "az@[`{az"},
+        {"UCASE('ABC')", "ABC"},
+        {"UCASE('')", ""},
+        // Letters beyond ASCII, and a number's text.
+        {"UCASE('d' || char(233) || 'f')", "D\xC9" "F"},
+        {"LCASE('D' || char(201) || 'F')", "d\xE9" "f"},
+        {"UCASE(12.5)", "12.5"},
         {"NZ(NULL, 0)", "0"},
         {"NZ(NULL)", ""},
         {"NZ('x', 'y')", "x"},

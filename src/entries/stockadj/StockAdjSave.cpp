@@ -2,16 +2,19 @@
 
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
+#include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/StockOnHand.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
+#include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace entries::stockadj {
 
@@ -91,16 +94,32 @@ TradeDoc Rows(db::Connection& cn, const StockAdjDoc& doc, const StockAdjType& ty
 
 constexpr double kQtyEpsilon = 0.0000001;
 
-// The balances of a shortage's batches in its godown at the year's end.
-std::map<std::int32_t, double> YearEndBalances(db::Connection& cn, const TradeDoc& rows, std::int32_t gdnId)
+// The balances of a shortage's batches in its godown at the end of `date`, every batch read
+// in one statement (one without rows: 0).
+std::map<std::int32_t, double> BatchBalances(db::Connection& cn, const TradeDoc& rows, std::int32_t gdnId,
+                                             const QDate& date)
 {
     lib::AppState& s = App::state();
     std::map<std::int32_t, double> out;
     for (const TradeDocLine& l : rows.lines)
-        if (l.batch && !out.count(l.batch->prdEntId))
-            out[l.batch->prdEntId] = lib::BatchOnHandOrThrow(cn, s.intNewId, s.intOldId, l.batch->prdEntId, s.dtYrToDt,
-                                                             {std::int16_t(gdnId), std::int16_t(s.intLocId)});
+        if (l.batch)
+            out.emplace(l.batch->prdEntId, 0.0);
+    if (out.empty())
+        return out;
+    std::vector<std::int32_t> ids;
+    ids.reserve(out.size());
+    for (const auto& [prdEntId, balance] : out)
+        ids.push_back(prdEntId);
+    for (const auto& [prdEntId, balance] :
+         lib::BatchesOnHandOrThrow(cn, s.intNewId, s.intOldId, ids, date,
+                                   {std::int16_t(gdnId), std::int16_t(s.intLocId)}))
+        out[prdEntId] = balance;
     return out;
+}
+
+std::map<std::int32_t, double> YearEndBalances(db::Connection& cn, const TradeDoc& rows, std::int32_t gdnId)
+{
+    return BatchBalances(cn, rows, gdnId, App::state().dtYrToDt);
 }
 
 // A shortage's batches, its own rows written: none below 0 at the document date, and none
@@ -109,11 +128,16 @@ std::map<std::int32_t, double> YearEndBalances(db::Connection& cn, const TradeDo
 bool ShortageCovered(db::Connection& cn, const TradeDoc& rows, const StockAdjHeader& h,
                      const std::map<std::int32_t, double>& before)
 {
-    lib::AppState& s = App::state();
-    for (const auto& [prdEntId, yearEnd] : YearEndBalances(cn, rows, h.gdnId)) {
-        if (lib::BatchOnHandOrThrow(cn, s.intNewId, s.intOldId, prdEntId, h.docDate,
-                                    {std::int16_t(h.gdnId), std::int16_t(s.intLocId)}) < -kQtyEpsilon)
+    const std::map<std::int32_t, double> atDate = BatchBalances(cn, rows, h.gdnId, h.docDate);
+    for (const auto& [prdEntId, balance] : atDate)
+        if (balance < -kQtyEpsilon)
             return false;
+    // With no movement dated after the document's day, the year's end holds the same balances.
+    const bool later =
+        h.docDate > App::state().dtYrToDt ||
+        lib::GetScalarOrThrow(cn, QStringLiteral("Select ") + lib::MovesFromSql(), {lib::stock::DayAfter(h.docDate)})
+                .toInt() != 0;
+    for (const auto& [prdEntId, yearEnd] : later ? YearEndBalances(cn, rows, h.gdnId) : atDate) {
         const auto old = before.find(prdEntId);
         if (yearEnd < -kQtyEpsilon && (old == before.end() || yearEnd < old->second - kQtyEpsilon))
             return false;

@@ -37,18 +37,52 @@ void resultValue(sqlite3_context* ctx, sqlite3_value* v)
     sqlite3_result_value(ctx, v);
 }
 
+// A text of ASCII characters alone with its letters made upper or lower case byte by byte, which
+// is what QString's toUpper and toLower give for it, without the round trip through UTF-16 (a
+// look-up by Ucase(column) calls it on every row it walks). False for any other value: Qt's
+// mapping takes it.
+bool asciiCase(sqlite3_context* ctx, sqlite3_value* v, bool upper)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const unsigned char* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    const unsigned char from = upper ? 'a' : 'A';
+    bool changes = false;
+    for (int i = 0; i < n; ++i) {
+        if (t[i] >= 0x80)
+            return false;
+        changes = changes || (t[i] >= from && t[i] <= from + 25);
+    }
+    if (!changes) {
+        sqlite3_result_value(ctx, v);
+        return true;
+    }
+    auto* out = static_cast<char*>(sqlite3_malloc(n));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return true;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = char(t[i] >= from && t[i] <= from + 25 ? t[i] ^ 0x20 : t[i]);
+    sqlite3_result_text(ctx, out, n, sqlite3_free);
+    return true;
+}
+
 void fnUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    resultText(ctx, argValue(argv[0]).toString().toUpper());
+    if (!asciiCase(ctx, argv[0], true))
+        resultText(ctx, argValue(argv[0]).toString().toUpper());
 }
 
 void fnLcase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    resultText(ctx, argValue(argv[0]).toString().toLower());
+    if (!asciiCase(ctx, argv[0], false))
+        resultText(ctx, argValue(argv[0]).toString().toLower());
 }
 
 // Nz(value[, ifNull]): the value, or ifNull (the empty text when not given) for Null.
