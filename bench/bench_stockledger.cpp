@@ -275,19 +275,20 @@ public:
     // written. The lines read, the opening among them, at most kFirstScreenLines.
     double FirstScreen(int p)
     {
-        sqlite3_bind_int(opening_, 1, p);
-        sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
-        const double opening = StepDouble(opening_) != 0 ? 1 : 0;
-        sqlite3_bind_int(firstLines_, 1, p);
-        sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
-        const double lines = opening + ReadAllRows(firstLines_);
-        return std::min<double>(lines, bench::kFirstScreenLines);
+        const double opening = FirstOpening(p);
+        return std::min<double>(opening + ReadAllRows(firstLines_), bench::kFirstScreenLines);
     }
     // The painted floor of that first screen: the opening sum, and the first lines drawn once
     // as a bare page (bench::GlyphPage) in the ledger's columns (date, number, party, quantity,
     // rate), the opening's line among them.
     double FirstPage(int p)
+    {
+        const double opening = FirstOpening(p);
+        return std::min<double>(opening + page_.Paint(firstLines_, {1, 2, 4, 5, 6}), bench::kFirstScreenLines);
+    }
+    // A first screen's opening sum read (1 when the product has an opening line, else 0) and
+    // its first lines' statement bound.
+    double FirstOpening(int p)
     {
         sqlite3_bind_int(opening_, 1, p);
         sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
@@ -295,8 +296,7 @@ public:
         sqlite3_bind_int(firstLines_, 1, p);
         sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
-        const double lines = opening + page_.Paint(firstLines_, {1, 2, 4, 5, 6});
-        return std::min<double>(lines, bench::kFirstScreenLines);
+        return opening;
     }
 
     // The first screen of the tree (free: of the free quantity) over main group 1: its

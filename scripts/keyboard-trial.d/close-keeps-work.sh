@@ -9,10 +9,8 @@ ALL_SCENARIOS+=" close-keeps-work"
 scenario_close_keeps_work() {
     local year before
     year=$(year_file)
-    before=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
-    key alt+e a Return                  # Entries > Sales Invoice - Retail
-    wait_in "Sales Bill"
-    key Return Return Return Return     # a walk-in bill: patient, doctor, address and city left empty
+    before=$(last_walk_in)
+    walk_in_bill                        # Entries > Sales Invoice - Retail, a walk-in bill
     typed "C"; key Return               # CETIRIZINE 10 from the product picker
     typed "1"; key Return
     typed "I"; key Return               # IBUPROFEN 400
@@ -34,7 +32,7 @@ scenario_close_keeps_work() {
     idle
     close_window
     local sp
-    sp=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
+    sp=$(last_walk_in)
     [ "$sp" -gt "$before" ] || fail "the bill kept after the closes was not saved"
     local got
     got=$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select group_concat(line, '|') from (select p.PrdName || ':' || d.Qty as line from SPDet d join m.PrdMst p on p.PrdId = d.PrdId where d.SPId = $sp order by d.SrNo)" | sed 's/\.0\([:|]\|$\)/\1/g')

@@ -10,21 +10,15 @@ ALL_SCENARIOS+=" numbers-in-range"
 scenario_numbers_in_range() {
     local year before
     year=$(year_file)
-    before=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
-    key alt+e a Return                  # Entries > Sales Invoice - Retail
-    wait_in "Sales Bill"
-    key Return Return Return Return     # a walk-in bill: patient, doctor, address and city left empty
+    before=$(last_walk_in)
+    walk_in_bill                        # Entries > Sales Invoice - Retail, a walk-in bill
     typed "C"; key Return               # CETIRIZINE 10 from the product picker
     typed "10000000000000"; key Return
     acknowledge "Validation message"    # "Line 1, Qty: 10000000000000 is beyond ..."
     detour ctrl+a                       # the typing stays in the cell, selected to be typed over
     typed "1"; key Return
-    key F6                              # Save
-    idle
-    close_window
-    local sp
-    sp=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
-    [ "$sp" -gt "$before" ] || fail "no walk-in bill was saved"
+    save_walk_in "$before"              # Save (F6)
+    local sp=$WALK_IN
     local got
     got=$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select group_concat(line, '|') || '|' from (select p.PrdName || ':' || d.Qty || ':' || d.Rate as line from SPDet d join m.PrdMst p on p.PrdId = d.PrdId where d.SPId = $sp order by d.SrNo)" | sed 's/\.0\([:|]\)/\1/g')
     check "bill lines after the refused quantities" "$got" "CETIRIZINE 10:1:9|"

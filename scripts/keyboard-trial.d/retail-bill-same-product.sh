@@ -12,14 +12,12 @@ ALL_SCENARIOS+=" retail-bill-same-product"
 scenario_retail_bill_same_product() {
     local year before godown first
     year=$(year_file)
-    before=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
+    before=$(last_walk_in)
     # The walk-in bills' godown (the retail-bill scenario's) and what OB1 holds there now.
     godown=$(sql "$year" "select GdnId from SP where DocId = 210 order by SPId desc limit 1")
     first=$(sql "$year" "select cast(coalesce(sum(Qty), 0) as integer) from BatchBal where GdnId = ${godown:-0} and PrdEntId = (select PrdEntId from PrdEnt where RgEntNo = 'OB1')")
     [ "${first:-0}" -gt 0 ] || fail "the batch OB1 holds nothing in the walk-in bills' godown"
-    key alt+e a Return                  # Entries > Sales Invoice - Retail
-    wait_in "Sales Bill"
-    key Return Return Return Return     # a walk-in bill: patient, doctor, address and city left empty
+    walk_in_bill                        # Entries > Sales Invoice - Retail, a walk-in bill
     typed "P"; key Return               # PARACETAMOL 500: the picker, then the batch chooser
     typed "$((first + 1))"; key Return  # spread: OB1 whole, PB2 1, a line each
     key Return                          # on to the next line's product
@@ -29,12 +27,8 @@ scenario_retail_bill_same_product() {
     typed "2"; key Return               # onto PB2's line
     typed "PAR"; key Return
     typed "1"; key Return
-    key F6                              # Save
-    idle
-    close_window
-    local sp
-    sp=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
-    [ "$sp" -gt "$before" ] || fail "no walk-in bill was saved"
+    save_walk_in "$before"              # Save (F6)
+    local sp=$WALK_IN
     # The rows: product, batch, quantity and rate (the MRP of a walk-in bill) in line order.
     local want="PARACETAMOL 500:OB1:$first:14|PARACETAMOL 500:PB2:4:14|CETIRIZINE 10::1:9|"
     check "same product bill lines" "$(batch_lines "$sp")" "$want"

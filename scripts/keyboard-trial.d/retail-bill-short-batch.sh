@@ -21,10 +21,8 @@ scenario_retail_bill_short_batch() {
     short=$(sql "$year" "select cast(sum(Qty) as integer) from BatchBal where PrdEntId = (select PrdEntId from PrdEnt where RgEntNo = 'OA1')")
     [ "${short:-0}" -gt 0 ] || fail "the batch OA1 holds nothing to run short of"
     local before
-    before=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
-    key alt+e a Return                  # Entries > Sales Invoice - Retail
-    wait_in "Sales Bill"
-    key Return Return Return Return     # a walk-in bill: patient, doctor, address and city left empty
+    before=$(last_walk_in)
+    walk_in_bill                        # Entries > Sales Invoice - Retail, a walk-in bill
     local line letters product qty rate
     for line in "${SHORT_BATCH_LINES[@]}"; do
         IFS=: read -r letters product qty rate <<<"$line"
@@ -39,12 +37,8 @@ scenario_retail_bill_short_batch() {
             if [ -n "$rate" ]; then typed "$rate"; key Return; fi ;;
         esac
     done
-    key F6                              # Save
-    idle
-    close_window
-    local sp
-    sp=$(sql "$year" "select coalesce(max(SPId), 0) from SP where DocId = 210")
-    [ "$sp" -gt "$before" ] || fail "no walk-in bill was saved"
+    save_walk_in "$before"              # Save (F6)
+    local sp=$WALK_IN
     # The rows: product, batch, quantity and rate (the MRP of a walk-in bill) in the order typed.
     local want="PARACETAMOL 500:OB1:2:14|AMOXICILLIN 250:OA1:$short:45|AMOXICILLIN 250:AB2:2:45|CETIRIZINE 10::1:9|IBUPROFEN 400::4:24|DOLO 650::1:15|"
     check "short batch bill lines" "$(batch_lines "$sp")" "$want"
