@@ -257,6 +257,31 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
                           [&] { return GetCnvQty(newId, prdId, int(row->second), 0, 1); });
 }
 
+namespace {
+
+// The size of a unit of a product in base units, read once for all the lines that ask.
+double UnitSize(std::map<std::pair<std::int32_t, std::int16_t>, double>& sizes, std::int16_t newId,
+                std::int32_t prdId, std::int16_t unitId)
+{
+    const auto known = sizes.find({prdId, unitId});
+    if (known != sizes.end())
+        return known->second;
+    return sizes.emplace(std::pair{prdId, unitId}, GetCnvQty(newId, prdId, int(unitId), 0, 1)).first->second;
+}
+
+} // namespace
+
+BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId)
+{
+    if (const auto known = rates_.find(prdEntId); known != rates_.end())
+        return known->second;
+    BatchInRates rates;
+    if (const auto any = AnyGodownInward(cn_, newId_, oldId_, prdEntId, date_))
+        rates = InRatesPerBase(any->mrp, any->rate1, any->rate2, any->unitId,
+                               [&] { return UnitSize(sizes_, newId_, prdId, any->unitId); });
+    return rates_.emplace(prdEntId, rates).first->second;
+}
+
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
                                                                              std::int16_t locId)
@@ -289,17 +314,11 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext())
         lines.push_back({BatchGodownKey(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())), rs[2].toDouble(),
                          rs[3].toDouble(), rs[4].toDouble(), std::int16_t(rs[5].toInt()), std::int32_t(rs[6].toInt())});
-    // The size of a unit of a product, read once for all its batches' lines.
     std::map<std::pair<std::int32_t, std::int16_t>, double> sizes;
     std::unordered_map<std::int64_t, BatchInRates> out;
     for (const Line& l : lines)
-        out.emplace(l.key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {
-                        const auto known = sizes.find({l.prdId, l.unitId});
-                        if (known != sizes.end())
-                            return known->second;
-                        return sizes.emplace(std::pair{l.prdId, l.unitId}, GetCnvQty(newId, l.prdId, int(l.unitId), 0, 1))
-                            .first->second;
-                    }));
+        out.emplace(l.key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
+                                          [&] { return UnitSize(sizes, newId, l.prdId, l.unitId); }));
     return out;
 }
 

@@ -272,6 +272,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         }
         const CarryRates rates(by);
         const auto inRates = lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId);
+        lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt);
         // The tax type and rate of each product's latest purchase line.
         const auto taxOf = lib::stock::LatestDocLines(s.cnYear, QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), stocked,
                                                       newId, s.intOldId, s.dtYrToDt,
@@ -292,12 +293,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                             QString::number(t == taxOf.end() ? 0 : int(db::Val(t->second[0].toString().left(1))));
                 r.taxRate = t == taxOf.end() ? 0 : t->second[1].toDouble();
                 // A batch without an inward line of its own in the godown (moved there by a
-                // transfer) carries the rates it came with, read for it alone.
+                // transfer) carries the rates it came with, read once for the batch.
                 const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId));
-                const lib::BatchInRates got =
-                    in != inRates.end() ? in->second
-                                        : lib::GetBatchInRates(s.cnYear, newId, s.intOldId, r.prdId, r.prdEntId,
-                                                               s.dtYrToDt, r.gdnId, s.intLocId);
+                const lib::BatchInRates got = in != inRates.end() ? in->second : elsewhere.Of(r.prdId, r.prdEntId);
                 r.rate1 = got.rate1;
                 r.rate2 = got.rate2;
                 r.mrp = got.mrp;
