@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -363,6 +364,25 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             std::int32_t next = 0;
         };
         std::unordered_map<std::int32_t, Carried> carriedOf;
+        // New lines and movements go in many at a time. A line or movement made in this run
+        // can be met again (two batches of the open year on one line of the next), so the rows
+        // held are written before any row is changed or removed.
+        lib::RowBatch lineInserts(nx, QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, "
+                                                     "GdnId, Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
+                                                     "PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, "
+                                                     "Rate3, Rate4, Rate5, TaxType, TaxRate, TaxVal) values (?, ?, ?, 99, "
+                                                     "?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '', ?, ?, '', '', '', ?, 1, ?, ?, "
+                                                     "?, 0, 0, ?, ?, 0)"));
+        lib::RowBatch moveInserts(nx, QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, "
+                                                     "GdnId, LocId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, "
+                                                     "PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, "
+                                                     "Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, "
+                                                     "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"));
+        const auto change = [&](const QString& sql, const db::Params& params) {
+            lineInserts.Flush();
+            moveInserts.Flush();
+            nx.Execute(sql, params);
+        };
 
         Tell(progress, 0, products);
         int done = 0;
@@ -380,12 +400,12 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     c.next = book.Find(line);
                 if (c.next != 0) {
                     if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
-                        nx.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
+                        change(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
                         moveOf.erase(m);
                     }
                 }
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second.id});
+                    change(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second.id});
                     lineOf.erase(l);
                 }
             } else {
@@ -400,24 +420,19 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                        Holds(o.expiry, r.expiry) && Holds(o.rate1, r.rate1) && Holds(o.rate2, r.rate2) &&
                                        Holds(o.mrp, r.mrp) && Holds(o.taxType, r.taxType) && Holds(o.taxRate, r.taxRate);
                     if (!holds)
-                        nx.Execute(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
-                                                  "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
-                                                  "PrdExt2 = ?, PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
-                                                  "CostId = 1, Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, "
-                                                  "TaxType = ?, TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
-                                   {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
-                                    s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
+                        change(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
+                                              "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
+                                              "PrdExt2 = ?, PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
+                                              "CostId = 1, Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, "
+                                              "TaxType = ?, TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
+                               {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
+                                s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
                 } else {
                     // A new line is written whole at once.
                     stkId = stkIds.Take();
-                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, "
-                                              "Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, "
-                                              "PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, Rate4, Rate5, "
-                                              "TaxType, TaxRate, TaxVal) values (?, ?, ?, 99, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                              "'1', '', ?, ?, '', '', '', ?, 1, ?, ?, ?, 0, 0, ?, ?, 0)"),
-                               {stkId, newId, nxtOld, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.qty, r.unitId,
-                                r.rate, r.qty, r.rate, r.number, r.expiry, s.intUserId, r.rate1, r.rate2, r.mrp,
-                                r.taxType, r.taxRate});
+                    lineInserts.Add({stkId, newId, nxtOld, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.qty, r.unitId,
+                                     r.rate, r.qty, r.rate, r.number, r.expiry, s.intUserId, r.rate1, r.rate2, r.mrp,
+                                     r.taxType, r.taxRate});
                     lineOf.emplace(key, Line{stkId});
                 }
                 // The movement is written whole at once: the running batch balance of the
@@ -428,28 +443,25 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                        Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.rate1, r.rate1) &&
                                        Holds(o.rate2, r.rate2) && Holds(o.mrp, r.mrp);
                     if (!holds)
-                        nx.Execute(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
-                                                  "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
-                                                  "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
-                                                  "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
-                                                  "where PrdEntDetId = ?"),
-                                   {stkId, nxtFrom, r.qty, r.unitId, r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp,
-                                    s.intUserId, o.id});
+                        change(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
+                                              "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
+                                              "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
+                                              "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
+                                              "where PrdEntDetId = ?"),
+                               {stkId, nxtFrom, r.qty, r.unitId, r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp,
+                                s.intUserId, o.id});
                 } else {
                     const std::int64_t moveId = moveIds.Take();
-                    nx.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, GdnId, "
-                                              "LocId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, "
-                                              "UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
-                                              "MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, ?, 0, 0, 0, "
-                                              "?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"),
-                               {moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
-                                r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
+                    moveInserts.Add({moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
+                                     r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
                     moveOf.emplace(lib::BatchGodownKey(c.next, r.gdnId), Move{moveId});
                 }
             }
             if (r.lastOfProduct)
                 Tell(progress, ++done, products);
         }
+        lineInserts.Flush();
+        moveInserts.Flush();
     });
 }
 
