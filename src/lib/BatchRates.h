@@ -32,6 +32,12 @@ double GetBatchRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, 
 // The same inside a save (on cnYear): no box, db::DbError.
 double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId, const QDate& date,
                            std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
+// GetBatchRateOrThrow's Rate1 and Rate2 at once, read from the one row both come from.
+struct LineBatchRates {
+    double rate1 = 0, rate2 = 0;
+};
+LineBatchRates GetBatchLineRatesOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                                        const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId);
 
 // The asked rate (1 MRPRate, 2 Rate1, 3 Rate2) of the batch's first inward line (no transfer
 // in) on or before the date in the godown and location, per base unit; where there is none,

@@ -137,10 +137,9 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
         const QDate docDate = l[2].toDate();
         const std::int16_t gdnId = std::int16_t(l[17].toInt());
         const std::int16_t unitId = std::int16_t(l[13].toInt());
-        const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
-                                                                    gdnId, s.intLocId, lib::kBatchRate1));
-        const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
-                                                                    gdnId, s.intLocId, lib::kBatchRate2));
+        const lib::LineBatchRates rates =
+            lib::GetBatchLineRatesOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId, gdnId, s.intLocId);
+        const double rate1 = lib::RoundAmt(rates.rate1), rate2 = lib::RoundAmt(rates.rate2);
         cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                   "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
                                   "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
@@ -194,10 +193,9 @@ lib::Result<int> FillBatchRows(const Progress& progress)
             const std::int32_t prdEntId = book.Make({prdId, o[2].toString(), o[3].toString(), true}).prdEntId;
             const std::int16_t gdnId = std::int16_t(o[4].toInt());
             const std::int16_t unitId = std::int16_t(o[7].toInt());
-            const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,
-                                                                        unitId, gdnId, s.intLocId, lib::kBatchRate1));
-            const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,
-                                                                        unitId, gdnId, s.intLocId, lib::kBatchRate2));
+            const lib::LineBatchRates rates =
+                lib::GetBatchLineRatesOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt, unitId, gdnId, s.intLocId);
+            const double rate1 = lib::RoundAmt(rates.rate1), rate2 = lib::RoundAmt(rates.rate2);
             cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                       "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
                                       "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
