@@ -127,12 +127,18 @@ int LevelOf(const QString& text)
 
 } // namespace
 
-double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId, const QDate& date,
-                           std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which)
+namespace {
+
+// The rates GetBatchRateOrThrow reads, one column or the two a line takes (Rate1 and Rate2, in
+// one read of the same row).
+const char* const kLatestRateColumns[] = {"PrdRate", "MRPRate", "Rate1", "Rate2", "Rate1, Rate2"};
+constexpr std::size_t kRate1AndRate2 = 4;
+
+// The rates of kLatestRateColumns[c] (`count` of them) as GetBatchRateOrThrow reads each.
+std::array<double, 2> LatestBatchRatesOrThrow(std::size_t c, int count, std::int16_t newId, std::int16_t oldId,
+                                              std::int32_t prdEntId, const QDate& date, std::int16_t unitId,
+                                              std::int16_t gdnId, std::int16_t locId)
 {
-    static const char* const kColumns[] = {"PrdRate", "MRPRate", "Rate1", "Rate2"};
-    if (which < kBatchPrdRate || which > kBatchRate2)
-        return 0;
     // A save reads two rates of every line: one text per rate and combination of the filters,
     // made once. The rate is the batch's latest inward row up to the day (the latest day, then
     // the highest Rate1 and Rate2): the latest day is found by one seek per inward type on the
@@ -142,11 +148,11 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
         QStringList types;
         for (const QString& t : QString::fromLatin1(doc::kBatchInWithOpeningDocIds).split(QLatin1Char(',')))
             types << QStringLiteral("(%1)").arg(t.trimmed());
-        std::array<std::array<QString, 4>, std::size(kColumns)> texts;
+        std::array<std::array<QString, 4>, std::size(kLatestRateColumns)> texts;
         for (size_t c = 0; c < texts.size(); ++c)
             for (unsigned filters = 0; filters < texts[c].size(); ++filters)
                 texts[c][filters] =
-                    QStringLiteral("Select ") + QString::fromLatin1(kColumns[c]) +
+                    QStringLiteral("Select ") + QString::fromLatin1(kLatestRateColumns[c]) +
                     QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And PrdEntId = ?") +
                     stock::IdFilterText(filters, {"GdnId", "LocId"}) + QStringLiteral(" And DocId In (") +
                     QLatin1String(doc::kBatchInWithOpeningDocIds) +
@@ -165,25 +171,50 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
     params.push_back(stock::DayAfter(date));
     const db::Params once = params;   // the day's search takes the same values
     params.insert(params.end(), once.begin(), once.end());
-    double rate = 0;
+    std::array<double, 2> rates{};
     std::int16_t rowUnit = 0;
-    if (auto rs = cn.OpenRecordset(kSql[size_t(which - 1)][filters], params); !rs.EOF_()) {
-        rate = rs[0].toDouble();
-        rowUnit = std::int16_t(rs[1].toInt());
+    if (auto rs = cn.OpenRecordset(kSql[c][filters], params); !rs.EOF_()) {
+        for (int i = 0; i < count; ++i)
+            rates[std::size_t(i)] = rs[i].toDouble();
+        rowUnit = std::int16_t(rs[count].toInt());
     } else if (const auto any = AnyGodownInward(cn, newId, oldId, prdEntId, date)) {
         // No inward line in the godown up to the date: the batch's own rates all the same.
-        const double rates[] = {any->prdRate, any->mrp, any->rate1, any->rate2};
-        rate = rates[which - 1];
+        const double of[] = {any->prdRate, any->mrp, any->rate1, any->rate2};
+        rates = c == kRate1AndRate2 ? std::array<double, 2>{any->rate1, any->rate2} : std::array<double, 2>{of[c], 0};
         rowUnit = any->unitId;
     } else {
+        return {};
+    }
+    std::optional<std::int32_t> prdId;
+    for (int i = 0; i < count; ++i) {
+        double& rate = rates[std::size_t(i)];
+        if (rate > 0 && unitId != rowUnit) {
+            if (!prdId)
+                prdId = std::int32_t(
+                    GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId})
+                        .toInt());
+            rate = GetCnvRateOrThrow(newId, *prdId, int(rowUnit), int(unitId), 1, rate);
+        }
+    }
+    return rates;
+}
+
+} // namespace
+
+double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId, const QDate& date,
+                           std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which)
+{
+    if (which < kBatchPrdRate || which > kBatchRate2)
         return 0;
-    }
-    if (rate > 0 && unitId != rowUnit) {
-        const auto prdId = std::int32_t(
-            GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
-        rate = GetCnvRateOrThrow(newId, prdId, int(rowUnit), int(unitId), 1, rate);
-    }
-    return rate;
+    return LatestBatchRatesOrThrow(std::size_t(which - 1), 1, newId, oldId, prdEntId, date, unitId, gdnId, locId)[0];
+}
+
+LineBatchRates GetBatchLineRatesOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                                        const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId)
+{
+    const auto rates =
+        LatestBatchRatesOrThrow(kRate1AndRate2, 2, newId, oldId, prdEntId, date, unitId, gdnId, locId);
+    return {rates[0], rates[1]};
 }
 
 double GetBatchRate(db::Connection&, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
@@ -257,6 +288,31 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
                           [&] { return GetCnvQty(newId, prdId, int(row->second), 0, 1); });
 }
 
+namespace {
+
+// The size of a unit of a product in base units, read once for all the lines that ask.
+double UnitSize(std::map<std::pair<std::int32_t, std::int16_t>, double>& sizes, std::int16_t newId,
+                std::int32_t prdId, std::int16_t unitId)
+{
+    const auto known = sizes.find({prdId, unitId});
+    if (known != sizes.end())
+        return known->second;
+    return sizes.emplace(std::pair{prdId, unitId}, GetCnvQty(newId, prdId, int(unitId), 0, 1)).first->second;
+}
+
+} // namespace
+
+BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId)
+{
+    if (const auto known = rates_.find(prdEntId); known != rates_.end())
+        return known->second;
+    BatchInRates rates;
+    if (const auto any = AnyGodownInward(cn_, newId_, oldId_, prdEntId, date_))
+        rates = InRatesPerBase(any->mrp, any->rate1, any->rate2, any->unitId,
+                               [&] { return UnitSize(sizes_, newId_, prdId, any->unitId); });
+    return rates_.emplace(prdEntId, rates).first->second;
+}
+
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
                                                                              std::int16_t locId)
@@ -289,17 +345,11 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext())
         lines.push_back({BatchGodownKey(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())), rs[2].toDouble(),
                          rs[3].toDouble(), rs[4].toDouble(), std::int16_t(rs[5].toInt()), std::int32_t(rs[6].toInt())});
-    // The size of a unit of a product, read once for all its batches' lines.
     std::map<std::pair<std::int32_t, std::int16_t>, double> sizes;
     std::unordered_map<std::int64_t, BatchInRates> out;
     for (const Line& l : lines)
-        out.emplace(l.key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {
-                        const auto known = sizes.find({l.prdId, l.unitId});
-                        if (known != sizes.end())
-                            return known->second;
-                        return sizes.emplace(std::pair{l.prdId, l.unitId}, GetCnvQty(newId, l.prdId, int(l.unitId), 0, 1))
-                            .first->second;
-                    }));
+        out.emplace(l.key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
+                                          [&] { return UnitSize(sizes, newId, l.prdId, l.unitId); }));
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 
 namespace lib {
@@ -31,6 +32,12 @@ double GetBatchRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, 
 // The same inside a save (on cnYear): no box, db::DbError.
 double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId, const QDate& date,
                            std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
+// GetBatchRateOrThrow's Rate1 and Rate2 at once, read from the one row both come from.
+struct LineBatchRates {
+    double rate1 = 0, rate2 = 0;
+};
+LineBatchRates GetBatchLineRatesOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                                        const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId);
 
 // The asked rate (1 MRPRate, 2 Rate1, 3 Rate2) of the batch's first inward line (no transfer
 // in) on or before the date in the godown and location, per base unit; where there is none,
@@ -52,6 +59,25 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
                                                                              std::int16_t locId);
+// GetBatchInRates of the batches GetBatchInRatesByGodownOrThrow leaves absent in a godown (no
+// inward line of their own there): the rates a batch carries from any godown, which are the
+// same in each such godown, so each batch is read once, and each product's unit size once.
+// Throws db::DbError.
+class BatchInRatesElsewhere {
+public:
+    BatchInRatesElsewhere(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date)
+        : cn_(cn), newId_(newId), oldId_(oldId), date_(date)
+    {
+    }
+    BatchInRates Of(std::int32_t prdId, std::int32_t prdEntId);
+
+private:
+    db::Connection& cn_;
+    std::int16_t newId_, oldId_;
+    QDate date_;
+    std::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
+    std::map<std::pair<std::int32_t, std::int16_t>, double> sizes_;   // product and unit -> its size
+};
 // BasRate of the batch's first outward line on or before the date; 0 when none. Throws.
 double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                        std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);

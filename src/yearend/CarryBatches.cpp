@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -136,10 +137,9 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
         const QDate docDate = l[2].toDate();
         const std::int16_t gdnId = std::int16_t(l[17].toInt());
         const std::int16_t unitId = std::int16_t(l[13].toInt());
-        const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
-                                                                    gdnId, s.intLocId, lib::kBatchRate1));
-        const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
-                                                                    gdnId, s.intLocId, lib::kBatchRate2));
+        const lib::LineBatchRates rates =
+            lib::GetBatchLineRatesOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId, gdnId, s.intLocId);
+        const double rate1 = lib::RoundAmt(rates.rate1), rate2 = lib::RoundAmt(rates.rate2);
         cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                   "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
                                   "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
@@ -193,10 +193,9 @@ lib::Result<int> FillBatchRows(const Progress& progress)
             const std::int32_t prdEntId = book.Make({prdId, o[2].toString(), o[3].toString(), true}).prdEntId;
             const std::int16_t gdnId = std::int16_t(o[4].toInt());
             const std::int16_t unitId = std::int16_t(o[7].toInt());
-            const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,
-                                                                        unitId, gdnId, s.intLocId, lib::kBatchRate1));
-            const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,
-                                                                        unitId, gdnId, s.intLocId, lib::kBatchRate2));
+            const lib::LineBatchRates rates =
+                lib::GetBatchLineRatesOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt, unitId, gdnId, s.intLocId);
+            const double rate1 = lib::RoundAmt(rates.rate1), rate2 = lib::RoundAmt(rates.rate2);
             cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                       "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
                                       "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
@@ -272,6 +271,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         }
         const CarryRates rates(by);
         const auto inRates = lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId);
+        lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt);
         // The tax type and rate of each product's latest purchase line.
         const auto taxOf = lib::stock::LatestDocLines(s.cnYear, QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), stocked,
                                                       newId, s.intOldId, s.dtYrToDt,
@@ -292,12 +292,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                             QString::number(t == taxOf.end() ? 0 : int(db::Val(t->second[0].toString().left(1))));
                 r.taxRate = t == taxOf.end() ? 0 : t->second[1].toDouble();
                 // A batch without an inward line of its own in the godown (moved there by a
-                // transfer) carries the rates it came with, read for it alone.
+                // transfer) carries the rates it came with, read once for the batch.
                 const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId));
-                const lib::BatchInRates got =
-                    in != inRates.end() ? in->second
-                                        : lib::GetBatchInRates(s.cnYear, newId, s.intOldId, r.prdId, r.prdEntId,
-                                                               s.dtYrToDt, r.gdnId, s.intLocId);
+                const lib::BatchInRates got = in != inRates.end() ? in->second : elsewhere.Of(r.prdId, r.prdEntId);
                 r.rate1 = got.rate1;
                 r.rate2 = got.rate2;
                 r.mrp = got.mrp;
@@ -365,6 +362,25 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             std::int32_t next = 0;
         };
         std::unordered_map<std::int32_t, Carried> carriedOf;
+        // New lines and movements go in many at a time. A line or movement made in this run
+        // can be met again (two batches of the open year on one line of the next), so the rows
+        // held are written before any row is changed or removed.
+        lib::RowBatch lineInserts(nx, QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, "
+                                                     "GdnId, Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
+                                                     "PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, "
+                                                     "Rate3, Rate4, Rate5, TaxType, TaxRate, TaxVal) values (?, ?, ?, 99, "
+                                                     "?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '', ?, ?, '', '', '', ?, 1, ?, ?, "
+                                                     "?, 0, 0, ?, ?, 0)"));
+        lib::RowBatch moveInserts(nx, QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, "
+                                                     "GdnId, LocId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, "
+                                                     "PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, "
+                                                     "Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, "
+                                                     "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"));
+        const auto change = [&](const QString& sql, const db::Params& params) {
+            lineInserts.Flush();
+            moveInserts.Flush();
+            nx.Execute(sql, params);
+        };
 
         Tell(progress, 0, products);
         int done = 0;
@@ -382,12 +398,12 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     c.next = book.Find(line);
                 if (c.next != 0) {
                     if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
-                        nx.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
+                        change(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
                         moveOf.erase(m);
                     }
                 }
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second.id});
+                    change(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second.id});
                     lineOf.erase(l);
                 }
             } else {
@@ -402,24 +418,19 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                        Holds(o.expiry, r.expiry) && Holds(o.rate1, r.rate1) && Holds(o.rate2, r.rate2) &&
                                        Holds(o.mrp, r.mrp) && Holds(o.taxType, r.taxType) && Holds(o.taxRate, r.taxRate);
                     if (!holds)
-                        nx.Execute(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
-                                                  "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
-                                                  "PrdExt2 = ?, PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
-                                                  "CostId = 1, Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, "
-                                                  "TaxType = ?, TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
-                                   {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
-                                    s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
+                        change(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
+                                              "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
+                                              "PrdExt2 = ?, PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
+                                              "CostId = 1, Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, "
+                                              "TaxType = ?, TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
+                               {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
+                                s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
                 } else {
                     // A new line is written whole at once.
                     stkId = stkIds.Take();
-                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, "
-                                              "Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, "
-                                              "PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, Rate4, Rate5, "
-                                              "TaxType, TaxRate, TaxVal) values (?, ?, ?, 99, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                              "'1', '', ?, ?, '', '', '', ?, 1, ?, ?, ?, 0, 0, ?, ?, 0)"),
-                               {stkId, newId, nxtOld, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.qty, r.unitId,
-                                r.rate, r.qty, r.rate, r.number, r.expiry, s.intUserId, r.rate1, r.rate2, r.mrp,
-                                r.taxType, r.taxRate});
+                    lineInserts.Add({stkId, newId, nxtOld, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.qty, r.unitId,
+                                     r.rate, r.qty, r.rate, r.number, r.expiry, s.intUserId, r.rate1, r.rate2, r.mrp,
+                                     r.taxType, r.taxRate});
                     lineOf.emplace(key, Line{stkId});
                 }
                 // The movement is written whole at once: the running batch balance of the
@@ -430,28 +441,25 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                        Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.rate1, r.rate1) &&
                                        Holds(o.rate2, r.rate2) && Holds(o.mrp, r.mrp);
                     if (!holds)
-                        nx.Execute(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
-                                                  "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
-                                                  "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
-                                                  "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
-                                                  "where PrdEntDetId = ?"),
-                                   {stkId, nxtFrom, r.qty, r.unitId, r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp,
-                                    s.intUserId, o.id});
+                        change(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
+                                              "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
+                                              "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
+                                              "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
+                                              "where PrdEntDetId = ?"),
+                               {stkId, nxtFrom, r.qty, r.unitId, r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp,
+                                s.intUserId, o.id});
                 } else {
                     const std::int64_t moveId = moveIds.Take();
-                    nx.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, GdnId, "
-                                              "LocId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, "
-                                              "UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
-                                              "MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, ?, 0, 0, 0, "
-                                              "?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"),
-                               {moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
-                                r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
+                    moveInserts.Add({moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
+                                     r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
                     moveOf.emplace(lib::BatchGodownKey(c.next, r.gdnId), Move{moveId});
                 }
             }
             if (r.lastOfProduct)
                 Tell(progress, ++done, products);
         }
+        lineInserts.Flush();
+        moveInserts.Flush();
     });
 }
 

@@ -113,21 +113,44 @@ struct DocRefHash {
     std::size_t operator()(const DocRef& k) const { return qHashMulti(0, k.docId, k.docNo, k.pref); }
 };
 
-billwise::DocKey KeyOf(const db::Recordset& rs, billwise::Paise amount)
+// The place of a column in a recordset, found by name once for all its rows. Throws
+// db::DbError for a column the recordset lacks.
+int ColumnAt(const db::Recordset& rs, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    const int i = rs.FieldIndex(n);
+    if (i < 0)
+        rs.Field(n);   // throws, naming the column
+    return i;
+}
+
+// The places of an item's (or adjustment's) columns in a recordset of whole rows.
+struct ItemColumns {
+    explicit ItemColumns(const db::Recordset& rs)
+    {
+        const auto at = [&](const char* name) { return ColumnAt(rs, name); };
+        newId = at("NewId"), oldId = at("OldId"), actId = at("ActId"), actEffect = at("ActEffect");
+        locId = at("LocId"), docId = at("DocId"), docPref = at("DocPref"), docNo = at("DocNo");
+        docDate = at("DocDate"), dueDate = at("DueDate"), file1Id = at("File1Id");
+    }
+    int newId, oldId, actId, actEffect, locId, docId, docPref, docNo, docDate, dueDate, file1Id;
+};
+
+billwise::DocKey KeyOf(const db::Recordset& rs, const ItemColumns& c, billwise::Paise amount)
 {
     billwise::DocKey k;
-    k.newId = std::int32_t(rs["NewId"].toInt());
-    k.oldId = std::int32_t(rs["OldId"].toInt());
-    k.actId = std::int32_t(rs["ActId"].toInt());
-    k.svActEff = rs["ActEffect"].toString().trimmed();
+    k.newId = std::int32_t(rs[c.newId].toInt());
+    k.oldId = std::int32_t(rs[c.oldId].toInt());
+    k.actId = std::int32_t(rs[c.actId].toInt());
+    k.svActEff = rs[c.actEffect].toString().trimmed();
     k.qnActEff = k.svActEff == billwise::kDebit ? billwise::kCredit : billwise::kDebit;
-    k.locId = std::int32_t(rs["LocId"].toInt());
-    k.docId = std::int32_t(rs["DocId"].toInt());
-    k.docPref = rs["DocPref"].toString();
-    k.docNo = rs["DocNo"].toInt();
-    k.docDate = rs["DocDate"].toDate();
-    k.dueDate = rs["DueDate"].toDate();
-    k.file1Id = rs["File1Id"].toInt();
+    k.locId = std::int32_t(rs[c.locId].toInt());
+    k.docId = std::int32_t(rs[c.docId].toInt());
+    k.docPref = rs[c.docPref].toString();
+    k.docNo = rs[c.docNo].toInt();
+    k.docDate = rs[c.docDate].toDate();
+    k.dueDate = rs[c.dueDate].toDate();
+    k.file1Id = rs[c.file1Id].toInt();
     k.amount = amount;
     return k;
 }
@@ -328,7 +351,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             for (const std::int64_t id : ids) {
                 const db::Recordset rs = nx.OpenRecordset(
                     QStringLiteral("Select * from %1 where %1Id = ?").arg(QLatin1String(table)), {id});
-                gone.push_back(KeyOf(rs, billwise::ToPaise(rs["DocAmt"].toDouble())));
+                gone.push_back(KeyOf(rs, ItemColumns(rs), billwise::ToPaise(rs["DocAmt"].toDouble())));
             }
             for (const billwise::DocKey& k : gone)
                 Require(billwise::ReleaseDocItems(nx, k));
@@ -441,9 +464,13 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                         : lib::GetNextIdOrThrow(nx, QStringLiteral("Select Max(AgA1Id) from AgA1"));
             return lastItemId;
         };
+        // The walk's columns by place, found by name once.
+        const ItemColumns columns(items);
+        const int pendingAt = ColumnAt(items, "Pending"), grpAt = ColumnAt(items, "GrpId"),
+                  rmkAt = ColumnAt(items, "DocRmk"), extAt = ColumnAt(items, "AgA1Ext");
         for (; !items.EOF_(); items.MoveNext()) {
-            const billwise::Paise pending = billwise::ToPaise(items["Pending"].toDouble());
-            const billwise::DocKey key = KeyOf(items, pending);
+            const billwise::Paise pending = billwise::ToPaise(items[pendingAt].toDouble());
+            const billwise::DocKey key = KeyOf(items, columns, pending);
             const Identity sided{key.newId, key.oldId, key.locId, key.docId, key.docNo, key.actId,
                                  texts.Of(billwise::PrefixKey(key.docPref)), texts.Of(key.svActEff)};
             const Identity whole = Whole(sided);
@@ -518,18 +545,18 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                           "DocDate = ?, DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, DocPref = ?, "
                                           "ActEffect = ?, DocRmk = ?, AgA1Ext = ? where AgA1Id = ?"),
                            {billwise::ToRupees(missing), key.locId, key.docId, key.docNo, key.docDate, key.dueDate,
-                            key.file1Id, items["GrpId"], key.actId, items["DocPref"].toString(),
-                            items["ActEffect"].toString(), items["DocRmk"].toString(), items["AgA1Ext"].toString(),
+                            key.file1Id, items[grpAt], key.actId, items[columns.docPref].toString(),
+                            items[columns.actEffect].toString(), items[rmkAt].toString(), items[extAt].toString(),
                             firstItem});
             } else {
                 const std::int64_t id = newItemId();
                 nx.Execute(QStringLiteral("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
                                           "DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
                                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {id, key.newId, key.oldId, key.locId, key.docId, items["DocPref"].toString(), key.docNo,
-                            key.docDate, key.dueDate, key.file1Id, key.actId, items["GrpId"],
-                            items["ActEffect"].toString(), billwise::ToRupees(missing), items["DocRmk"].toString(),
-                            items["AgA1Ext"].toString()});
+                           {id, key.newId, key.oldId, key.locId, key.docId, items[columns.docPref].toString(), key.docNo,
+                            key.docDate, key.dueDate, key.file1Id, key.actId, items[grpAt],
+                            items[columns.actEffect].toString(), billwise::ToRupees(missing), items[rmkAt].toString(),
+                            items[extAt].toString()});
                 held[sided].firstItem = id;
             }
         }

@@ -103,6 +103,17 @@ TEST_F(RateLookupTest, BatchRatesOfTheLatestAndFirstLines)
     EXPECT_EQ(rate(D(2010, 4, 15), lib::kBatchRate1), 10);
     EXPECT_EQ(rate(D(2010, 5, 15), lib::kBatchPrdRate, kBox), 210);
     EXPECT_EQ(rate(D(2010, 5, 15), 5), 0);
+    // A line's Rate1 and Rate2 read at once come from that one row, each converted to the unit.
+    const struct {
+        int unit;
+        double rate1, rate2;
+    } lines[] = {{kStrip, 12, 15}, {kBox, 120, 150}};
+    for (const auto& l : lines) {
+        const lib::LineBatchRates both =
+            lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(batch), D(2010, 5, 15), std::int16_t(l.unit), 0, 0);
+        EXPECT_EQ(both.rate1, l.rate1) << l.unit;
+        EXPECT_EQ(both.rate2, l.rate2) << l.unit;
+    }
     EXPECT_EQ(lib::GetBatchInRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0, 2), 10);
     EXPECT_EQ(lib::GetBatchPurRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0), 0) << "no BasRate kept";
 
@@ -148,6 +159,10 @@ TEST_F(RateLookupTest, ABatchKeepsItsRatesInAGodownOrAtADateWithoutItsInwardLine
         EXPECT_EQ(rate(lib::kBatchMRPRate), c.mrp) << c.what;
         EXPECT_EQ(rate(lib::kBatchRate1), c.rate1) << c.what;
         EXPECT_EQ(rate(lib::kBatchRate2), c.rate2) << c.what;
+        const lib::LineBatchRates line =
+            lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(batch), c.date, kStrip, c.gdnId, 1);
+        EXPECT_EQ(line.rate1, c.rate1) << c.what;
+        EXPECT_EQ(line.rate2, c.rate2) << c.what;
         const lib::BatchInRates in = lib::GetBatchInRates(year(), 1, 1, 1, std::int32_t(batch), c.date, c.gdnId, 1);
         EXPECT_EQ(in.mrp, c.inMrp) << c.what;
         EXPECT_EQ(in.rate1, c.inRate1) << c.what;
