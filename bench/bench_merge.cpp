@@ -58,11 +58,14 @@ constexpr int kMainGroups = 10;
 constexpr int kSrcCompany = 5;
 constexpr int kSrcYear = 3;
 
-// A box a run would show (none is expected: a refused row is one).
+// The box a run shows at its end, "Completed merging of data." with the log's path, is
+// answered as the clerk's OK; any other (a refused row is one) ends the benchmark.
 class Enter : public ui::BoxHandler {
 public:
     int Show(const ui::BoxRequest& box) override
     {
+        if (box.text.startsWith(QStringLiteral("Completed merging of data.\n")))
+            return ui::vbOK;
         std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
         std::exit(EXIT_FAILURE);
     }
