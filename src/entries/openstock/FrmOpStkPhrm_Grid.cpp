@@ -4,6 +4,7 @@
 #include "entries/openstock/FrmOpStkPhrm.h"
 
 #include "lib/AppState.h"
+#include "lib/BatchMaker.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdRate.h"
 #include "lib/SharedListLookup.h"
