@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "shell/frame/MainMenu.h"
+#include "support/EntryForms.h"
 #include "support/EnterOnBoxes.h"
 #include "support/Keyboard.h"
 #include "today_year_fixture.h"
@@ -30,6 +31,9 @@
 // Named, not anonymous: the test files are built together.
 namespace closing {
 
+using testsupport::EntryOf;
+using testsupport::GridOf;
+
 // The ways of closing an entry window.
 enum class Way { Escape, CloseButton, CtrlF4, FrameClose, MainClose };
 
@@ -48,22 +52,6 @@ const char* NameOf(Way way)
 // The quit questions of the entry windows.
 const QStringList kQuitQuestions{QStringLiteral("Are uou sure to exit?"), QStringLiteral("Are you sure to Quit?"),
                                  QStringLiteral("Are you sure to quit?")};
-
-entries::EntryWindow* EntryOf(QWidget* form)
-{
-    for (QObject* child : form->children())
-        if (auto* e = dynamic_cast<entries::EntryWindow*>(child))   // not a Q_OBJECT
-            return e;
-    return nullptr;
-}
-
-ui::FlexGrid* GridOf(QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto* grid = qobject_cast<ui::FlexGrid*>(w))
-            return grid;
-    return nullptr;
-}
 
 // The first text box of the window the clerk can type into, in tab order (not the series'
 // boxes, not a grid's, a list's or a date's).

@@ -30,6 +30,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "reports/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/EntryForms.h"
 #include "support/EnterOnBoxes.h"
 #include "support/Keyboard.h"
 #include "support/ReportYear.h"
@@ -68,21 +69,15 @@
 
 namespace {
 
+using testsupport::EntryOf;
+using testsupport::GridOf;
+
 // The entry windows that are not on the entry-window controller: the opening balances, the
 // opening stock and the counter.
 const QStringList kOtherEntryWindows{QStringLiteral("FrmOpenBal"), QStringLiteral("FrmOpStkPhrm"),
                                      QStringLiteral("FrmSalCounter")};
 
 using testsupport::EnterOnBoxes;
-
-// The grid the control is (or is inside), or nullptr.
-ui::FlexGrid* GridOf(QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto* grid = qobject_cast<ui::FlexGrid*>(w))
-            return grid;
-    return nullptr;
-}
 
 QString NameOf(const QWidget* w)
 {
@@ -143,16 +138,6 @@ QWidget* LastBox(QWidget* form)
             !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             last = w;
     return last;
-}
-
-// The entry-window controller of the form (not a Q_OBJECT: found by its C++ type), or nullptr.
-entries::EntryWindow* EntryOf(QWidget* form)
-{
-    entries::EntryWindow* entry = nullptr;
-    for (QObject* child : form->children())
-        if (auto* e = dynamic_cast<entries::EntryWindow*>(child))
-            entry = e;
-    return entry;
 }
 
 // Where Enter from the focus first reaches the lines: the presses it took, the controls on the

@@ -8,6 +8,7 @@
 #include "lib/AppState.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/EntryForms.h"
 #include "support/Keyboard.h"
 #include "today_year_fixture.h"
 
@@ -20,21 +21,8 @@
 
 namespace typedahead {
 
-entries::EntryWindow* EntryOf(QWidget* form)
-{
-    for (QObject* child : form->children())
-        if (auto* e = dynamic_cast<entries::EntryWindow*>(child))
-            return e;
-    return nullptr;
-}
-
-ui::FlexGrid* GridOf(QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto* grid = qobject_cast<ui::FlexGrid*>(w))
-            return grid;
-    return nullptr;
-}
+using testsupport::EntryOf;
+using testsupport::GridOf;
 
 struct TypedDocument {
     const char* window;
