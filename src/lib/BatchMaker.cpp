@@ -92,7 +92,6 @@ MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch
     made.prdEntId = std::int32_t(GetNextIdOrThrow(save, QStringLiteral("Select Max(PrdEntId) from PrdEnt")));
     InsertBatch(save, made.prdEntId, newId, line, expiry);
     made.created = true;
-    made.expiry = expiry;
     return made;
 }
 

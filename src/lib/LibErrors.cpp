@@ -14,7 +14,7 @@ const QString kLf2 = QStringLiteral("\n\n");
 
 LibError LibError::From(const db::DbError& e)
 {
-    return LibError{e.number(), e.description(), e.source(), e.LockConflict()};
+    return LibError{e.number(), e.description(), e.source(), e.LockConflict(), e.files()};
 }
 
 LibError LibError::From(const std::exception& e)
@@ -31,7 +31,7 @@ LibError LibError::Unknown()
 
 db::DbError LibError::ToDbError() const
 {
-    return db::DbError(number, description, lockConflict ? SQLITE_BUSY : 0, source);
+    return db::DbError(number, description, lockConflict ? SQLITE_BUSY : 0, source).WithFiles(files);
 }
 
 QString DbErrorRequest()
@@ -68,12 +68,8 @@ void ShowCodedInfoBox(const QString& code, const LibError& err, int icon, const 
 
 QString LockConflictText(const LibError& err)
 {
-    // The engine's text ends with the files of the connection in brackets.
-    const qsizetype open = err.description.lastIndexOf(QStringLiteral(" ("));
-    const QString files = open >= 0 && err.description.endsWith(QLatin1Char(')'))
-                              ? err.description.mid(open + 2, err.description.size() - open - 3)
-                              : QString();
-    return (files.isEmpty() ? QStringLiteral("A data file") : QStringLiteral("The data file ") + files)
+    return (err.files.isEmpty() ? QStringLiteral("A data file")
+                                : QStringLiteral("The data file ") + err.files.join(QStringLiteral(", ")))
            + QStringLiteral(" is in use on another computer, which is saving to it. "
                             "Wait until it has finished there, then try again.");
 }

@@ -15,6 +15,7 @@
 // Error numbers are written in decimal, so database errors (0x8004....) come out negative.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -33,6 +34,8 @@ struct LibError {
     // A conflict with another user's lock (db::DbError::LockConflict), not any other failure
     // that shares its number.
     bool lockConflict = false;
+    // The files of the connection the failure came from (db::DbError::files).
+    QStringList files;
 
     static LibError From(const db::DbError& e);
     // A failure that carries no number of its own gets kErrInvalidCall.

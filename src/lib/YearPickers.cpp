@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kKeptInYearProperty = "KeptInYear";
 
-void Fit(QDateEdit* picker)
+} // namespace
+
+void FitInYear(QDateEdit* picker)
 {
     const AppState& s = App::state();
     const QDate fitted = FitDtInYear(s.dtYrFrDt, s.dtYrToDt, picker->date());
@@ -20,15 +22,13 @@ void Fit(QDateEdit* picker)
         picker->setDate(fitted);
 }
 
-} // namespace
-
 void KeepInYear(QDateEdit* picker)
 {
     if (!picker || KeptInYear(picker))
         return;
     picker->setProperty(kKeptInYearProperty, true);
     ValidateOnLeave(picker, [picker] {
-        Fit(picker);
+        FitInYear(picker);
         return true;
     });
 }
@@ -44,7 +44,7 @@ void FitYearPickers(QWidget* window)
         return;
     for (QDateEdit* picker : window->findChildren<QDateEdit*>())
         if (KeptInYear(picker) && picker->isVisibleTo(window))
-            Fit(picker);
+            FitInYear(picker);
 }
 
 void ProposeInYear(QDateEdit* picker, const QDate& date)

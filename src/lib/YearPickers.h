@@ -14,6 +14,9 @@ namespace lib {
 // Marks the picker as holding a date of the open year and fits it into the year (with
 // FitDtInYear's box) when the focus leaves it for another control of its window.
 void KeepInYear(QDateEdit* picker);
+// Fits the picker's date into the year at once, with FitDtInYear's box for a date outside it
+// (a command that takes the date while the picker was not left).
+void FitInYear(QDateEdit* picker);
 // Whether the picker was marked by KeepInYear.
 bool KeptInYear(const QDateEdit* picker);
 // Fits the date of every shown picker of the window marked by KeepInYear into the year, with

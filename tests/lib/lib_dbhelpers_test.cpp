@@ -454,7 +454,8 @@ TEST_F(LibDbHelpers, TheNamedBoxTellsALockInWords)
         QString text;
     } cases[] = {
         {"lock, files named",
-         db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked (") + held + QLatin1Char(')'), SQLITE_BUSY),
+         db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked (") + held + QLatin1Char(')'), SQLITE_BUSY)
+             .WithFiles({held}),
          QStringLiteral("The data file ") + held +
              QStringLiteral(" is in use on another computer, which is saving to it. Wait until "
                             "it has finished there, then try again.")},

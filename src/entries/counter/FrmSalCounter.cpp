@@ -2,6 +2,7 @@
 // Cancel, Close and the customer added by F3.
 
 #include "entries/counter/FrmSalCounter.h"
+#include "lib/YearPickers.h"
 
 #include "entries/counter/CounterLine.h"
 #include "entries/counter/FrmPatInfo.h"
@@ -168,7 +169,7 @@ void FrmSalCounter::BuildLayout()
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
-    KeepDateInYear(DTPDate);
+    lib::KeepInYear(DTPDate);
     const QList<QLineEdit*> boxes{TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal};
     for (int i = 0; i < boxes.size(); ++i)
         connect(boxes[i], &QLineEdit::editingFinished, this, [this, i] { FooterEdited(i); });
@@ -228,7 +229,7 @@ void FrmSalCounter::SetStarted(bool started)
 
 void FrmSalCounter::CmdStart_Click()
 {
-    FitDateInYear(DTPDate);   // a day clicked to start without leaving the date box
+    lib::FitInYear(DTPDate);   // a day clicked to start without leaving the date box
     SetStarted(true);
     FillPendingList();
     ShowQueue();

@@ -481,7 +481,9 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
     std::vector<StoredBatch> batches;
     std::unordered_map<std::int32_t, double> own;
     const bool ratesRead = ReadListed(q, batches, own, errors);
-    const std::unordered_map<std::int32_t, double> taken = TakenByLines(lines, q.gdnId);
+    // What the stored document took comes back; what its lines take now goes.
+    for (const auto& [id, qty] : TakenByLines(lines, q.gdnId))
+        own[id] -= qty;
     int docYear = 0, docMonth = 0;
     q.docDate.getDate(&docYear, &docMonth, nullptr);
     for (const StoredBatch& b : batches) {
@@ -489,12 +491,8 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
         row.prdEntId = b.id;
         row.batch = b.batch;
         if (const auto err = lib::Attempt([&] {
-                // What the stored document took comes back; what its lines take now goes.
-                const auto stored = own.find(b.id);
-                const auto onLines = taken.find(b.id);
-                row.balance = BatchBalance(q, b.id, b.qty ? &*b.qty : nullptr,
-                                           (stored == own.end() ? 0 : stored->second) -
-                                               (onLines == taken.end() ? 0 : onLines->second));
+                const auto back = own.find(b.id);
+                row.balance = BatchBalance(q, b.id, b.qty ? &*b.qty : nullptr, back == own.end() ? 0 : back->second);
             })) {
             errors.push_back(*err);
             continue;

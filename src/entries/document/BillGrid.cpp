@@ -334,18 +334,9 @@ BillColumn::Rule BillGrid::RuleOf(SalCol col)
 lib::Result<> BillGrid::InRange(SalCol col, SalesLine& l, const SalesLine& before, const QString& text,
                                 lib::Result<> r)
 {
-    const int line = int(Binding().IndexOf(l)) + 1;
     const int gridCol = GridCol(col);
     const QString caption = gridCol >= 0 ? fg_->TextMatrix(0, gridCol) : QString();
-    // A rule's refusal without a box of an entry below 0, or of 0 where the cell takes only
-    // more, says so, naming the line and the column.
-    if (!r)
-        return WithSignBox(std::move(r), line, caption, text);
-    if (auto refused = SalesLineOutOfRange(bill_.lines, l, line, caption, text)) {
-        l = before;   // the line as it was: the entry stays in the editor for correction
-        return *refused;
-    }
-    return r;
+    return CheckedSalesEntry(std::move(r), bill_.lines, l, before, int(Binding().IndexOf(l)) + 1, caption, text);
 }
 
 QStringList BillGrid::TaxTypeNames() const

@@ -1,4 +1,5 @@
 #include "entries/document/EntryWindow.h"
+#include "lib/YearPickers.h"
 
 #include "entries/document/TradeDocWriter.h"
 #include "entries/document/WindowSteps.h"
@@ -384,23 +385,7 @@ void EntryWindow::ValidateNumberBoxes(QLineEdit* prefix, QLineEdit* number, QDat
         return true;
     });
     shell::ValidateOnLeave(number, [this] { return NumberEntered(); });
-    KeepDateInYear(date);
-}
-
-void KeepDateInYear(QDateEdit* date)
-{
-    shell::ValidateOnLeave(date, [date] {
-        FitDateInYear(date);
-        return true;
-    });
-}
-
-void FitDateInYear(QDateEdit* date)
-{
-    const lib::AppState& s = App::state();
-    const QDate fitted = lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, date->date());
-    if (fitted != date->date())
-        date->setDate(fitted);
+    lib::KeepInYear(date);
 }
 
 void EntryWindow::PrefixEntered()

@@ -139,13 +139,6 @@ struct EntrySteps {
 // Reading the row throws db::DbError, the first items chosen.
 void ProposeCostGdn(QComboBox* godown, QComboBox* cost);
 
-// A document's date box kept inside the open year as it is left for another control of its
-// window: a date outside it shows its box once (FitDtInYear's) and takes the year's nearer end.
-// Not as the box loses the focus to that box or another window.
-void KeepDateInYear(QDateEdit* date);
-// The same check at once (a command that takes the date when the box was not left).
-void FitDateInYear(QDateEdit* date);
-
 // Search's last step of a window that empties its number box when no document is shown
 // after the search; the focus then goes to `focus`, when given.
 std::function<void(bool shown)> ClearNumberUnlessShown(QLineEdit* number, QLineEdit* focus = nullptr);

@@ -53,6 +53,18 @@ lib::Result<> WithSignBox(lib::Result<> r, int line, const QString& caption, con
     return r;
 }
 
+lib::Result<> CheckedSalesEntry(lib::Result<> r, const std::vector<SalesLine>& lines, SalesLine& l,
+                                const SalesLine& before, int line, const QString& caption, const QString& typed)
+{
+    if (!r)
+        return WithSignBox(std::move(r), line, caption, typed);
+    if (auto refused = SalesLineOutOfRange(lines, l, line, caption, typed)) {
+        l = before;
+        return *refused;
+    }
+    return r;
+}
+
 void ShowCellRefusal(QWidget* window, const lib::Result<>& r, int line, const QString& caption, const QString& typed)
 {
     const lib::Result<> shown = WithSignBox(r, line, caption, typed);

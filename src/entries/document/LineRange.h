@@ -39,6 +39,13 @@ struct SalesLine;
 std::optional<lib::Refusal> SalesLineOutOfRange(const std::vector<SalesLine>& lines, const SalesLine& l, int line,
                                                 const QString& caption, const QString& typed);
 
+// A sales line's entry as its cell takes it, after its rule gave `r`: a refusal without a box of
+// an entry of 0 or below gets SignRefusal's box; an accepted entry whose line or bill figures
+// pass lib::kMaxAmount is refused (SalesLineOutOfRange) with the line put back as `before`
+// (the entry stays in the editor for correction).
+lib::Result<> CheckedSalesEntry(lib::Result<> r, const std::vector<SalesLine>& lines, SalesLine& l,
+                                const SalesLine& before, int line, const QString& caption, const QString& typed);
+
 // "Line 2, Qty: -2 can not be negative." (an entry below 0), or "Line 2, Rate: 0 must be more
 // than 0." (one the cell takes only above 0), under "Validation message".
 lib::Refusal SignRefusal(int line, const QString& caption, const QString& typed);
@@ -48,6 +55,15 @@ lib::Result<> WithSignBox(lib::Result<> r, int line, const QString& caption, con
 // The box of a cell's refusal (a binding's OnRefusedAt): the rule's own, or SignRefusal's where
 // the rule refused an entry of 0 or below without one; nothing for another silent refusal.
 void ShowCellRefusal(QWidget* window, const lib::Result<>& r, int line, const QString& caption, const QString& typed);
+// The boxes of every cell the binding refuses (ShowCellRefusal), each naming its line and its
+// column by the grid's caption.
+template <class Binding, class Grid>
+void ShowCellRefusals(Binding& binding, QWidget* window, Grid* grid)
+{
+    binding.OnRefusedAt([window, grid](const lib::Result<>& r, int line, int col, const QString& text) {
+        ShowCellRefusal(window, r, line, grid->TextMatrix(0, col), text);
+    });
+}
 // FiguresOutOfRange's box, and false; true when every figure is in range (a binding's line check).
 bool FiguresInRange(int line, const QString& caption, const QString& typed, std::initializer_list<LineFigure> figures);
 

@@ -166,7 +166,7 @@ SqlTexts& Texts()
 // A document row holds no value that is not a finite number (an infinite quantity, a value
 // of 0 / 0): the save ends rather than store it. The documents' values were checked in the
 // window's words before their rows (DocOutOfRange); this stays for any row besides them.
-void CheckFinite(const char*, const Fields& fields)
+void CheckFinite(const Fields& fields)
 {
     for (const auto& f : fields)
         if (f.second.type() == db::Value::Type::Real && !std::isfinite(f.second.toDouble()))
@@ -221,7 +221,7 @@ std::optional<lib::Refusal> FieldsOutOfRange(int line, const Fields& fields)
 
 void Insert(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
 {
-    CheckFinite(table, fields);
+    CheckFinite(fields);
     const QString& sql = Texts().Get('I', table, keyCol, fields, [&] {
         QString cols = QString::fromLatin1(keyCol);
         QString marks = QStringLiteral("?");
@@ -241,7 +241,7 @@ void Insert(db::Connection& cn, const char* table, const char* keyCol, std::int6
 
 void Update(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
 {
-    CheckFinite(table, fields);
+    CheckFinite(fields);
     const QString& sql = Texts().Get('U', table, keyCol, fields, [&] {
         QStringList sets;
         for (const auto& f : fields)
@@ -423,10 +423,9 @@ std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
     return std::nullopt;
 }
 
+// The rows written; the document's values were checked before (WriteTradeDoc).
 std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {
-    if (auto refused = DocOutOfRange(doc))
-        return refused;
     const TradeDocKeys in = keys;
     const TradeDocKind& kind = doc.kind;
     const DocStamp& t = doc.stamp;
@@ -562,6 +561,9 @@ std::int32_t KeyRun::Next(db::Connection& cn, const char* table, const char* key
     return key;
 }
 
+namespace {
+
+// Whether two amounts are the same to the paisa.
 bool SamePaise(double a, double b)
 {
     // Amounts out of any range are left to the checks of their own.
@@ -570,6 +572,9 @@ bool SamePaise(double a, double b)
     return std::llround(a * 100.0) == std::llround(b * 100.0);
 }
 
+// The refusal of a document whose total differs from its lines, in the window's words: what
+// the document is called ("bill", "voucher"), the total it would post and what its lines come
+// to, under the window's message title.
 lib::Refusal TotalsDifferBox(const QString& document, double posted, double lines, const QString& title)
 {
     lib::Refusal r = lib::Refuse(QStringLiteral("The total of this %1, %2, is not what its lines, charges and discounts "
@@ -580,6 +585,8 @@ lib::Refusal TotalsDifferBox(const QString& document, double posted, double line
     r.reason = int(WriteRefused::TotalsDiffer);
     return r;
 }
+
+} // namespace
 
 std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {

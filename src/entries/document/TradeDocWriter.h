@@ -218,7 +218,7 @@ struct TradeDoc;
 
 // A kind's totals rule: what the rows' lines, charges and discounts come to, the amount its
 // voucher posts. The writer refuses a document whose voucher (File1.DocAmt) posts another
-// amount, to the paisa, before anything is written, with TotalsDifferBox in the window's words.
+// amount, to the paisa, before anything is written, with a box in the window's words.
 struct DocTotals {
     std::function<double(const TradeDoc&)> rule;
     QString document = QStringLiteral("bill");   // what the window calls the document
@@ -246,14 +246,6 @@ struct TradeDoc {
     // document carried as it was stored).
     std::optional<DocTotals> totals;
 };
-
-// The refusal of a document whose total differs from its lines, in the window's words: what
-// the document is called ("bill", "voucher"), the total it would post and what its lines come
-// to, under the window's message title.
-lib::Refusal TotalsDifferBox(const QString& document, double posted, double lines, const QString& title);
-
-// Whether two amounts are the same to the paisa.
-bool SamePaise(double a, double b);
 
 // The keys of a document's rows. 0 for a new document (keys taken by the writer).
 struct TradeDocKeys {

@@ -285,7 +285,7 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
         }
         if ((col == c_.qty || col == c_.rate || col == c_.amount) && value <= 0) {
             if (!text.trimmed().isEmpty())
-                Refuse(SignRefusal(row, w_.FG->TextMatrix(0, col), text));
+                lib::ShowRefusal(SignRefusal(row, w_.FG->TextMatrix(0, col), text));
             return false;   // the editor stays
         }
         *field = value;
@@ -312,18 +312,13 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
                                               {QStringLiteral("Total"), probe.total},
                                               {QStringLiteral("a bill total"), total}})) {
             l = before;
-            Refuse(*refused);
+            lib::ShowRefusal(*refused);
             return false;
         }
     }
     Recalc(l, amountTyped, col == c_.taxVal);
     text = w_.FG->TextMatrix(row, col);
     return true;
-}
-
-void PurchaseGrid::Refuse(const lib::Refusal& refused)
-{
-    ui::MsgBox(refused.text, refused.icon, refused.title);
 }
 
 bool PurchaseGrid::StoreGodown(PurchaseLine& l, const QString& text)

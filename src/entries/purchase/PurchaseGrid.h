@@ -45,8 +45,6 @@ public:
 
 private:
     void KeyPress(int& keyAscii);
-    // A refusal of a cell's entry: its box.
-    static void Refuse(const lib::Refusal& refused);
     // With a godown per line, whether a key may open the cell's editor; else its box and false:
     // the code, name, batch, expiry or godown of a saved line whose batch has been issued from
     // since (it could not lose the line), a cell past the name on a row without product, a cell

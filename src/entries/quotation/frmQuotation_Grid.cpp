@@ -214,9 +214,7 @@ void frmQuotation::MakeGrids()
     lines_->Layout();
     FG->SetLeaveColumn(lines_->GridCol(QuotCol::PrdName));   // the empty last row: on to the terms
     FG->SetEnterMove(ui::EnterMove::NextRow);                  // a line's amount: on to the next line
-    lines_->OnRefusedAt([this](const lib::Result<>& r, int line, int col, const QString& text) {
-        ShowCellRefusal(this, r, line, FG->TextMatrix(0, col), text);
-    });
+    ShowCellRefusals(*lines_, this, FG);
     lines_->SetLineCheck([this](const QuotLine& l, int line, int col, const QString& text) {
         return FiguresInRange(line, FG->TextMatrix(0, col), text,
                               {{QStringLiteral("Amount"), l.amount}, {QStringLiteral("a quotation total"), doc_.Net()}});

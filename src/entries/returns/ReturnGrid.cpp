@@ -351,13 +351,9 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
     const LineCtx ctx = MakeLineCtx(w_.doc_.bill, w_.opt_);
     const SalesLine before = l;
     const QString caption = w_.Fg->TextMatrix(0, col);
-    lib::Result<> applied = WithSignBox(ApplyReturnCell(w_.Kind(), field, l, text, ctx, errors), row, caption, text);
+    lib::Result<> applied = ApplyReturnCell(w_.Kind(), field, l, text, ctx, errors);
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
-    if (applied)
-        if (auto refused = SalesLineOutOfRange(lines, l, row, caption, text)) {
-            l = before;   // the line as it was: the entry stays in the editor for correction
-            applied = *refused;
-        }
+    applied = CheckedSalesEntry(std::move(applied), lines, l, before, row, caption, text);
     if (!applied) {
         if (!applied.refusal().text.isEmpty())
             lib::ShowRefusal(applied.refusal());

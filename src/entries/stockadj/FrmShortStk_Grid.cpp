@@ -125,15 +125,10 @@ void FrmShortStk::MakeGrid()
     binding_ = std::make_unique<AdjBinding>(FG, doc_.lines, std::move(cols));
     binding_->Layout();
     FG->SetLeaveColumn(binding_->GridCol(AdjCol::PrdName));   // the empty last row: on to the buttons
-    binding_->OnRefusedAt([this](const lib::Result<>& r, int line, int col, const QString& text) {
-        ShowCellRefusal(this, r, line, FG->TextMatrix(0, col), text);
-    });
+    ShowCellRefusals(*binding_, this, FG);
     binding_->SetLineCheck([this](const StockAdjLine& l, int line, int col, const QString& text) {
-        double total = 0;
-        for (const StockAdjLine& each : doc_.lines)
-            total += Amount(each);
         return FiguresInRange(line, FG->TextMatrix(0, col), text,
-                              {{QStringLiteral("Amount"), Amount(l)}, {QStringLiteral("a total"), total}});
+                              {{QStringLiteral("Amount"), Amount(l)}, {QStringLiteral("a total"), LinesTotal(doc_)}});
     });
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
     // A shown document takes no typing until Edit.

@@ -35,5 +35,13 @@ inline double Amount(const StockAdjLine& line)
 {
     return line.qty * line.rate;
 }
+// What the document's lines come to: the sum of their amounts.
+inline double LinesTotal(const StockAdjDoc& doc)
+{
+    double total = 0;
+    for (const StockAdjLine& l : doc.lines)
+        total += Amount(l);
+    return total;
+}
 
 } // namespace entries::stockadj

@@ -141,19 +141,14 @@ void FrmGdn191::MakeGrid()
     binding_ = std::make_unique<TrfBinding>(FG, doc_.lines, std::move(cols));
     binding_->Layout();
     FG->SetLeaveColumn(binding_->GridCol(TrfCol::PrdName));   // the empty last row: on to the narration
-    binding_->OnRefusedAt([this](const lib::Result<>& r, int line, int col, const QString& text) {
-        ShowCellRefusal(this, r, line, FG->TextMatrix(0, col), text);
-    });
+    ShowCellRefusals(*binding_, this, FG);
     binding_->SetLineCheck([this](const TransferLine& l, int line, int col, const QString& text) {
-        double total = 0;
-        for (const TransferLine& each : doc_.lines)
-            total += each.total;
         return FiguresInRange(line, FG->TextMatrix(0, col), text,
                               {{QStringLiteral("Amount"), LineAmountOf(l)},
                                {QStringLiteral("Disc value"), l.discVal},
                                {QStringLiteral("STax value"), l.sTaxVal},
                                {QStringLiteral("Total"), l.total},
-                               {QStringLiteral("a transfer total"), total}});
+                               {QStringLiteral("a transfer total"), doc_.Net()}});
     });
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
     binding_->OnEdited([this](std::size_t, TrfCol) { ShowNet(); });

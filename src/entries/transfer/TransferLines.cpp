@@ -321,12 +321,10 @@ void StockistRates(TransferLine& l, const QDate& date)
         // A batch moves with its own rates, whichever line brought it in (a purchase, the
         // opening stock, an excess, an earlier transfer), so the godown it goes to offers them.
         if (l.prdEntId > 0) {
-            const auto rate = [&](lib::BatchRateField which) {
-                return R2(lib::GetBatchRateOrThrow(std::int16_t(s.intNewId), std::int16_t(s.intOldId), l.prdEntId, date,
-                                                   std::int16_t(l.unitId), 0, 0, which));
-            };
-            l.stockistRate = rate(lib::kBatchRate1);
-            l.retailRate = rate(lib::kBatchRate2);
+            const lib::LineBatchRates rates = lib::GetBatchLineRatesOrThrow(
+                std::int16_t(s.intNewId), std::int16_t(s.intOldId), l.prdEntId, date, std::int16_t(l.unitId), 0, 0);
+            l.stockistRate = R2(rates.rate1);
+            l.retailRate = R2(rates.rate2);
             return;
         }
         // A product without batches by its typed texts.

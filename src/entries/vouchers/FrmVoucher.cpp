@@ -235,10 +235,7 @@ void FrmVoucher::BindGrid()
     FG->SetColEditorName(binding_->GridCol(VchCol::UnderName), QStringLiteral("cmbUnderAct"));
     binding_->OnRefused([this](const lib::Result<>& r) { lib::ShowRefusal(this, r.refusal()); });
     binding_->SetLineCheck([this](const VoucherLine&, int line, int col, const QString& text) {
-        double total = 0;
-        for (const VoucherLine& each : v_.lines)
-            total += each.amount;
-        return entries::FiguresInRange(line, FG->TextMatrix(0, col), text, {{QStringLiteral("a voucher total"), total}});
+        return entries::FiguresInRange(line, FG->TextMatrix(0, col), text, {{QStringLiteral("a voucher total"), v_.Total()}});
     });
     binding_->OnEdited([this](std::size_t line, VchCol col) { Edited(line, col); });
 

@@ -364,7 +364,7 @@ void Vouch(const QString& canonical, const DamageRegistry::Vouch& v)
 // more. A file the session changed meanwhile is left to its clean close.
 void AddCheck(const QString& canonical, const DamageRegistry::Vouch& v, Closes& checks)
 {
-    if (v.identity.isEmpty() || HasJournal(canonical) || Identify(canonical).text != v.identity || HasJournal(canonical))
+    if (v.identity.isEmpty() || HasJournal(canonical) || Identify(canonical).text != v.identity)
         return;
     {
         DamageRegistry& r = Registry();

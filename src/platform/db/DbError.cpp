@@ -69,7 +69,7 @@ DbError DbError::FromEngine(sqlite3* db, int rc)
         NoteDamage(db, QString::fromUtf8(sqlite3_errmsg(db)));
     if (!files.isEmpty())
         text += QStringLiteral(" (") + files.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return DbError(MapSqliteCode(ext), text, ext);
+    return DbError(MapSqliteCode(ext), text, ext).WithFiles(files);
 }
 
 } // namespace db

@@ -3,6 +3,7 @@
 // description as its text, and the source that reported it.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <stdexcept>
 
@@ -27,6 +28,14 @@ public:
     const QString& description() const { return description_; }
     const QString& source() const { return source_; }
     int sqliteCode() const { return sqliteCode_; }   // extended result code, 0 when not from SQLite
+    // The files of the connection the engine's error came from (FromEngine), as its text names
+    // them; empty for an error made otherwise.
+    const QStringList& files() const { return files_; }
+    DbError& WithFiles(QStringList files)
+    {
+        files_ = std::move(files);
+        return *this;
+    }
 
     // True for a conflict with another user of the data: another computer or connection
     // holding the file's lock beyond the wait, or a table another statement holds (SQLite's
@@ -53,6 +62,7 @@ private:
     QString description_;
     QString source_;
     int sqliteCode_;
+    QStringList files_;
 };
 
 } // namespace db

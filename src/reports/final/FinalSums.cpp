@@ -63,21 +63,11 @@ std::vector<double>& AccountParts(PartSums& into, std::int32_t actId, int values
     return v;
 }
 
-// Adds per account, summing each part in the database first, as the library does.
-void SumByAccount(db::Connection& year, const QString& sql, const db::Params& params, PartSums& into,
-                  std::size_t part, int values)
-{
-    for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        std::vector<double>& v = AccountParts(into, std::int32_t(rs[0].toInt()), values);
-        for (int i = 0; i < values; ++i)
-            v[part * std::size_t(values) + std::size_t(i)] = rs[i + 1].toDouble();
-    }
-}
-
-// The same for the lines, whose rows are many: each row (account, then its `values`) added to
-// its account as it is read, in the order the statement reads them, as SQLite's sum() would add
-// them, a Null passed over as sum() passes it. Grouped in SQL instead, every line goes through
-// a temporary B-tree by account first, which costs as much again as the read.
+// Adds each row (an account, then its `values`) to its account as it is read: a grouped
+// statement's sums, or the lines themselves, whose rows are many, in the order the statement
+// reads them, as SQLite's sum() would add them, a Null passed over as sum() passes it. Grouped
+// in SQL instead, every line goes through a temporary B-tree by account first, which costs as
+// much again as the read.
 void AddByAccount(db::Connection& year, const QString& sql, const db::Params& params, PartSums& into,
                   std::size_t part, int values)
 {
@@ -222,7 +212,7 @@ std::unordered_map<std::int32_t, double> ClosingBalances(db::Connection& year, c
         QString sql = QStringLiteral("Select ActId, Sum(OpAmt) from OpBal where NewId = ? And OldId = ?");
         sql += CostFilter(s, QStringLiteral("CostId"), p);
         sql += AccountFilter(QStringLiteral("ActId"), accounts, p);
-        SumByAccount(year, sql + QStringLiteral(" group by ActId"), p, parts, 0, 1);
+        AddByAccount(year, sql + QStringLiteral(" group by ActId"), p, parts, 0, 1);
     }
     {
         db::Params p{s.newId, s.oldId, DayAfter(asOn)};
@@ -230,7 +220,7 @@ std::unordered_map<std::int32_t, double> ClosingBalances(db::Connection& year, c
                       QStringLiteral(" from File1 where File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?");
         sql += CostFilter(s, QStringLiteral("File1.CostId"), p);
         sql += AccountFilter(QStringLiteral("File1.ActId"), accounts, p);
-        SumByAccount(year, sql + QStringLiteral(" group by File1.ActId"), p, parts, 1, 1);
+        AddByAccount(year, sql + QStringLiteral(" group by File1.ActId"), p, parts, 1, 1);
     }
     {
         db::Params p{s.newId, s.oldId, DayAfter(asOn)};
@@ -258,7 +248,7 @@ std::unordered_map<std::int32_t, Sides> PeriodSides(db::Connection& year, const 
                                      "then OpAmt end) from OpBal where NewId = ? And OldId = ?");
         sql += CostFilter(s, QStringLiteral("CostId"), p);
         sql += AccountFilter(QStringLiteral("ActId"), accounts, p);
-        SumByAccount(year, sql + QStringLiteral(" group by ActId"), p, parts, 0, 2);
+        AddByAccount(year, sql + QStringLiteral(" group by ActId"), p, parts, 0, 2);
     }
     // The headers grouped in SQL (in their account index's order), the lines added here.
     const auto voucherPart = [&](const QString& head, const QString& effect, const QString& amount,
@@ -272,10 +262,7 @@ std::unordered_map<std::int32_t, Sides> PeriodSides(db::Connection& year, const 
                                      "File1.DocDate < ?");
         sql += CostFilter(s, QStringLiteral("File1.CostId"), p);
         sql += AccountFilter(head, accounts, p);
-        if (lines)
-            AddByAccount(year, sql, p, parts, part, 2);
-        else
-            SumByAccount(year, sql + QStringLiteral(" group by ") + head, p, parts, part, 2);
+        AddByAccount(year, lines ? sql : sql + QStringLiteral(" group by ") + head, p, parts, part, 2);
     };
     voucherPart(QStringLiteral("File1.ActId"), QStringLiteral("File1.ActEffect"), QStringLiteral("File1.DocAmt"),
                 QStringLiteral(" from File1"), 1);
