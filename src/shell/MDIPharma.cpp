@@ -179,11 +179,10 @@ void MDIPharma::mnuExit_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Exit?"), ui::vbQuestion + ui::vbYesNo,
                    QStringLiteral("Confirmation question.")) != ui::vbYes)
         return;
-    // Each window holding typed work asks its own question: a No keeps the program.
-    if (!WindowsMayClose(this))
+    // The window's close asks each window holding typed work its own question (a No keeps the
+    // program), then unloads them once and ends the program.
+    if (!close())
         return;
-    UnloadAllForms(this);
-    close();   // the unload below runs once and ends the program
     if (!ended_)
         endProgram();
 }

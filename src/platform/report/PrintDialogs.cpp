@@ -50,7 +50,7 @@ QString InOutputFolder(const QString& chosen)
     const QString name = chosen.trimmed();
     if (name.isEmpty() || QDir::isAbsolutePath(name))
         return chosen;
-    return QDir::cleanPath(QDir(ReportOutputFolder()).filePath(name));
+    return PlacedReportPath(name);
 }
 
 // What every caller asks: the installed dialogs (Qt's, or a test's), their answers placed.

@@ -55,6 +55,12 @@ QString ReportOutputFolder()
     return sys::InProgramFolder(QStringLiteral("reports/output"));
 }
 
+QString PlacedReportPath(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir(ReportOutputFolder()).filePath(name));
+}
+
 ReportFile ResolveReportFile(const QString& fileName)
 {
     ReportFile out;
@@ -63,7 +69,7 @@ ReportFile ResolveReportFile(const QString& fileName)
         out.refusal = QStringLiteral("No file name was given for the report.");
         return out;
     }
-    out.path = QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir(ReportOutputFolder()).filePath(name));
+    out.path = PlacedReportPath(name);
     // An existing file is judged by what it is (a link by the file it leads to).
     const QString existing = QFileInfo(out.path).canonicalFilePath();
     const QFileInfo file(existing.isEmpty() ? out.path : existing);

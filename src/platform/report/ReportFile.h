@@ -14,6 +14,9 @@ namespace report {
 
 // The folder a report file named without a folder goes to: "<program folder>/reports/output".
 QString ReportOutputFolder();
+// Where a report file of that name goes: a name without a folder into ReportOutputFolder(), an
+// absolute one where it says (the name trimmed, the path cleaned).
+QString PlacedReportPath(const QString& fileName);
 
 struct ReportFile {
     QString path;       // the file to write, absolute
