@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <optional>
 
 namespace datatransfer {
 
@@ -168,6 +169,15 @@ QString HalfCopied(const QString& source, const QStringList& names)
     return {};
 }
 
+// The refusal of a folder whose backup stopped while it copied one of its files.
+std::optional<lib::Refusal> StoppedMidCopy(const QString& source, const QStringList& names)
+{
+    const QString half = HalfCopied(source, names);
+    if (half.isEmpty())
+        return std::nullopt;
+    return Unfinished(source, QStringLiteral("it was stopped while the file %1 was copied").arg(half));
+}
+
 // The files the system database of the folder says a whole set holds: each company's
 // master, print-format, settings and security files and each year file.
 lib::Result<QStringList> NamedFiles(const QString& system)
@@ -211,9 +221,8 @@ lib::Result<QStringList> BackupFiles(const QString& source)
         return NotRestorable(QStringLiteral("The back up in %1 cannot be restored: its list of files %2 cannot be read.")
                                  .arg(Native(source), Native(QDir(source).filePath(BackupListName()))));
     case BackupList::State::Unfinished: {
-        const QString half = HalfCopied(source, list.names);
-        if (!half.isEmpty())
-            return Unfinished(source, QStringLiteral("it was stopped while the file %1 was copied").arg(half));
+        if (auto half = StoppedMidCopy(source, list.names))
+            return *half;
         for (const QString& name : list.names)
             if (!QFileInfo::exists(QDir(source).filePath(name)))
                 return Unfinished(source, QStringLiteral("it was stopped before the file %1 was copied").arg(name));
@@ -232,9 +241,8 @@ lib::Result<QStringList> BackupFiles(const QString& source)
         files = list.names;
         break;
     case BackupList::State::None: {
-        const QString half = HalfCopied(source, {});
-        if (!half.isEmpty())
-            return Unfinished(source, QStringLiteral("it was stopped while the file %1 was copied").arg(half));
+        if (auto half = StoppedMidCopy(source, {}))
+            return *half;
         files = DataFiles(source);
         break;
     }
