@@ -4,6 +4,7 @@
 #include "platform/report/ReportFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SolidScrollBars.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ PageView::PageView(const Report& report, QWidget* parent) : QAbstractScrollArea(
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
+    ui::UseSolidScrollBars(this);
 }
 
 QSizeF PageView::pageSize() const
