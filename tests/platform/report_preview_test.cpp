@@ -515,6 +515,32 @@ TEST_F(ReportTest, APreviewPaintsEveryPixelOfItsView)
     delete preview;
 }
 
+// The preview's window is painted whole by its tool bar and its view (the window fills nothing
+// under them): at the page's width, and zoomed in with both scroll bars and their corner.
+TEST_F(ReportTest, APreviewsWindowIsPaintedWhole)
+{
+    addItems(300);
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+    ASSERT_NE(preview, nullptr);
+    const QColor behind(1, 2, 3);
+    for (const bool zoomedIn : {false, true}) {
+        preview->resize(1000, 700);
+        if (zoomedIn)
+            preview->ZoomIn();
+        QApplication::processEvents();
+        EXPECT_EQ(preview->pages()->horizontalScrollBar()->isVisible(), zoomedIn);
+        QImage image(preview->size(), QImage::Format_RGB32);
+        image.fill(behind);
+        preview->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int unpainted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                unpainted += image.pixelColor(x, y) == behind;
+        EXPECT_EQ(unpainted, 0) << (zoomedIn ? "zoomed in" : "at the page's width");
+    }
+    delete preview;
+}
+
 // What a row sums from lines of its own comes from the query of each row, its parameters the
 // row's fields (case-blind): its values follow the row's, Null where it gives no row, in every
 // output and in the totals, read as the rows are (a report read page by page ends as one read

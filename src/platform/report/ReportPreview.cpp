@@ -48,7 +48,9 @@ PageView::PageView(const Report& report, QWidget* parent) : QAbstractScrollArea(
     setObjectName(QStringLiteral("pvwPages"));
     setFrameShape(QFrame::NoFrame);   // the grey margin sets the pages off
     setFocusPolicy(Qt::StrongFocus);
+    // The view paints every pixel of its viewport (paintEvent): nothing is filled under it.
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
     ui::UseSolidScrollBars(this);
@@ -255,8 +257,12 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report_.Title());
 
+    // The tool bar and the view cover the window whole: the window fills no background under
+    // them (the tool bar fills its own), nor does the window that holds it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     toolBar_ = new QWidget(this);
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
+    toolBar_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(toolBar_);
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(2);
