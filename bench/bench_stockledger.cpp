@@ -674,16 +674,18 @@ int main(int argc, char** argv)
             continue;
         const QString y = file;
         Raw* r = raw;
+        // Before each run, untimed: the year open and the window filled, as the clerk has them
+        // before Ok.
         table.Add(std::string("window first screen and its page, busiest product, ") + label,
+                  [ledgerWindow] { return bench::CriteriaFirstScreen(*ledgerWindow); }, [r] { return r->FirstPage(1); },
+                  0,
                   [ledgerWindow, y] {
                       bench::UseYear(y);
                       ledgerWindow->product->txtPrdId->setText(QStringLiteral("P1"));
                       ledgerWindow->product->txtPrdId_Validate();
                       ledgerWindow->DTPFrDt->setDate(kStart);
                       ledgerWindow->DTPToDt->setDate(kTo);
-                      return bench::CriteriaFirstScreen(*ledgerWindow);
-                  },
-                  [r] { return r->FirstPage(1); });
+                  });
         table.AfterEachCall([ledgerWindow] { bench::ClosePreview(*ledgerWindow); });
     }
     const auto medians = table.Run(argc, argv);

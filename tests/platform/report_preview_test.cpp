@@ -439,6 +439,108 @@ TEST_F(ReportTest, APreviewOpensAtTheTopOfItsFirstPage)
     EXPECT_EQ(preview->CurrentPage(), 1);
 }
 
+// A preview fitted to its width scrolls down only: the page fills the width, with no scroll bar
+// across for a fraction of a pixel, whatever the window's width.
+TEST_F(ReportTest, APreviewAtThePagesWidthHasNoScrollAcross)
+{
+    addItems(120);
+    QMdiArea area;
+    area.show();
+    ReportPreview* inArea = Render(itemRequest(), cns_, Destination::Window, QString(), &area);
+    ReportPreview* alone = Render(itemRequest(), cns_, Destination::Window);
+    ASSERT_NE(inArea, nullptr);
+    ASSERT_NE(alone, nullptr);
+    for (const int width : {640, 801, 1000, 1199, 1200, 1333, 1600}) {
+        area.resize(width, 700);
+        alone->resize(width, 700);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        for (ReportPreview* preview : {inArea, alone}) {
+            PageView* view = preview->pages();
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << width;
+            EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << width;
+            EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << width;
+        }
+    }
+    delete alone;
+}
+
+// The view paints every pixel it shows once: the pages white, their shadows, the grey margin
+// around them, whatever the width, the zoom and the scroll (no pixel left to what is behind).
+TEST_F(ReportTest, APreviewPaintsEveryPixelOfItsView)
+{
+    addItems(300);
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+    ASSERT_NE(preview, nullptr);
+    PageView* view = preview->pages();
+    const QColor behind(1, 2, 3);
+    const QColor margin(128, 128, 128), shadow(80, 80, 80);
+    struct Case {
+        int width;
+        const char* fit;   // "width", "page" or a zoom out of the width
+        int scroll;        // pixels down
+    };
+    for (const Case& c : {Case{1000, "width", 0}, Case{1201, "width", 0}, Case{999, "page", 0}, Case{1333, "page", 0},
+                          Case{1000, "out", 0}, Case{1117, "out", 377}, Case{1200, "width", 1001}}) {
+        preview->resize(c.width, 700);
+        if (std::string(c.fit) == "width")
+            view->fitToWidth();
+        else if (std::string(c.fit) == "page")
+            view->fitInView();
+        else
+            view->zoomOut(2.7);
+        QApplication::processEvents();
+        view->verticalScrollBar()->setValue(c.scroll);
+        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        image.fill(behind);
+        view->viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int unpainted = 0, grey = 0, white = 0, dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                unpainted += px == behind;
+                grey += px == margin;
+                white += px == QColor(Qt::white);
+                dark += px == shadow;
+            }
+        EXPECT_EQ(unpainted, 0) << c.width << " " << c.fit;
+        EXPECT_GT(grey, 0) << c.width << " " << c.fit;
+        EXPECT_GT(white, 0) << c.width << " " << c.fit;
+        EXPECT_GT(dark, 0) << c.width << " " << c.fit;
+        // Along the middle row: grey, then the page, its shadow, grey again.
+        const int mid = image.height() / 2;
+        EXPECT_EQ(image.pixelColor(0, mid), margin) << c.width << " " << c.fit;
+        EXPECT_EQ(image.pixelColor(image.width() - 1, mid), margin) << c.width << " " << c.fit;
+    }
+    delete preview;
+}
+
+// The preview's window is painted whole by its tool bar and its view (the window fills nothing
+// under them): at the page's width, and zoomed in with both scroll bars and their corner.
+TEST_F(ReportTest, APreviewsWindowIsPaintedWhole)
+{
+    addItems(300);
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+    ASSERT_NE(preview, nullptr);
+    const QColor behind(1, 2, 3);
+    for (const bool zoomedIn : {false, true}) {
+        preview->resize(1000, 700);
+        if (zoomedIn)
+            preview->ZoomIn();
+        QApplication::processEvents();
+        EXPECT_EQ(preview->pages()->horizontalScrollBar()->isVisible(), zoomedIn);
+        QImage image(preview->size(), QImage::Format_RGB32);
+        image.fill(behind);
+        preview->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int unpainted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                unpainted += image.pixelColor(x, y) == behind;
+        EXPECT_EQ(unpainted, 0) << (zoomedIn ? "zoomed in" : "at the page's width");
+    }
+    delete preview;
+}
+
 // What a row sums from lines of its own comes from the query of each row, its parameters the
 // row's fields (case-blind): its values follow the row's, Null where it gives no row, in every
 // output and in the totals, read as the rows are (a report read page by page ends as one read

@@ -4,6 +4,7 @@
 #include "platform/report/ReportFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SolidScrollBars.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -45,10 +46,14 @@ private:
 PageView::PageView(const Report& report, QWidget* parent) : QAbstractScrollArea(parent), report_(report)
 {
     setObjectName(QStringLiteral("pvwPages"));
+    setFrameShape(QFrame::NoFrame);   // the grey margin sets the pages off
     setFocusPolicy(Qt::StrongFocus);
+    // The view paints every pixel of its viewport (paintEvent): nothing is filled under it.
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
+    ui::UseSolidScrollBars(this);
 }
 
 QSizeF PageView::pageSize() const
@@ -80,7 +85,8 @@ void PageView::updateRange()
 {
     const QSizeF page = pageSize();
     const int height = shown_ > 0 ? int(std::ceil(2 * kMargin + shown_ * page.height() + (shown_ - 1) * kGap)) : 0;
-    const int width = int(std::ceil(page.width() + 2 * kMargin));
+    // A page fitted to the width fills it to a fraction of a pixel: no scroll across for that.
+    const int width = int(std::lround(page.width() + 2 * kMargin));
     OwnScroll own(scrolling_);
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
@@ -196,28 +202,49 @@ void PageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.setClipRect(event->rect());   // a page draws only its bands in view
-    painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
+    const QColor margin(128, 128, 128), shadow(80, 80, 80);
+    const QRect all = viewport()->rect();
     const QSizeF page = pageSize();
-    if (shown_ == 0 || page.isEmpty())
+    if (shown_ == 0 || page.isEmpty()) {
+        painter.fillRect(all, margin);
         return;
+    }
     const double step = page.height() + kGap;
     const double top = verticalScrollBar()->value();
-    const double left = page.width() + 2 * kMargin <= viewport()->width()
+    const double left = std::lround(page.width() + 2 * kMargin) <= viewport()->width()
                             ? (viewport()->width() - page.width()) / 2
                             : kMargin - horizontalScrollBar()->value();
+    // The grey margin goes around the pages and their shadows, not under them: each pixel is
+    // filled once. The fills are whole pixels, each edge rounded as a fill rounds it.
+    const auto fill = [&painter](int x1, int y1, int x2, int y2, const QColor& colour) {
+        if (x2 > x1 && y2 > y1)
+            painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour);
+    };
+    constexpr int kShadow = 3;
+    const int x1 = int(std::lround(left)), x2 = int(std::lround(left + page.width()));
+    fill(all.left(), all.top(), x1, all.bottom() + 1, margin);
+    fill(x2 + kShadow, all.top(), all.right() + 1, all.bottom() + 1, margin);
+    int y = all.top();   // the pages' column is painted down to here
     const int first = std::max(0, int((top - kMargin) / step));
     for (int p = first; p < shown_; ++p) {
         const QRectF rect(left, pageTop(p) - top, page.width(), page.height());
         if (rect.top() > viewport()->height())
             break;
-        painter.fillRect(rect.translated(3, 3), QColor(80, 80, 80));
-        painter.fillRect(rect, Qt::white);
+        const int y1 = int(std::lround(rect.top())), y2 = int(std::lround(rect.bottom()));
+        fill(x1, y, x2 + kShadow, y1, margin);
+        fill(x2, y1, x2 + kShadow, y1 + kShadow, margin);
+        fill(x2, y1 + kShadow, x2 + kShadow, y2 + kShadow, shadow);
+        fill(x1, y2, x1 + kShadow, y2 + kShadow, margin);
+        fill(x1 + kShadow, y2, x2, y2 + kShadow, shadow);
+        fill(x1, y1, x2, y2, Qt::white);
+        y = y2 + kShadow;
         try {
             report_.PaintPage(painter, p, rect);
         } catch (const ReportError&) {
             // The preview's own slices report a row that cannot be read.
         }
     }
+    fill(x1, y, x2 + kShadow, all.bottom() + 1, margin);
     if (!painted_) {
         painted_ = true;
         emit firstPainted();
@@ -230,8 +257,12 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report_.Title());
 
+    // The tool bar and the view cover the window whole: the window fills no background under
+    // them (the tool bar fills its own), nor does the window that holds it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     toolBar_ = new QWidget(this);
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
+    toolBar_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(toolBar_);
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(2);
