@@ -9,8 +9,9 @@
 // - raw SQLite: the same reads and rows with statements prepared once, on one connection
 //   with the master file attached, one BEGIN IMMEDIATE ... COMMIT per challan. A batch's two
 //   balances are one read: its kept row (BatchBal) less its movements dated after each day,
-//   sought by type and day on the batch's index (PrdEntId, DocId, DocDate); its rates the
-//   latest inward row up to the day, on the same index.
+//   sought by type and day on the batch's index (PrdEntId, DocId, DocDate); its rates those
+//   of the latest inward row the year keeps for its place (BatchInward) when it is dated up
+//   to the day.
 // Each side saves into its own copy of the year; before the timing both save the same six
 // challans and every row they wrote is read back and compared, column by column: a
 // difference ends the benchmark. The empty year is put back before each run, so it stays as
@@ -149,7 +150,12 @@ public:
         // The product's batches of the number; the expiry is compared as a day.
         batchId_ = Add("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
                        "Order By PrdEntId");
-        // The batch's latest inward row up to the day: its latest day, then the highest rates.
+        // The batch's latest inward row up to the day: the one the year keeps for its place
+        // (BatchInward) when dated before the day, else its latest day's row of the highest
+        // rates.
+        keptRates_ = Add("Select d.Rate1, d.Rate2 from BatchInward b join PrdEntDet d on d.PrdEntDetId = b.LastId where "
+                         "b.PrdEntId = ? And b.NewId = 1 And b.OldId = 1 And b.GdnId = 1 And b.LocId = 1 And "
+                         "d.DocDate < ?");
         rates_ = Add("Select Rate1, Rate2 from PrdEntDet where PrdEntId = ? And NewId = 1 And OldId = 1 And GdnId = 1 "
                      "And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? order by "
                      "substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1");
@@ -214,14 +220,19 @@ public:
         for (const auto& [prd, k] : in) {
             const QString batch = BatchNo(prd, k), expiry = Expiry(k);
             const int prdEntId = FindBatch(prd, batch, expiry);
-            detail::BindOne(rates_, 1, prdEntId);
-            detail::BindOne(rates_, 2, dayAfter);
             double rate1 = 0, rate2 = 0;
-            if (sqlite3_step(rates_) == SQLITE_ROW) {
-                rate1 = sqlite3_column_double(rates_, 0);
-                rate2 = sqlite3_column_double(rates_, 1);
+            for (sqlite3_stmt* st : {keptRates_, rates_}) {
+                detail::BindOne(st, 1, prdEntId);
+                detail::BindOne(st, 2, dayAfter);
+                const bool found = sqlite3_step(st) == SQLITE_ROW;
+                if (found) {
+                    rate1 = sqlite3_column_double(st, 0);
+                    rate2 = sqlite3_column_double(st, 1);
+                }
+                sqlite3_reset(st);
+                if (found)
+                    break;
             }
-            sqlite3_reset(rates_);
             const int det = Next("SPDet");
             detail::Insert(insDet_, det, spId, ++sr, prd, kDcRate, kDcRate, batch.toStdString(), expiry.toStdString(),
                            kDcRate);
@@ -283,7 +294,7 @@ private:
     }
 
     YearFiles files_;
-    sqlite3_stmt *balances_, *unit_, *actGrp_, *nextNo_, *taken_, *batchId_, *rates_, *insSP_, *insSF1_, *insDet_,
+    sqlite3_stmt *balances_, *unit_, *actGrp_, *nextNo_, *taken_, *batchId_, *keptRates_, *rates_, *insSP_, *insSF1_, *insDet_,
         *insSF2_, *insPD_, *insLk_;
     std::map<std::string, sqlite3_stmt*> max_;
 };
