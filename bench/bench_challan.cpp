@@ -357,14 +357,8 @@ int main(int argc, char** argv)
     const auto name = [](const Year& y) { return "challan of 10 batch lines, " + y.label + " year"; };
     for (auto& y : years) {
         Year* year = y.get();
-        // The year open before each run, as in the window: its opening is no part of a save.
-        const auto prepare = [year] {
-            if (year->putBack)
-                year->Copy();
-            UseProgramYear(year->program);
-        };
         table.Add(name(*year), [&, year] { return ProgramSave(year->program, DrawChallan(programRnd)); },
-                  [&, year] { return year->rawSide->Save(DrawChallan(rawRnd)); }, 0, prepare);
+                  [&, year] { return year->rawSide->Save(DrawChallan(rawRnd)); }, 0, [year] { year->Prepare(); });
     }
     const auto medians = table.Run(argc, argv);
     if (years.size() > 1) {
