@@ -511,6 +511,14 @@ struct SideYear {
     std::unique_ptr<RawSide> rawSide;
 
     void Copy() { PutBackYear(cached, program, raw, rawSide); }
+    // Before each run: the copies put back when asked, and the program's year opened, so that
+    // neither side's timing holds the opening of the year or the switch from another one.
+    void Prepare()
+    {
+        if (putBack)
+            Copy();
+        UseProgramYear(program);
+    }
 };
 
 } // namespace bench::sales

@@ -1,18 +1,24 @@
 // The delivery challan as a shop saves it, through the program and on raw SQLite, in CPU
-// time per challan of 10 batch lines, into the sales benchmark's year of 1,000,000 lines
-// (SalesYear.h; every line a batch movement in PrdEntDet):
-// - the program: the checks (BillValid: each batch's balance at the year end), the next
-//   number, the save (SaveChallan: the balances on the challan's date again, the batch of
-//   each line by number and expiry, SP, SF1, SPDet, SF2, PrdEntDet and the stock link in
-//   one transaction);
+// time per challan of 10 batch lines, on an empty year and on the sales benchmark's years of
+// 1,000,000 and (with TARVELO_BENCH_5M=1) 5,000,000 lines (SalesYear.h; every line a batch
+// movement in PrdEntDet):
+// - the program: the checks (BillValid: each batch's balance at the year's end and on the
+//   challan's date), the next number, the save (SaveChallan: both balances again, the batch
+//   of each line by number and expiry, its latest inward rates, SP, SF1, SPDet, SF2,
+//   PrdEntDet and the stock link in one transaction);
 // - raw SQLite: the same reads and rows with statements prepared once, on one connection
-//   with the master file attached, one BEGIN IMMEDIATE ... COMMIT per challan; a batch's
-//   balance its kept row (BatchBal) less its movements from the day on, sought by type and
-//   day on the batch's index (PrdEntId, DocId, DocDate).
-// Each side saves into its own copy of the year; the runs go on until each side has saved
-// at least 10,000 challans (TARVELO_BENCH_CHALLANS sets another count).
+//   with the master file attached, one BEGIN IMMEDIATE ... COMMIT per challan. A batch's two
+//   balances are one read: its kept row (BatchBal) less its movements dated after each day,
+//   sought by type and day on the batch's index (PrdEntId, DocId, DocDate); its rates those
+//   of the latest inward row the year keeps for its place (BatchInward) when it is dated up
+//   to the day.
+// Each side saves into its own copy of the year; before the timing both save the same six
+// challans and every row they wrote is read back and compared, column by column: a
+// difference ends the benchmark. The empty year is put back before each run, so it stays as
+// small as it is named; the largest year's time per challan is set against the empty one's.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "SalesRows.h"
 #include "SalesYear.h"
 #include "SideBySide.h"
 
@@ -27,7 +33,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
+#include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sqlite3.h>
 
@@ -58,9 +66,9 @@ entries::SalesOptions Options()
 
 // --- the program -------------------------------------------------------------------------
 
-double ProgramSave(const Lines& in)
+// The challan as the window hands it to the checks: one tablet per line at kDcRate.
+entries::SalesBill MakeChallan(const Lines& in)
 {
-    lib::AppState& s = App::state();
     entries::SalesBill dc;
     entries::SalesHeader& h = dc.header;
     h.docId = entries::kDocChallan;
@@ -84,6 +92,16 @@ double ProgramSave(const Lines& in)
         dc.lines.push_back(l);
     }
     entries::CalBillTot(dc, Options(), {});
+    return dc;
+}
+
+// The window's steps: the checks, the next number as New gives it, the save.
+double ProgramSave(const YearFiles& files, const Lines& in)
+{
+    lib::AppState& s = App::state();
+    UseProgramYear(files);
+    entries::SalesBill dc = MakeChallan(in);
+    entries::SalesHeader& h = dc.header;
     entries::SalesBillKeys keys;
     const auto check = entries::BillValid(dc, keys, [](const QString&, const QString&) { return true; });
     if (!check)
@@ -99,61 +117,92 @@ double ProgramSave(const Lines& in)
 
 class Raw : public RawStatements {
 public:
-    explicit Raw(const YearFiles& files)
+    explicit Raw(const YearFiles& files) : files_(files) { Open(); }
+
+    void Close()
     {
-        db_ = OpenRawYear(files.year, files.master, 0);
-        // A batch's balance before the day ?2 where the program reads it: its kept balance
-        // (BatchBal) less the movements dated on and after the day, found by one seek per
-        // movement type and the day on the batch's index of types and dates (as the program
-        // finds them; "DocId <> 99" walked every movement of the batch).
-        balance_ = Add("Select coalesce((Select Qty from BatchBal where PrdEntId = ?1 And NewId = 1 And OldId = 1 And "
-                       "GdnId = 1 And LocId = 1), 0) - coalesce((Select Sum(case when d.DocId In "
-                       "(92,94,96,101,117,119,192) then d.BasQty when d.DocId In (93,95,97,100,118,120,191,210) then "
-                       "-d.BasQty end) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 And "
-                       "d.NewId = 1 And d.OldId = 1 And d.GdnId = 1 And d.LocId = 1 And d.DocId In (92,94,96,101,117,119,192,93,"
-                       "95,97,100,118,120,191,210) And d.DocDate >= ?2 And (SP.UpStk = '1' Or d.DocId In (100,101))), 0)");
+        CloseStatements();
+        max_.clear();
+    }
+
+    void Open()
+    {
+        db_ = OpenRawYear(files_.year, files_.master, 0);
+        // A batch's balances at the end of the days before ?2 and ?3 (the day after each), in
+        // one read: its kept balance (BatchBal) less the movements dated from each limit on,
+        // found from the earlier limit ?4 by one seek per movement type and the day on the
+        // batch's index of types and dates.
+        balances_ = Add("Select b.q - ifnull(Sum(case when d.DocDate >= ?2 then d.m end), 0), b.q - ifnull(Sum(case "
+                        "when d.DocDate >= ?3 then d.m end), 0) from (Select ifnull((Select Qty from BatchBal where "
+                        "PrdEntId = ?1 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1), 0) as q) b left join "
+                        "(Select PrdEntDet.DocDate, case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then "
+                        "PrdEntDet.BasQty else -PrdEntDet.BasQty end as m from PrdEntDet left join SP on SP.SPId = "
+                        "PrdEntDet.SPId where PrdEntDet.PrdEntId = ?1 And PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 "
+                        "And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And PrdEntDet.DocId In (92,94,96,101,117,119,"
+                        "192,93,95,97,100,118,120,191,210) And PrdEntDet.DocDate >= ?4 And (SP.UpStk = '1' Or "
+                        "PrdEntDet.DocId In (100,101))) d on 1");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         actGrp_ = Add("Select ActGrpId from Mst.ActMst where ActId = ?");
         nextNo_ = Add("Select ifnull(Max(DocNo), 0) from SP where NewId = 1 and OldId = 1 and DocId = 95 and "
                       "UPPER(TRIM(DocPref)) = 'DC'");
         taken_ = Add("Select count(*) from SP where NewId = 1 and OldId = 1 and DocId = 95 and UPPER(TRIM(DocPref)) = "
                      "'DC' and DocNo = ?");
-        batchId_ = Add("Select PrdEntId from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? And "
-                       "RgPgNo = ? Order By PrdEntId");
+        // The product's batches of the number; the expiry is compared as a day.
+        batchId_ = Add("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
+                       "Order By PrdEntId");
+        // The batch's latest inward row up to the day: the one the year keeps for its place
+        // (BatchInward) when dated before the day, else its latest day's row of the highest
+        // rates.
+        keptRates_ = Add("Select d.Rate1, d.Rate2 from BatchInward b join PrdEntDet d on d.PrdEntDetId = b.LastId where "
+                         "b.PrdEntId = ? And b.NewId = 1 And b.OldId = 1 And b.GdnId = 1 And b.LocId = 1 And "
+                         "d.DocDate < ?");
+        rates_ = Add("Select Rate1, Rate2 from PrdEntDet where PrdEntId = ? And NewId = 1 And OldId = 1 And GdnId = 1 "
+                     "And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? order by "
+                     "substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1");
         for (const char* t : {"SP:SPId", "SF1:SF1Id", "SPDet:SPDetId", "SF2:SF2Id", "PrdEntDet:PrdEntDetId",
                               "MdlsDefM:MdlDefMId"}) {
             const std::string s(t);
             const auto colon = s.find(':');
             max_[s.substr(0, colon)] = Add("Select ifnull(Max(" + s.substr(colon + 1) + "), 0) from " + s.substr(0, colon));
         }
+        // The save's writes: every column the program writes.
         insSP_ = Add("insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, "
-                     "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, BillNo, BillDate, LinkId, RoundUp, "
-                     "IssDate, IssTime, RemvDate, RemvTime, UpStk, DCGRN, UserId, CostId, File1Id) values (?, 'DC', ?, 1, "
-                     "1, '1', 1, 1, 0, 95, ?, ?, ?, 6, 2, ?, 0, '0', ?, '', ?, 0, 0, ?, '0', ?, '00:00', '1', 0, -1, 1, 0)");
+                     "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, "
+                     "DispDocDate, Destination, TermsDelevary, BillNo, BillDate, DiscRate, DiscVal, STaxRate, STaxVal, "
+                     "SurRate, SurVal, TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, LessOthVal, AmtRct, LinkId, "
+                     "RoundUp, IssDate, IssTime, RemvDate, RemvTime, DocRmk, File1Id, VehNo, LRNo, LRDate, FreightType, "
+                     "FreightVal, TPTName, UpStk, DCGRN, UserId, CostId, SpExt) values (?1, 'DC', ?2, 1, 1, '1', 1, 1, "
+                     "0, 95, ?3, ?4, ?5, 6, 2, ?5, 0, '0', ?3, '', NULL, '', '', NULL, '', '', '', ?3, 0, 0, 0, 0, 0, 0, "
+                     "0, 0, 0, 0, 0, 0, 0, 0, 0, ?3, '0', ?3, '00:00', '', 0, '', '', ?3, 1, 0, '', '1', 0, -1, 1, '')");
         insSF1_ = Add("insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, DocId, "
                       "DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, 'DC', ?, 1, 1, 0, 1, -1, 1, 1, 95, ?, ?, 0, "
                       "'1', '')");
-        insDet_ = Add("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, RgPgNo, "
-                      "Qty1, Qty4, PGdnId, ExRate, ExPUnit) values (?, ?, ?, ?, 1, 1, ?, 1, ?, ?, ?, 0, ?, 1, 0, 0)");
-        insSF2_ = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1) "
-                      "values (?, ?, ?, ?, 1, 1, ?, '', 1, ?, 1, 0)");
-        insPD_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
-                     "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, CostId, UserId, SPId, SPDetId, SF1Id, SF2Id) values "
-                     "(?, ?, 1, 1, 1, 1, 95, ?, 'DC', ?, 1, 1, ?, 1, ?, 1, -1, ?, ?, ?, ?)");
+        insDet_ = Add("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, RetlCode, "
+                      "Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, "
+                      "Qty1, Qty2, Qty3, Qty4, SpDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, LnkTrnId, AddOnFG, AddOth, "
+                      "LessOth, Disc3Rate, Disc3Val, ExVal) values (?, ?, ?, ?, 1, 1, ?, 1, ?, 0, '', 0, 0, 0, 0, 0, 0, ?, "
+                      "?, '', '', '', 0, 0, 0, ?, '', 1, 0, 0, '', 0, 0, 0, 0, 0, 0, 0)");
+        insSF2_ = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1, "
+                      "Qty2, Qty3, Qty4, Qty5) values (?, ?, ?, ?, 1, 1, ?, '', 1, ?, 1, 0, 0, 0, 0, 0)");
+        insPD_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, SF1Id, "
+                     "SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, "
+                     "Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate) values (?, ?, 1, 1, 1, 1, 95, ?, ?, ?, ?, ?, "
+                     "'DC', ?, 1, 1, ?, 1, ?, 0, 0, 0, ?, ?, 0, 1, -1, '', 0, 0)");
         insLk_ = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
                      "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, 2, "
                      "'FY042003.MDB', '1', ?, ?)");
     }
+
     double Save(const Lines& in)
     {
         const std::string date = kDcDate.toString(Qt::ISODate).toStdString();
-        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-        const std::string yearEnd = kYearTo.addDays(1).toString(Qt::ISODate).toStdString();
         const std::string dayAfter = kDcDate.addDays(1).toString(Qt::ISODate).toStdString();
+        const std::string yearEnd = kYearTo.addDays(1).toString(Qt::ISODate).toStdString();
+        const std::string from = std::min(dayAfter, yearEnd);
+        // The checks: each batch's balance on the challan's day and at the year's end.
         for (const auto& [prd, k] : in) {
             Read(unit_, prd);
-            if (Read(balance_, BatchId(prd, k), yearEnd) < 1)
-                Fail("balance", db_);
+            TestBalances(BatchId(prd, k), dayAfter, yearEnd, from);
         }
         int docNo = int(Read(nextNo_)) + 1;
 
@@ -161,24 +210,36 @@ public:
         if (Read(taken_, docNo) > 0)
             docNo = int(Read(nextNo_)) + 1;
         for (const auto& [prd, k] : in)
-            if (Read(balance_, BatchId(prd, k), dayAfter) < 1)
-                Fail("balance on the day", db_);
+            TestBalances(BatchId(prd, k), dayAfter, yearEnd, from);
         const int grp = int(Read(actGrp_, kFirstParty));
         const int spId = Next("SP");
-        detail::Insert(insSP_, spId, docNo, date, grp, kFirstParty, kFirstParty, today, today, today, today);
+        detail::Insert(insSP_, spId, docNo, date, grp, kFirstParty);
         const int sf1 = Next("SF1");
         detail::Insert(insSF1_, sf1, docNo, date, kFirstParty);
         int sr = 0;
         for (const auto& [prd, k] : in) {
-            Read(unit_, prd);
-            const int prdEntId =
-                int(Read(batchId_, prd, BatchNo(prd, k).trimmed().toUpper().toStdString(), Expiry(k).toStdString()));
+            const QString batch = BatchNo(prd, k), expiry = Expiry(k);
+            const int prdEntId = FindBatch(prd, batch, expiry);
+            double rate1 = 0, rate2 = 0;
+            for (sqlite3_stmt* st : {keptRates_, rates_}) {
+                detail::BindOne(st, 1, prdEntId);
+                detail::BindOne(st, 2, dayAfter);
+                const bool found = sqlite3_step(st) == SQLITE_ROW;
+                if (found) {
+                    rate1 = sqlite3_column_double(st, 0);
+                    rate2 = sqlite3_column_double(st, 1);
+                }
+                sqlite3_reset(st);
+                if (found)
+                    break;
+            }
             const int det = Next("SPDet");
-            detail::Insert(insDet_, det, spId, ++sr, prd, kDcRate, kDcRate, BatchNo(prd, k).toStdString(),
-                           Expiry(k).toStdString(), kDcRate);
+            detail::Insert(insDet_, det, spId, ++sr, prd, kDcRate, kDcRate, batch.toStdString(), expiry.toStdString(),
+                           kDcRate);
             const int sf2 = Next("SF2");
             detail::Insert(insSF2_, sf2, sf1, sr, prd, kDcRate, kDcRate);
-            detail::Insert(insPD_, Next("PrdEntDet"), prdEntId, date, docNo, kDcRate, kDcRate, spId, det, sf1, sf2);
+            detail::Insert(insPD_, Next("PrdEntDet"), prdEntId, spId, det, sf1, sf2, date, docNo, kDcRate, kDcRate, rate1,
+                           rate2);
         }
         detail::Insert(insLk_, Next("MdlsDefM"), date, date, spId, spId, sf1, sf1);
         Exec(db_, "COMMIT");
@@ -203,10 +264,64 @@ private:
     }
     int Next(const std::string& table) { return int(Read(max_.at(table))) + 1; }
 
-    sqlite3_stmt *balance_, *unit_, *actGrp_, *nextNo_, *taken_, *batchId_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_,
-        *insLk_;
+    // A batch that holds less than a tablet on either day ends the benchmark.
+    void TestBalances(int prdEntId, const std::string& dayAfter, const std::string& yearEnd, const std::string& from)
+    {
+        detail::BindOne(balances_, 1, prdEntId);
+        detail::BindOne(balances_, 2, dayAfter);
+        detail::BindOne(balances_, 3, yearEnd);
+        detail::BindOne(balances_, 4, from);
+        if (sqlite3_step(balances_) != SQLITE_ROW || sqlite3_column_double(balances_, 0) < 1 ||
+            sqlite3_column_double(balances_, 1) < 1)
+            Fail("balance", db_);
+        sqlite3_reset(balances_);
+    }
+
+    // The first of the product's batches of the number whose expiry is the line's day.
+    int FindBatch(int prd, const QString& batch, const QString& expiry)
+    {
+        detail::BindOne(batchId_, 1, prd);
+        detail::BindOne(batchId_, 2, batch.trimmed().toUpper().toStdString());
+        const QDate day = ExpiryDay(expiry);
+        int prdEntId = 0;
+        while (sqlite3_step(batchId_) == SQLITE_ROW)
+            if (!prdEntId && ExpiryDay(Text(batchId_, 1)) == day)
+                prdEntId = sqlite3_column_int(batchId_, 0);
+        sqlite3_reset(batchId_);
+        if (prdEntId <= 0)
+            Fail("batch", db_);
+        return prdEntId;
+    }
+
+    YearFiles files_;
+    sqlite3_stmt *balances_, *unit_, *actGrp_, *nextNo_, *taken_, *batchId_, *keptRates_, *rates_, *insSP_, *insSF1_, *insDet_,
+        *insSF2_, *insPD_, *insLk_;
     std::map<std::string, sqlite3_stmt*> max_;
 };
+
+// --- the rows compared ------------------------------------------------------------------
+
+// The tables a challan writes (and File1 and File2, which it must not), with their keys.
+const std::vector<Written> kWritten = {{"SP", "SPId"},         {"SPDet", "SPDetId"},         {"SF1", "SF1Id"},
+                                       {"SF2", "SF2Id"},       {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
+                                       {"File2", "File2Id"},   {"MdlsDefM", "MdlDefMId"},    {"SLog.StkLog", "StkLogId"}};
+
+using Year = SideYear<Raw>;
+
+// Both sides save the same six challans, and every row they wrote is compared.
+void CompareSaves(Year& y)
+{
+    const auto programKeys = Keys(y.program, kWritten), rawKeys = Keys(y.raw, kWritten);
+    if (programKeys != rawKeys)
+        Fail(y.label + " year: the two copies differ before the comparison", nullptr);
+    std::mt19937 a(11), b(11);
+    for (int i = 0; i < 6; ++i) {
+        ProgramSave(y.program, DrawChallan(a));
+        y.rawSide->Save(DrawChallan(b));
+    }
+    const size_t rows = CompareRows(y.label, y.program, y.raw, kWritten, programKeys, rawKeys);
+    std::printf("%s year: both sides wrote the same %zu rows for 6 challans\n", y.label.c_str(), rows);
+}
 
 } // namespace
 
@@ -219,32 +334,39 @@ int main(int argc, char** argv)
     lib::AppState& s = App::state();
     OpenSystemFiles(folder, true);
 
-    const YearFiles cached = BenchYear(folder, bench::CheckRun() ? 10000 : 1000000);
-    const auto [program, raw] = SideCopyNames(folder + QStringLiteral("/Y"));
-    CopyYear(cached, program);
-    CopyYear(cached, raw);
-    UseProgramYear(program);
-    Raw rawSide(raw);
+    std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {1000000, "1M"}};
+    if (qEnvironmentVariableIntValue("TARVELO_BENCH_5M") == 1)
+        sizes.emplace_back(5000000, "5M");
+    std::vector<std::unique_ptr<Year>> years;
+    for (const auto& [lines, label] : sizes) {
+        if (bench::CheckRun() && !years.empty())
+            break;
+        auto y = std::make_unique<Year>(label, BenchYear(folder, lines), folder + QStringLiteral("/Y") +
+                                                                             QString::fromLatin1(label));
+        y->putBack = lines <= 10000;
+        y->Copy();
+        CompareSaves(*y);
+        if (y->putBack)
+            y->Copy();
+        years.push_back(std::move(y));
+    }
 
-    const int challans = qEnvironmentVariableIsSet("TARVELO_BENCH_CHALLANS")
-                             ? qEnvironmentVariableIntValue("TARVELO_BENCH_CHALLANS")
-                             : 10000;
     bench::SideBySide table(bench::Clock::Cpu);
+    table.SetMinTime(1.5);   // long enough for the page caches to settle, short enough for the empty year
     std::mt19937 programRnd(7), rawRnd(7);
-    int programSaved = 0, rawSaved = 0;
-    table.Add("challan of 10 batch lines, 1M year",
-              [&] { ++programSaved; return ProgramSave(DrawChallan(programRnd)); },
-              [&] { ++rawSaved; return rawSide.Save(DrawChallan(rawRnd)); });
-    // Rounds long enough that each side saves the count over them, by the CPU time of a
-    // few saves of the program (the slower side) measured first.
-    std::mt19937 probeRnd(3);
-    const std::clock_t started = std::clock();
-    for (int i = 0; i < 20; ++i)
-        ProgramSave(DrawChallan(probeRnd));
-    const double perSave = double(std::clock() - started) / CLOCKS_PER_SEC / 20;
-    table.SetMinTime(std::max(0.5, challans * perSave / bench::SideBySide::kRounds));
-    table.Run(argc, argv);
-    std::printf("\nchallans saved: program %d, raw SQLite %d\n", programSaved, rawSaved);
+    const auto name = [](const Year& y) { return "challan of 10 batch lines, " + y.label + " year"; };
+    for (auto& y : years) {
+        Year* year = y.get();
+        table.Add(name(*year), [&, year] { return ProgramSave(year->program, DrawChallan(programRnd)); },
+                  [&, year] { return year->rawSide->Save(DrawChallan(rawRnd)); }, 0, [year] { year->Prepare(); });
+    }
+    const auto medians = table.Run(argc, argv);
+    if (years.size() > 1) {
+        const bench::Medians e = medians.at(name(*years.front())), b = medians.at(name(*years.back()));
+        std::printf("\nper challan, the %s year against the empty one: program %.2f, raw SQLite %.2f\n",
+                    years.back()->label.c_str(), b.layer / e.layer, b.raw / e.raw);
+    }
+    years.clear();
     s.CloseAll();
     return 0;
 }

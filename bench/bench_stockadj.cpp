@@ -257,15 +257,8 @@ int main(int argc, char** argv)
     auto name = [](const Year& y) { return "200-line batch shortage, " + y.label + " year"; };
     for (auto& y : years) {
         Year* year = y.get();
-        // Raw SQLite keeps a connection open on each year: the program's year is opened before
-        // the run too, so neither side's timing holds the switch from the other year.
-        const std::function<void()> prepare = [year] {
-            if (year->putBack)
-                year->Copy();
-            UseProgramYear(year->program);
-        };
         table.Add(name(*year), [&, year] { return ProgramSave(year->program, DrawLines(programRnd)); },
-                  [&, year] { return year->rawSide->Save(DrawLines(rawRnd)); }, 0, prepare);
+                  [&, year] { return year->rawSide->Save(DrawLines(rawRnd)); }, 0, [year] { year->Prepare(); });
     }
     const auto medians = table.Run(argc, argv);
     const bench::Medians small = medians.at(name(*years.front())), large = medians.at(name(*years.back()));

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -108,13 +109,11 @@ QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping, bo
     if (grouping != Grouping::None)
         keys = grouping == Grouping::ByBatch ? QStringLiteral(", k") : QStringLiteral(", k, gd");
     const QString ofBatch = batch.isEmpty() ? QString() : QStringLiteral("PrdEntId ") + batch + QStringLiteral(" And ");
-    // The later movements of every batch, or of a set of batches, are read through one list of
-    // types: by the type-and-date index, or for each batch of the set by seeks on its type and
+    // The later movements are read through one list of types: of every batch by the
+    // type-and-date index, of a batch or a set of batches by seeks on each batch's type and
     // date (the two lists joined by Or would walk each batch's rows of the whole year).
-    const QString moves = grouping != Grouping::None
-                              ? QStringLiteral("PrdEntDet.DocId In (%1,%2)")
-                                    .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds))
-                              : QStringLiteral("(") + in + QStringLiteral(" Or ") + out + QStringLiteral(")");
+    const QString moves = QStringLiteral("PrdEntDet.DocId In (%1,%2)")
+                              .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds));
     const QString stored =
         QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + keys +
         QStringLiteral(" from (Select PrdEntId as k, GdnId as gd, OpQty as o, InQty as i, OutQty as u from BatchBal "
@@ -371,6 +370,57 @@ BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16
     if (!limit)
         return {};
     return QtysBefore(cn, newId, oldId, prdEntId, *limit, gdnId, locId);
+}
+
+namespace {
+
+// A batch's quantities at the end of two days from its running balance: the stored rows less
+// the movements dated after each day, the later ones found by seeks on the batch's types and
+// dates from the earlier day on. The values: the batch's (BatchParams), the first day's limit
+// twice, the second's twice, the batch's again and the earlier limit.
+QString DaysBalanceSql(unsigned filters)
+{
+    const QString in = InList(kBatchInDocIds), out = InList(kBatchOutDocIds);
+    const auto later = [](const QString& kind) {
+        return QStringLiteral("case when PrdEntDet.DocDate >= ? And ") + kind +
+               QStringLiteral(" then -PrdEntDet.BasQty else 0 end");
+    };
+    return QStringLiteral("Select Sum(o), Sum(i1), Sum(u1), Sum(i2), Sum(u2) from (Select OpQty as o, InQty as i1, "
+                          "OutQty as u1, InQty as i2, OutQty as u2 from BatchBal where PrdEntId = ? And NewId = ? And "
+                          "OldId = ?") +
+           stock::IdFilterText(filters, {"GdnId", "LocId"}) + QStringLiteral(" union all Select 0, ") + later(in) +
+           QStringLiteral(", ") + later(out) + QStringLiteral(", ") + later(in) + QStringLiteral(", ") + later(out) +
+           QStringLiteral(" from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ? And "
+                          "PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+           stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
+           QStringLiteral(" And PrdEntDet.DocId In (%1,%2)")
+               .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds)) +
+           QStringLiteral(" And PrdEntDet.DocDate >= ? And ") + kCounts + QStringLiteral(")");
+}
+
+} // namespace
+
+std::array<BatchQtys, 2> GetBatchQtysOnDaysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                                   std::int32_t prdEntId, const std::array<QDate, 2>& days,
+                                                   std::int16_t gdnId, std::int16_t locId)
+{
+    const db::Value first = stock::DayAfter(days[0]), second = stock::DayAfter(days[1]);
+    if (!KeepsBatchBal(cn))
+        return {MovementQtysBefore(cn, newId, oldId, prdEntId, first, gdnId, locId),
+                MovementQtysBefore(cn, newId, oldId, prdEntId, second, gdnId, locId)};
+    static const std::array<QString, 4> kSql = TextsByFilters([](unsigned f) { return DaysBalanceSql(f); });
+    db::Params params;
+    const unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    params.insert(params.end(), {first, first, second, second});
+    BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    params.push_back(stock::DayAfter(std::min(days[0], days[1])));
+    auto rs = cn.OpenRecordset(kSql[filters], params);
+    std::array<BatchQtys, 2> out{};
+    if (!rs.EOF_()) {
+        out[0] = {rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble()};
+        out[1] = {rs[0].toDouble(), rs[3].toDouble(), rs[4].toDouble()};
+    }
+    return out;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 #include <QDate>
@@ -47,6 +48,12 @@ struct BatchQtys {
 // Throws db::DbError; an unknown mode gives zeros.
 BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                               const QDate& date, std::int16_t gdnId, std::int16_t locId, const QString& mode);
+
+// The same at the end of two days ("CL" of each), in one read: a save tests a line on its
+// document's date and at the year's end. Throws db::DbError.
+std::array<BatchQtys, 2> GetBatchQtysOnDaysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                                   std::int32_t prdEntId, const std::array<QDate, 2>& days,
+                                                   std::int16_t gdnId, std::int16_t locId);
 
 // Whether the year file keeps its batches' running balances (BatchBal, kept by its triggers); a
 // year opened where it could not be brought up to date has none.

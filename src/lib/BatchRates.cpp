@@ -162,18 +162,38 @@ std::array<double, 2> LatestBatchRatesOrThrow(std::size_t c, int count, std::int
                     stock::IdFilterText(filters, {"x.GdnId", "x.LocId"}) +
                     QStringLiteral(" And x.DocId = v.column1 And x.DocDate < ?) as m from (values ") +
                     types.join(QStringLiteral(", ")) +
-                    QStringLiteral(") as v)) order by Rate1 desc, Rate2 desc limit 1");
+                    QStringLiteral(") as v)) order by Rate1 desc, Rate2 desc, PrdEntDetId desc limit 1");
+        return texts;
+    }();
+    // The latest inward line the year keeps for a godown and location (BatchInward, in the same
+    // order) is that row when it is dated up to the day as a plain day (a row of its day with a
+    // time would have been kept after it): one seek in place of two per inward type.
+    static const auto kKeptSql = [] {
+        std::array<QString, std::size(kLatestRateColumns)> texts;
+        for (size_t c = 0; c < texts.size(); ++c)
+            texts[c] = QStringLiteral("Select ") + QString::fromLatin1(kLatestRateColumns[c]) +
+                       QStringLiteral(", UnitId from BatchInward b join PrdEntDet d on d.PrdEntDetId = b.LastId where "
+                                      "b.PrdEntId = ? And b.NewId = ? And b.OldId = ? And b.GdnId = ? And b.LocId = ? "
+                                      "And d.DocDate < ? And length(d.DocDate) = 10");
         return texts;
     }();
     db::Connection& cn = App::state().cnYear;
     db::Params params{newId, oldId, prdEntId};
     const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
     params.push_back(stock::DayAfter(date));
-    const db::Params once = params;   // the day's search takes the same values
-    params.insert(params.end(), once.begin(), once.end());
+    const bool kept = gdnId > 0 && locId > 0 && KeepsBatchInward(cn);
     std::array<double, 2> rates{};
     std::int16_t rowUnit = 0;
-    if (auto rs = cn.OpenRecordset(kSql[c][filters], params); !rs.EOF_()) {
+    std::optional<db::Recordset> latest;
+    if (kept)
+        latest.emplace(cn.OpenRecordset(kKeptSql[c], {prdEntId, newId, oldId, gdnId, locId, params.back()}));
+    if (!latest || latest->EOF_()) {
+        const db::Params once = params;   // the day's search takes the same values
+        params.insert(params.end(), once.begin(), once.end());
+        latest.reset();
+        latest.emplace(cn.OpenRecordset(kSql[c][filters], params));
+    }
+    if (db::Recordset& rs = *latest; !rs.EOF_()) {
         for (int i = 0; i < count; ++i)
             rates[std::size_t(i)] = rs[i].toDouble();
         rowUnit = std::int16_t(rs[count].toInt());

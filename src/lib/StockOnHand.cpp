@@ -15,6 +15,13 @@ double BatchOnHandOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t o
         .balance();
 }
 
+std::array<double, 2> BatchOnHandOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                         std::int32_t prdEntId, const std::array<QDate, 2>& days, StockPlace place)
+{
+    const std::array<BatchQtys, 2> q = GetBatchQtysOnDaysOrThrow(cn, newId, oldId, prdEntId, days, place.gdnId, place.locId);
+    return {q[0].balance(), q[1].balance()};
+}
+
 std::unordered_map<std::int32_t, double> BatchesOnHandOrThrow(db::Connection& cn, std::int16_t newId,
                                                               std::int16_t oldId, std::int32_t prdId,
                                                               const QDate& date, StockPlace place)

@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,9 @@ struct StockPlace {
 
 double BatchOnHandOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                           const QDate& date, StockPlace place);
+// The same at the end of two days, in one read.
+std::array<double, 2> BatchOnHandOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                         std::int32_t prdEntId, const std::array<QDate, 2>& days, StockPlace place);
 
 // Batch id -> balance; a batch without rows is absent (0).
 std::unordered_map<std::int32_t, double> BatchesOnHandOrThrow(db::Connection& cn, std::int16_t newId,

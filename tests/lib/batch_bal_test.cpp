@@ -160,6 +160,21 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
                             EXPECT_EQ(lib::BatchCoversIssuesOrThrow(year(), 1, 1, batch, date, gdn, loc),
                                       lib::BatchCoversIssuesOrThrow(ref, 1, 1, batch, date, gdn, loc))
                                 << "batch " << b;
+                            // Two days in one read (a save's date and year-end tests), the other day
+                            // before, after or the same as this one.
+                            for (const QDate& other : {D(2010, 4, 5), date, D(2011, 3, 31)}) {
+                                const lib::BatchQtys o = lib::GetBatchQtysOrThrow(ref, 1, 1, batch, other, gdn, loc, m);
+                                for (db::Connection* cn : {&year(), &ref}) {
+                                    const auto both = lib::GetBatchQtysOnDaysOrThrow(*cn, 1, 1, batch, {date, other},
+                                                                                     gdn, loc);
+                                    for (const auto& [got, want] : {std::pair{both[0], r}, std::pair{both[1], o}}) {
+                                        EXPECT_NEAR(got.opening, want.opening, 1e-9) << "batch " << b << " with "
+                                                                                     << other.toString().toStdString();
+                                        EXPECT_NEAR(got.inward, want.inward, 1e-9) << "batch " << b;
+                                        EXPECT_NEAR(got.outward, want.outward, 1e-9) << "batch " << b;
+                                    }
+                                }
+                            }
                         }
                         ++compared;
                     }

@@ -127,6 +127,65 @@ TEST_F(RateLookupTest, BatchRatesOfTheLatestAndFirstLines)
         << "before the first row: the first row";
 }
 
+// The latest inward line the year keeps for each batch and place answers as the movements do:
+// of several days, of one day's rows the highest rates (and of equal rates the last stored,
+// whose unit the rates are converted from), a godown of its own, a line dated after the day
+// asked, a day whose later row has a time, and a place without inward lines.
+TEST_F(RateLookupTest, TheKeptLatestInwardLineGivesTheMovementsRates)
+{
+    const std::int64_t a = AddBatch(1, QStringLiteral("K1"), QStringLiteral("31/Dec/2012"));
+    const std::int64_t b = AddBatch(1, QStringLiteral("K2"), QStringLiteral("31/Dec/2013"));
+    AddMove(a, {99, 0, D(2010, 4, 1), 10, 1, 8, 9, 7, kStrip, 12});
+    AddMove(a, {92, 0, D(2010, 5, 1), 10, 1, 12, 15, 10, kStrip, 20});
+    AddMove(a, {92, 0, D(2010, 5, 1), 10, 1, 11, 16, 10, kStrip, 21});
+    AddMove(a, {94, 0, D(2010, 6, 1), 1, 1, 30, 40, 25, kBox, 50});
+    AddMove(a, {92, 0, D(2010, 6, 1), 1, 1, 30, 40, 26, kStrip, 51});   // the same rates in strips, stored last
+    AddMove(a, {192, 0, D(2010, 7, 1), 5, 2, 13, 14, 11, kStrip, 22});
+    AddMove(a, {93, 0, D(2010, 7, 2), 3, 1, 0, 0, 0, kStrip, 0});
+    AddMove(b, {92, 0, D(2010, 5, 1), 10, 1, 5, 6, 4, kStrip, 8});
+    AddMove(b, {92, 0, D(2010, 8, 1), 10, 1, 7, 6, 4, kStrip, 9});
+    year().Execute(QStringLiteral("update PrdEntDet set DocDate = '2010-08-01 10:30' where PrdEntId = ? And Rate1 = 7"),
+                   {b});
+    AddMove(b, {92, 0, D(2010, 8, 1), 10, 1, 9, 6, 4, kStrip, 9});
+    ASSERT_TRUE(lib::KeepsBatchInward(year()));
+
+    const QDate dates[] = {D(2010, 3, 31), D(2010, 4, 15), D(2010, 5, 1), D(2010, 6, 15), D(2010, 7, 1),
+                           D(2010, 8, 1), D(2011, 3, 31)};
+    const auto readAll = [&] {
+        std::vector<double> out;
+        for (const std::int64_t batch : {a, b})
+            for (const QDate& date : dates)
+                for (const std::int16_t gdn : {1, 2, 3})
+                    for (const std::int16_t unit : {kStrip, kBox}) {
+                        for (std::int32_t which = lib::kBatchPrdRate; which <= lib::kBatchRate2; ++which)
+                            out.push_back(
+                                lib::GetBatchRateOrThrow(1, 1, std::int32_t(batch), date, unit, gdn, 1, which));
+                        const lib::LineBatchRates both =
+                            lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(batch), date, unit, gdn, 1);
+                        out.insert(out.end(), {both.rate1, both.rate2});
+                    }
+        return out;
+    };
+    const std::vector<double> kept = readAll();
+    // The same year without the kept lines: every rate read from the movements.
+    for (auto rs = year().OpenRecordset(
+             QStringLiteral("select name from sqlite_master where type = 'trigger' And name like '%BatchInward%'"));
+         !rs.EOF_(); rs.MoveNext())
+        year().Execute(QStringLiteral("drop trigger ") + rs[0].toString());
+    year().Execute(QStringLiteral("drop table BatchInward"));
+    ASSERT_FALSE(lib::KeepsBatchInward(year()));
+    const std::vector<double> movements = readAll();
+    ASSERT_EQ(kept.size(), movements.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_DOUBLE_EQ(kept[i], movements[i]) << "read " << i;
+    // Not trivial: a day's highest rates, the last stored line's unit, a godown's own line.
+    EXPECT_EQ(lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(a), D(2010, 5, 15), kStrip, 1, 1).rate1, 12);
+    EXPECT_EQ(lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(a), D(2010, 6, 15), kBox, 1, 1).rate1, 300);
+    EXPECT_EQ(lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(a), D(2010, 7, 15), kStrip, 2, 1).rate2, 14);
+    EXPECT_EQ(lib::GetBatchLineRatesOrThrow(1, 1, std::int32_t(b), D(2010, 8, 15), kStrip, 1, 1).rate1, 9);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 // A batch asked for a godown or a date where it has no inward line keeps its own rates: its
 // latest inward line on or before the date in any godown (a transfer in included), else its
 // first; both the latest-line and the first-line look-ups.

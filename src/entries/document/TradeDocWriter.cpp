@@ -527,7 +527,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
             DeleteLink(cn, keys.stkLinkId);
             keys.stkLinkId = 0;
         }
-        if (kind.hasSP)
+        if (kind.hasSP && !newDoc)   // a new header was written without one
             cn.Execute(QStringLiteral("Update SP set File1Id = 0 where SPId = ?"), {keys.spId});
         return std::nullopt;
     }
