@@ -4,8 +4,9 @@
 //   gone headers (NOT IN the headers' key), empty documents, orphan batches, missing batch rows,
 //   document types, repeated opening movements, reserved accounts, postings of deleted documents,
 //   repeated links, the bill-wise steps, the sales returns' party lines, godowns and cost
-//   centres, line tax types, the running batch balances and the first and latest inward lines
-//   (each grouped and joined whole with the kept rows), items dated outside the year), on years of 100,000 and of 1,000,000 bill lines drawn as the
+//   centres, line tax types, the running batch balances (the movements summed in the order
+//   of the batches' index, walked beside the kept rows) and the first and latest inward lines
+//   (grouped and joined whole with the kept rows), items dated outside the year), on years of 100,000 and of 1,000,000 bill lines drawn as the
 //   sales benchmark draws them, with vouchers, stock vouchers, links and batch movements, and
 //   200,000 bill-wise rows over 5,000 parties (skewed): opening items and the receipts that
 //   settle them; beside them one supplier with 20,000 purchases of one product without batch
@@ -42,6 +43,8 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -237,22 +240,109 @@ const char* const kReturnLines =
     "0)))";
 
 // The running batch balances that differ from the sums of the movements, either way (a
-// balance without movements, movements without a balance): each movement in its batch's
-// balance (the opening always, the inward and outward types when dated and their document
-// moves stock, the shortage and excess always; the headers that move stock read once into a
-// list), grouped by batch and place and joined whole with the stored rows.
-const char* const kBatchBalances =
-    "select count(*) from (select d.PrdEntId k1, d.NewId k2, d.OldId k3, ifnull(d.GdnId, -1) k4, ifnull(d.LocId, -1) "
-    "k5, sum(case when d.DocId = 99 then ifnull(d.BasQty, 0) else 0 end) o, sum(case when d.DocId in "
-    "(92, 94, 96, 101, 117, 119, 192) and d.DocDate is not null and (d.DocId in (100, 101) or d.SPId in (select SPId "
-    "from SP where UpStk = '1')) then ifnull(d.BasQty, 0) else 0 end) i, sum(case when d.DocId in (93, 95, 97, 100, "
-    "118, 120, 191, 210) and d.DocDate is not null and (d.DocId in (100, 101) or d.SPId in (select SPId from SP where "
-    "UpStk = '1')) then ifnull(d.BasQty, 0) else 0 end) u from PrdEntDet d where d.PrdEntId is not null and d.NewId "
-    "is not null and d.OldId is not null "
-    "group by 1, 2, 3, 4, 5) f full join BatchBal b on b.PrdEntId = f.k1 and b.NewId = f.k2 and b.OldId = f.k3 and "
-    "b.GdnId = f.k4 and b.LocId = f.k5 where abs(ifnull(b.OpQty, 0) - ifnull(f.o, 0)) > 1e-6 or abs(ifnull(b.InQty, "
-    "0) - ifnull(f.i, 0)) > 1e-6 or abs(ifnull(b.OutQty, 0) - ifnull(f.u, 0)) > 1e-6 or abs(ifnull(b.Qty, 0) - "
-    "ifnull(f.o + f.i - f.u, 0)) > 1e-6";
+// balance without movements, movements without a balance): the movements read in the order of
+// the batches' index, which holds every column read, each counted by its type (the opening
+// always, the inward and outward types when dated and their document moves stock, the shortage
+// and excess always; the headers that move stock read once into a bitmap), summed by batch and
+// place a batch at a time, and walked beside the stored rows in key order.
+int RawBatchBalances(sqlite3* db)
+{
+    std::vector<bool> moving;
+    sqlite3_stmt* st = Prepare(db, "select SPId from SP where UpStk = '1'");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+        if (id >= std::int64_t(moving.size()))
+            moving.resize(std::size_t(id) + 1);
+        moving[std::size_t(id)] = true;
+    }
+    sqlite3_finalize(st);
+    std::array<bool, 256> in{}, out{};
+    for (const int t : {92, 94, 96, 101, 117, 119, 192})
+        in[t] = true;
+    for (const int t : {93, 95, 97, 100, 118, 120, 191, 210})
+        out[t] = true;
+
+    using Key = std::array<sqlite3_int64, 5>;
+    struct Sum {
+        Key key;
+        std::array<double, 4> v;
+    };
+    sqlite3_stmt* stored = Prepare(db, "select PrdEntId, NewId, OldId, GdnId, LocId, OpQty, InQty, OutQty, Qty from "
+                                       "BatchBal order by 1, 2, 3, 4, 5");
+    bool storedRow = sqlite3_step(stored) == SQLITE_ROW;
+    const auto keyOf = [](sqlite3_stmt* s) {
+        Key k;
+        for (int i = 0; i < 5; ++i)
+            k[std::size_t(i)] = sqlite3_column_int64(s, i);
+        return k;
+    };
+    int differing = 0;
+    const auto compare = [&](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (std::fabs(a[i] - b[i]) > 1e-6) {
+                ++differing;
+                return;
+            }
+    };
+    // Compares the stored rows up to the key (and the key's own, when given) with the sums.
+    const auto walkTo = [&](const Sum* sum) {
+        while (storedRow) {
+            const Key k = keyOf(stored);
+            if (sum && k > sum->key)
+                break;
+            std::array<double, 4> v;
+            for (int i = 0; i < 4; ++i)
+                v[std::size_t(i)] = sqlite3_column_double(stored, 5 + i);
+            const bool same = sum && k == sum->key;
+            compare(v, same ? sum->v : std::array<double, 4>{});
+            storedRow = sqlite3_step(stored) == SQLITE_ROW;
+            if (same)
+                return;
+        }
+        if (sum)
+            compare(sum->v, {});
+    };
+    std::vector<Sum> run;
+    const auto endRun = [&] {
+        std::sort(run.begin(), run.end(), [](const Sum& a, const Sum& b) { return a.key < b.key; });
+        for (const Sum& s : run)
+            walkTo(&s);
+        run.clear();
+    };
+    st = Prepare(db, "select PrdEntId, NewId, OldId, ifnull(GdnId, -1), ifnull(LocId, -1), DocId, DocDate is not null, "
+                     "ifnull(BasQty, 0), SPId from PrdEntDet where PrdEntId is not null and NewId is not null and OldId "
+                     "is not null order by PrdEntId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const Key key = keyOf(st);
+        if (!run.empty() && run.front().key[0] != key[0])
+            endRun();
+        const bool typed = sqlite3_column_type(st, 5) == SQLITE_INTEGER;
+        const sqlite3_int64 type = typed ? sqlite3_column_int64(st, 5) : -1;
+        const bool inType = type >= 0 && type < 256 && in[std::size_t(type)];
+        const bool outType = type >= 0 && type < 256 && out[std::size_t(type)];
+        const double qty = sqlite3_column_double(st, 7);
+        double o = type == 99 ? qty : 0, i = 0, u = 0;
+        if ((inType || outType) && sqlite3_column_int(st, 6) != 0) {
+            const sqlite3_int64 sp = sqlite3_column_type(st, 8) == SQLITE_INTEGER ? sqlite3_column_int64(st, 8) : -1;
+            if (type == 100 || type == 101 || (sp >= 0 && sp < std::int64_t(moving.size()) && moving[std::size_t(sp)])) {
+                i = inType ? qty : 0;
+                u = outType ? qty : 0;
+            }
+        }
+        auto at = std::find_if(run.begin(), run.end(), [&](const Sum& s) { return s.key == key; });
+        if (at == run.end())
+            at = run.insert(run.end(), Sum{key, {}});
+        at->v[0] += o;
+        at->v[1] += i;
+        at->v[2] += u;
+        at->v[3] += o + i - u;
+    }
+    sqlite3_finalize(st);
+    endRun();
+    walkTo(nullptr);
+    sqlite3_finalize(stored);
+    return differing;
+}
 
 // The first and latest inward lines kept that differ from those the movements give, either
 // way: of each batch and place, its dated inward movements (the opening included), the first
@@ -331,8 +421,7 @@ double RawFindNothing(sqlite3* db)
         "(select count(*) from SF2 where PGdnId <= 0) + (select count(*) from SPDet where PGdnId <= 0) + (select count(*) "
         "from OpBal where CostId <= 0) + (select count(*) from OpStk where GdnId <= 0 or CostId <= 0) + (select count(*) "
         "from SPDet where PrdExt5 = '' and ExRate > 0)",
-        // The running batch balances, the first and latest inward lines.
-        kBatchBalances,
+        // The first and latest inward lines.
         kBatchInward,
         // Items of the open year dated outside it.
         "select count(*) from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId in (2, 5, 7, 14, 87, 93, 108, 110, "
@@ -347,6 +436,7 @@ double RawFindNothing(sqlite3* db)
                            kVoucherTypes + ") and m.MdlFrTrnId not in (select SPId from SP)");
     for (const std::string& step : BillWiseSteps())
         found += Count(db, "select count(*) from (" + step + ")");
+    found += RawBatchBalances(db);
     return found;
 }
 
