@@ -304,11 +304,14 @@ int DelDupOpStkBatch()
 {
     lib::AppState& s = S();
     return Unit(s.cnYear, kDataLead, [&](db::Connection& cn) {
-        return cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And NewId = ? And OldId = ? And "
-                                         "PrdEntDetId not in (Select Min(PrdEntDetId) from PrdEntDet where DocId = ? "
-                                         "And NewId = ? And OldId = ? group by SPId)"),
-                          {lib::doc::kOpeningStock, s.intNewId, s.intOldId, lib::doc::kOpeningStock, s.intNewId,
-                           s.intOldId});
+        // A movement goes when an earlier one of its row (SPId, Null alike) is there: each is
+        // held against its row's movements by the SPId index, rather than every opening
+        // movement grouped first.
+        return cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And NewId = ? And OldId = ? And exists "
+                                         "(Select 1 from PrdEntDet e where e.DocId = PrdEntDet.DocId And e.NewId = "
+                                         "PrdEntDet.NewId And e.OldId = PrdEntDet.OldId And e.SPId Is PrdEntDet.SPId And "
+                                         "e.PrdEntDetId < PrdEntDet.PrdEntDetId)"),
+                          {lib::doc::kOpeningStock, s.intNewId, s.intOldId});
     });
 }
 
@@ -330,7 +333,8 @@ struct Orphans {
 };
 
 // The vouchers of the open year whose link names a document not in SP, each removed with its
-// lines and the link in a transaction of its own.
+// lines and the link in a transaction of its own. The vouchers are found by their type's index
+// and the few found sorted by date ("+": the date's index would walk every voucher).
 int RemoveOrphans(const Orphans& o, const Progress& progress)
 {
     lib::AppState& s = S();
@@ -341,7 +345,7 @@ int RemoveOrphans(const Orphans& o, const Progress& progress)
                  QStringLiteral("Select v.%1, m.MdlDefMId from %2 v join MdlsDefM m on m.EngnFrTrnId = v.%1 And "
                                 "m.EngnId = ? where v.NewId = ? And v.OldId = ? And v.DocId in (%3) And m.MdlFrTrnId "
                                 "not in (Select SPId from SP) order by "
-                                "v.DocDate, v.%1, m.MdlDefMId")
+                                "+v.DocDate, v.%1, m.MdlDefMId")
                      .arg(QLatin1String(o.key), QLatin1String(o.header), o.docIds),
                  {o.engnId, s.intNewId, s.intOldId});
              !rs.EOF_(); rs.MoveNext())

@@ -193,6 +193,15 @@ TEST_F(UpdateDatabase, BatchRowsAreCompletedOnTheBatchTheyMatchAndTheBalancesAgr
                    {b5});
     EXPECT_EQ(maintenance::DelDupOpStkBatch(), 1);
     EXPECT_EQ(Cell(year(), QStringLiteral("Select count(*) from PrdEntDet where DocId = 99")), QStringLiteral("1"));
+    // Of two opening movements naming no row, the first stays too.
+    year().Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                  "PrdQty, BasQty, UnitId) values (901, ?, 1, 1, 2, 1, 99, Null, 1, 1, 1), (902, ?, 1, 1, "
+                                  "2, 1, 99, Null, 1, 1, 1)"),
+                   {b5, b5});
+    EXPECT_EQ(maintenance::DelDupOpStkBatch(), 1);
+    EXPECT_EQ(Cell(year(), QStringLiteral("Select PrdEntDetId from PrdEntDet where DocId = 99 And SPId Is Null")),
+              QStringLiteral("901"));
+    EXPECT_EQ(maintenance::DelDupOpStkBatch(), 0);
     EXPECT_EQ(maintenance::ChkBatchBal(), 0);
 
     // A balance row that disagrees with the movements is found and rebuilt.
