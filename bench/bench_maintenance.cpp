@@ -1,6 +1,12 @@
 // "Update Database" beside raw SQLite doing the same work, in CPU time:
-// - a sound year where the update finds nothing (raw SQLite: the same checks as set queries,
-//   NOT EXISTS and GROUP BY), on years of 100,000 and of 1,000,000 bill lines drawn as the
+// - a sound year where the update finds nothing (raw SQLite: each check the update makes as one
+//   counting statement: the three files' schemas read, the first values and seed rows, rows of
+//   gone headers (NOT IN the headers' key), empty documents, orphan batches, missing batch rows,
+//   document types, repeated opening movements, reserved accounts, postings of deleted documents,
+//   repeated links, the bill-wise steps, the sales returns' party lines, godowns and cost
+//   centres, line tax types, the running batch balances (the movements summed in the order
+//   of the batches' index, walked beside the kept rows) and the first and latest inward lines
+//   (grouped and joined whole with the kept rows), items dated outside the year), on years of 100,000 and of 1,000,000 bill lines drawn as the
 //   sales benchmark draws them, with vouchers, stock vouchers, links and batch movements, and
 //   200,000 bill-wise rows over 5,000 parties (skewed): opening items and the receipts that
 //   settle them; beside them one supplier with 20,000 purchases of one product without batch
@@ -37,6 +43,8 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -200,48 +208,235 @@ std::vector<std::string> BillWiseSteps()
     };
 }
 
-// Raw SQLite's checks of a sound year: every finding counted, none written.
+// The schema of a file (Mst., Stg. or the year's own) read whole, as the program reads a
+// file's schema to compare it with the one it last found current.
+void ReadSchema(sqlite3* db, const std::string& schema)
+{
+    sqlite3_stmt* st = Prepare(db, "select type, name, tbl_name, sql from " + schema + "sqlite_master");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 4; ++c)
+            sqlite3_column_text(st, c);
+    sqlite3_finalize(st);
+}
+
+// The sales returns' party lines (accounts whose group keeps bill-wise items) that hold more
+// adjusted than their amount, items and adjustments above nothing but below it, or neither, in
+// whole paise, by the line's document (type, prefix trimmed in capitals, number, party).
+const char* const kReturnLines =
+    "select count(*) from File1 f cross join File2 l on l.File1Id = f.File1Id where f.NewId = 1 and f.OldId = 1 and "
+    "f.DocId = '90' and l.ActId in (select a.ActId from Mst.ActMst a join Mst.ActGrpMst g on g.ActGrpId = a.ActGrpId "
+    "where trim(g.ActGrpType) <> '' and upper(trim(g.ActGrpType)) not in ('CASH', 'BANK', 'INCO', 'EXPN', 'SALE', "
+    "'PURC')) and (ifnull((select round(sum(a.AdjAmt) * 100) from AgA2 a where a.DocId = 90 and "
+    "upper(trim(ifnull(a.DocPref, ''))) = upper(trim(ifnull(f.DocPref, ''))) and a.DocNo = f.DocNo and a.ActId = "
+    "l.ActId and a.NewId = 1), 0) > round(l.Amt * 100) or (select t > 0 and t < round(l.Amt * 100) from (select "
+    "ifnull((select round(sum(i.DocAmt) * 100) from AgA1 i where i.DocId = 90 and upper(trim(ifnull(i.DocPref, ''))) "
+    "= upper(trim(ifnull(f.DocPref, ''))) and i.DocNo = f.DocNo and i.ActId = l.ActId and i.NewId = 1), 0) + "
+    "ifnull((select round(sum(a.AdjAmt) * 100) from AgA2 a where a.DocId = 90 and upper(trim(ifnull(a.DocPref, ''))) "
+    "= upper(trim(ifnull(f.DocPref, ''))) and a.DocNo = f.DocNo and a.ActId = l.ActId and a.NewId = 1), 0) t)) or "
+    "(not exists (select 1 from AgA1 i where i.DocId = 90 and upper(trim(ifnull(i.DocPref, ''))) = "
+    "upper(trim(ifnull(f.DocPref, ''))) and i.DocNo = f.DocNo and i.ActId = l.ActId and i.NewId = 1 and i.AgA1Id > "
+    "0) and not exists (select 1 from AgA2 a where a.DocId = 90 and upper(trim(ifnull(a.DocPref, ''))) = "
+    "upper(trim(ifnull(f.DocPref, ''))) and a.DocNo = f.DocNo and a.ActId = l.ActId and a.NewId = 1 and a.AgA2Id > "
+    "0)))";
+
+// The running batch balances that differ from the sums of the movements, either way (a
+// balance without movements, movements without a balance): the movements read in the order of
+// the batches' index, which holds every column read, each counted by its type (the opening
+// always, the inward and outward types when dated and their document moves stock, the shortage
+// and excess always; the headers that move stock read once into a bitmap), summed by batch and
+// place a batch at a time, and walked beside the stored rows in key order.
+int RawBatchBalances(sqlite3* db)
+{
+    std::vector<bool> moving;
+    sqlite3_stmt* st = Prepare(db, "select SPId from SP where UpStk = '1'");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+        if (id >= std::int64_t(moving.size()))
+            moving.resize(std::size_t(id) + 1);
+        moving[std::size_t(id)] = true;
+    }
+    sqlite3_finalize(st);
+    std::array<bool, 256> in{}, out{};
+    for (const int t : {92, 94, 96, 101, 117, 119, 192})
+        in[t] = true;
+    for (const int t : {93, 95, 97, 100, 118, 120, 191, 210})
+        out[t] = true;
+
+    using Key = std::array<sqlite3_int64, 5>;
+    struct Sum {
+        Key key;
+        std::array<double, 4> v;
+    };
+    sqlite3_stmt* stored = Prepare(db, "select PrdEntId, NewId, OldId, GdnId, LocId, OpQty, InQty, OutQty, Qty from "
+                                       "BatchBal order by 1, 2, 3, 4, 5");
+    bool storedRow = sqlite3_step(stored) == SQLITE_ROW;
+    const auto keyOf = [](sqlite3_stmt* s) {
+        Key k;
+        for (int i = 0; i < 5; ++i)
+            k[std::size_t(i)] = sqlite3_column_int64(s, i);
+        return k;
+    };
+    int differing = 0;
+    const auto compare = [&](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (std::fabs(a[i] - b[i]) > 1e-6) {
+                ++differing;
+                return;
+            }
+    };
+    // Compares the stored rows up to the key (and the key's own, when given) with the sums.
+    const auto walkTo = [&](const Sum* sum) {
+        while (storedRow) {
+            const Key k = keyOf(stored);
+            if (sum && k > sum->key)
+                break;
+            std::array<double, 4> v;
+            for (int i = 0; i < 4; ++i)
+                v[std::size_t(i)] = sqlite3_column_double(stored, 5 + i);
+            const bool same = sum && k == sum->key;
+            compare(v, same ? sum->v : std::array<double, 4>{});
+            storedRow = sqlite3_step(stored) == SQLITE_ROW;
+            if (same)
+                return;
+        }
+        if (sum)
+            compare(sum->v, {});
+    };
+    std::vector<Sum> run;
+    const auto endRun = [&] {
+        std::sort(run.begin(), run.end(), [](const Sum& a, const Sum& b) { return a.key < b.key; });
+        for (const Sum& s : run)
+            walkTo(&s);
+        run.clear();
+    };
+    st = Prepare(db, "select PrdEntId, NewId, OldId, ifnull(GdnId, -1), ifnull(LocId, -1), DocId, DocDate is not null, "
+                     "ifnull(BasQty, 0), SPId from PrdEntDet where PrdEntId is not null and NewId is not null and OldId "
+                     "is not null order by PrdEntId");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const Key key = keyOf(st);
+        if (!run.empty() && run.front().key[0] != key[0])
+            endRun();
+        const bool typed = sqlite3_column_type(st, 5) == SQLITE_INTEGER;
+        const sqlite3_int64 type = typed ? sqlite3_column_int64(st, 5) : -1;
+        const bool inType = type >= 0 && type < 256 && in[std::size_t(type)];
+        const bool outType = type >= 0 && type < 256 && out[std::size_t(type)];
+        const double qty = sqlite3_column_double(st, 7);
+        double o = type == 99 ? qty : 0, i = 0, u = 0;
+        if ((inType || outType) && sqlite3_column_int(st, 6) != 0) {
+            const sqlite3_int64 sp = sqlite3_column_type(st, 8) == SQLITE_INTEGER ? sqlite3_column_int64(st, 8) : -1;
+            if (type == 100 || type == 101 || (sp >= 0 && sp < std::int64_t(moving.size()) && moving[std::size_t(sp)])) {
+                i = inType ? qty : 0;
+                u = outType ? qty : 0;
+            }
+        }
+        auto at = std::find_if(run.begin(), run.end(), [&](const Sum& s) { return s.key == key; });
+        if (at == run.end())
+            at = run.insert(run.end(), Sum{key, {}});
+        at->v[0] += o;
+        at->v[1] += i;
+        at->v[2] += u;
+        at->v[3] += o + i - u;
+    }
+    sqlite3_finalize(st);
+    endRun();
+    walkTo(nullptr);
+    sqlite3_finalize(stored);
+    return differing;
+}
+
+// The first and latest inward lines kept that differ from those the movements give, either
+// way: of each batch and place, its dated inward movements (the opening included), the first
+// by day and as stored, the latest by day, Rate1, Rate2, then as stored, highest first.
+const char* const kBatchInward =
+    "select count(*) from (select k1, k2, k3, k4, k5, f, l from (select d.PrdEntId k1, d.NewId k2, d.OldId k3, "
+    "ifnull(d.GdnId, -1) k4, ifnull(d.LocId, -1) k5, first_value(d.PrdEntDetId) over (p order by d.DocDate, "
+    "d.PrdEntDetId) f, first_value(d.PrdEntDetId) over (p order by d.DocDate desc, d.Rate1 desc, d.Rate2 desc, "
+    "d.PrdEntDetId desc) l, row_number() over p n from PrdEntDet d where +d.DocId in (92, 94, 96, 99, 101, 117, 119, "
+    "192) and d.DocDate is not null and d.PrdEntId is not null and d.NewId is not null and d.OldId is not null window "
+    "p as (partition by d.PrdEntId, d.NewId, d.OldId, ifnull(d.GdnId, -1), ifnull(d.LocId, -1))) where n = 1) w full "
+    "join BatchInward b on b.PrdEntId = w.k1 and b.NewId = w.k2 and b.OldId = w.k3 and b.GdnId = w.k4 and b.LocId = "
+    "w.k5 where ifnull(b.FirstId, 0) <> ifnull(w.f, 0) or ifnull(b.LastId, 0) <> ifnull(w.l, 0)";
+
+// Raw SQLite's checks of a sound year, each as the update makes it: every finding counted,
+// none written.
 double RawFindNothing(sqlite3* db)
 {
     int found = 0;
-    // The schema: what the files hold, read as the program's comparison reads it.
-    Count(db, "select count(*) from sqlite_master");
-    Count(db, "select count(*) from Mst.sqlite_master");
+    // The schemas of the three files.
+    for (const char* schema : {"Mst.", "", "Stg."})
+        ReadSchema(db, schema);
+    // The master's rows of another company, its first values and seed rows.
+    for (const char* table : {"ActMst", "ActGrpMst", "ActGrpMn", "PrdCaption", "PrdFld", "PrdMst", "PrdGrpMst", "PrdGrpMn",
+                              "PrdMst1", "PrdMst2", "PrdMst3", "PrdMst4", "PrdMst5", "PrtyWRate", "MsgMst"})
+        found += Count(db, std::string("select count(*) from Mst.") + table + " where NewId is null or NewId <> 1");
     const char* checks[] = {
+        "select count(*) from Mst.ActDet where DLNo is null",
+        "select 1 - count(*) from Mst.PrdUpd where PrdUpdId = 1",
+        // The year's and the settings' first values and seed rows.
+        "select count(*) from pragma_table_info('SPDet') where name = 'DiscRate'",
+        "select count(*) from SPDet where AddOnFG is null or AddOnFG < 0 or AddOth is null or AddOth < 0 or LessOth is "
+        "null or LessOth < 0 or Disc3Rate is null or Disc3Rate < 0 or Disc3Val is null or Disc3Val < 0 or ExVal is null",
+        "select count(*) from OpStk where TaxRate is null or TaxRate < 0 or TaxVal is null or TaxVal < 0 or TaxType is null",
+        "select count(*) from TempTbl where Opening is null or Received is null or Issued is null or GdnName is null",
+        "select count(*) from SF2 where Qty1 is null or Qty2 is null or Qty3 is null or Qty4 is null or Qty5 is null",
+        "select (select count(DocDate) = 0 from TaxDetails) + (select count(*) from TaxDetails where Vat5Bas is null or "
+        "Vat5Val is null or LSTNo is null or CSTNo is null or BillDate is null)",
+        "select count(*) from Stg.FormDef2 where CtrlValidation is null or CtrlCompulsory is null or CtrlCompulsory = ''",
+        // Rows of documents whose header is gone.
+        "select count(*) from SPDet d where d.SPId not in (select SPId from SP)",
+        "select count(*) from PrdEntDet d where d.SPId > 0 and d.NewId = 1 and d.OldId = 1 and d.DocId not in (84, 85, "
+        "98, 99) and d.SPId not in (select SPId from SP)",
+        "select count(*) from MdlsDefM m where m.MdlId in (20, 2, 3) and m.MdlFrTrnId > 0 and m.MdlFrTrnId not in "
+        "(select SPId from SP)",
+        "select count(*) from PatInfo p where p.SPId not in (select SPId from SP)",
+        "select count(*) from SPTerm t where t.SPId not in (select SPId from SP)",
+        "select count(*) from PrdEntDet d where d.SPId = 0 and d.SF1Id > 0 and d.NewId = 1 and d.OldId = 1 and d.DocId "
+        "not in (84, 85, 98, 99) and d.SF1Id not in (select SF1Id from SF1)",
+        "select count(*) from SF2 l where l.SF1Id is null or l.SF1Id not in (select SF1Id from SF1)",
+        "select count(*) from File2 l where l.File1Id is null or l.File1Id not in (select File1Id from File1)",
+        // Empty documents, batches no movement names, batch rows missing.
+        "select count(*) from SP where not exists (select 1 from SPDet d where d.SPId = SP.SPId)",
         "select count(*) from PrdEnt p where not exists (select 1 from PrdEntDet d where d.PrdEntId = p.PrdEntId)",
         "select count(*) from SP s cross join SPDet d on d.SPId = s.SPId where s.NewId = 1 and s.OldId = 1 and s.DocId in "
         "(92, 93, 94, 95, 96, 97, 210) and not exists (select 1 from PrdEntDet e where e.SPId = s.SPId and e.SPDetId = "
-        "d.SPDetId and e.DocId = s.DocId)",
-        "select count(*) from OpStk o where not exists (select 1 from PrdEntDet e where e.DocId = 99 and e.SPId = o.OpStkId)",
-        "select count(*) from SP where not exists (select 1 from SPDet d where d.SPId = SP.SPId)",
+        "d.SPDetId and e.DocId in (92, 93, 94, 95, 96, 97, 210))",
+        "select count(*) from OpStk o where o.DocId = 99 and o.NewId = 1 and o.OldId = 1 and not exists (select 1 from "
+        "PrdEntDet e where e.DocId = 99 and e.SPId = o.OpStkId)",
+        // Document types, repeated opening movements, the reserved accounts.
+        "select count(*) from File1 where cast(trim(DocId) as integer) = 92 and DocId <> trim(upper(DocId))",
         "select (select count(*) from SP where DocId = 0) + (select count(*) from SF1 where DocId = 0) + (select count(*) "
-        "from File1 where DocId in ('0', ' 92'))",
+        "from File1 where DocId = '0')",
         "select count(*) - count(distinct SPId) from PrdEntDet where DocId = 99 and NewId = 1 and OldId = 1",
+        "select 2 - count(*) from Mst.ActGrpMst where ActGrpId between 23 and 24",
         "select 7 - count(*) from Mst.ActMst where ActId between 24 and 30",
+        // Postings of deleted documents, repeated links.
         "select count(*) from SF1 v join MdlsDefM m on m.EngnFrTrnId = v.SF1Id and m.EngnId = 2 where v.NewId = 1 and "
-        "v.OldId = 1 and v.DocId in (95, 93, 210, 96, 94, 92, 97) and not exists (select 1 from SP where SP.SPId = "
-        "m.MdlFrTrnId)",
-        "select count(*) from File1 v join MdlsDefM m on m.EngnFrTrnId = v.File1Id and m.EngnId = 1 where v.NewId = 1 and "
-        "v.OldId = 1 and v.DocId in ('93', '92', '90', '96', '97') and not exists (select 1 from SP where SP.SPId = "
-        "m.MdlFrTrnId)",
-        "select count(*) from (select 1 from MdlsDefM group by MdlId, MdlFrTrnId, EngnId having count(*) > 1)",
-        "select count(*) from File1 f join File2 l on l.File1Id = f.File1Id where f.NewId = 1 and f.OldId = 1 and f.DocId "
-        "= '90'",
-        "select count(*) from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId in (93, 92) and (DocDate < "
-        "'2010-04-01' or DocDate > '2011-03-31')",
+        "v.OldId = 1 and v.DocId in (95, 93, 210, 96, 94, 92, 97) and m.MdlFrTrnId not in (select SPId from SP)",
+        "select count(*) from (select 1 from MdlsDefM where EngnId in (1, 2) group by MdlId, MdlFrTrnId, EngnId having "
+        "count(*) > 1)",
+        kReturnLines,
+        // Godowns and cost centres, line tax types.
         "select (select count(*) from SP where GdnId <= 0 or CostId <= 0) + (select count(*) from File1 where CostId <= 0) "
         "+ (select count(*) from File2 where ACostId <= 0) + (select count(*) from SF1 where GdnId <= 0 or CostId <= 0) + "
         "(select count(*) from SF2 where PGdnId <= 0) + (select count(*) from SPDet where PGdnId <= 0) + (select count(*) "
-        "from OpBal where CostId <= 0) + (select count(*) from SPDet where PrdExt5 = '' and ExRate > 0)",
-        "select count(*) from (select PrdEntId k1, NewId k2, OldId k3, ifnull(GdnId, -1) k4, ifnull(LocId, -1) k5, "
-        "sum(case when DocId = 99 then ifnull(BasQty, 0) else 0 end) o from PrdEntDet where PrdEntId is not null group by "
-        "1, 2, 3, 4, 5) g left join BatchBal b on b.PrdEntId = g.k1 and b.NewId = g.k2 and b.OldId = g.k3 and b.GdnId = "
-        "g.k4 and b.LocId = g.k5 where b.OpQty is null or abs(b.OpQty - g.o) > 0.0001",
+        "from OpBal where CostId <= 0) + (select count(*) from OpStk where GdnId <= 0 or CostId <= 0) + (select count(*) "
+        "from SPDet where PrdExt5 = '' and ExRate > 0)",
+        // The first and latest inward lines.
+        kBatchInward,
+        // Items of the open year dated outside it.
+        "select count(*) from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId in (2, 5, 7, 14, 87, 93, 108, 110, "
+        "112, 114, 116, 118, 120, 122, 124, 135, 141, 146, 148, 186, 1, 6, 8, 13, 86, 92, 107, 109, 111, 113, 115, 117, "
+        "119, 121, 123, 134, 150, 151, 170, 11, 80, 90, 96, 142, 12, 81, 91, 97) and (DocDate < '2010-04-01' or DocDate > "
+        "'2011-03-31')",
     };
     for (const char* sql : checks)
         found += Count(db, sql);
+    found += Count(db, std::string("select count(*) from File1 v join MdlsDefM m on m.EngnFrTrnId = v.File1Id and m.EngnId "
+                                   "= 1 where v.NewId = 1 and v.OldId = 1 and v.DocId in (") +
+                           kVoucherTypes + ") and m.MdlFrTrnId not in (select SPId from SP)");
     for (const std::string& step : BillWiseSteps())
         found += Count(db, "select count(*) from (" + step + ")");
+    found += RawBatchBalances(db);
     return found;
 }
 
@@ -358,6 +553,7 @@ int main(int argc, char** argv)
             CloseRaw(raw);
         if (master) {
             raw = OpenRawYear(f.year, f.master);
+            Exec(raw, "ATTACH '" + settings.toStdString() + "' AS Stg");
         } else {
             raw = Open(f.year, SQLITE_OPEN_READWRITE);
             sqlite3_busy_timeout(raw, db::Connection::kBusyTimeoutMs);

@@ -141,7 +141,9 @@ struct PartyLine {
 };
 
 // The lines of the open year's vouchers of the type whose account keeps bill-wise items (the
-// party lines; a sales, tax or cash line has no items), in the order of the lines.
+// party lines; a sales, tax or cash line has no items), in the order of the lines. The
+// vouchers of the type are found first by their index and their lines after them: ordered by
+// the lines' key alone the walk would go through every line of the year.
 std::vector<PartyLine> PartyLines(const QString& docType)
 {
     lib::AppState& s = App::state();
@@ -155,8 +157,8 @@ std::vector<PartyLine> PartyLines(const QString& docType)
     std::vector<PartyLine> lines;
     for (db::Recordset rs = s.cnYear.OpenRecordset(
              QStringLiteral("Select f.File1Id, f.DocPref, f.DocNo, f.DocDate, l.ActId, l.GrpId, l.ActEffect, l.Amt from "
-                            "File1 f join File2 l on l.File1Id = f.File1Id where f.NewId = ? And f.OldId = ? And "
-                            "f.DocId = ? order by l.File2Id"),
+                            "File1 f cross join File2 l on l.File1Id = f.File1Id where f.NewId = ? And f.OldId = ? "
+                            "And f.DocId = ? order by l.File2Id"),
              {s.intNewId, s.intOldId, docType});
          !rs.EOF_(); rs.MoveNext()) {
         const auto party = parties.find(std::int32_t(rs[4].toInt()));

@@ -250,35 +250,38 @@ int DelHeaderlessDocs()
     db::Connection& cn = s.cnYear;
     // The documents some row still names whose header is gone: by their lines, their batch
     // movements of the open year (an opening movement names an opening-stock row), their
-    // own posting links, patient rows and terms.
-    QStringList named{QStringLiteral("Select SPId as Id from SPDet"),
+    // own posting links, patient rows and terms. Each kind of row is held against the
+    // headers' key by itself (SPId is SP's own key, never Null), so only the ids of gone
+    // headers reach the union that makes them distinct.
+    const QString gone = QStringLiteral(" not in (Select SPId from SP)");
+    QStringList named{QStringLiteral("Select SPId as Id from SPDet where SPId is not null And SPId") + gone,
                       QStringLiteral("Select SPId from PrdEntDet where SPId > 0 And NewId = ? And OldId = ? And DocId "
                                      "not in (") +
-                          QLatin1String(lib::doc::kOpeningRateDocIds) + QLatin1Char(')'),
-                      QStringLiteral("Select MdlFrTrnId from MdlsDefM where MdlId in (20, 2, 3) And MdlFrTrnId > 0")};
+                          QLatin1String(lib::doc::kOpeningRateDocIds) + QStringLiteral(") And SPId") + gone,
+                      QStringLiteral("Select MdlFrTrnId from MdlsDefM where MdlId in (20, 2, 3) And MdlFrTrnId > 0 And "
+                                     "MdlFrTrnId") +
+                          gone};
     for (const char* table : {"PatInfo", "SPTerm"})
         if (cn.TableExists(QString::fromLatin1(table)))
-            named << QStringLiteral("Select SPId from %1").arg(QLatin1String(table));
-    const std::vector<std::int64_t> gone =
-        ListDocs(cn,
-                 QStringLiteral("Select distinct n.Id from (") + named.join(QStringLiteral(" union all ")) +
-                     QStringLiteral(") as n where n.Id is not null And not exists (Select 1 from SP where SP.SPId = "
-                                    "n.Id) order by 1"),
-                 {s.intNewId, s.intOldId});
+            named << QStringLiteral("Select SPId from %1 where SPId is not null And SPId").arg(QLatin1String(table)) +
+                         gone;
+    const std::vector<std::int64_t> headerless =
+        ListDocs(cn, named.join(QStringLiteral(" union ")) + QStringLiteral(" order by 1"), {s.intNewId, s.intOldId});
     int removed = 0;
-    for (const std::int64_t spId : gone)
+    for (const std::int64_t spId : headerless)
         removed += Unit(cn, kDataLead, [&](db::Connection& c) { return RemoveDocRows(c, spId); });
     // The stock adjustments keep their movements under their stock voucher (SPId 0), and any
-    // voucher its lines: lines and movements of a voucher whose header is gone go with it.
+    // voucher its lines: lines and movements of a voucher whose header is gone go with it (a
+    // line naming no header among them). The headers' keys are their own, never Null.
     removed += Unit(cn, kDataLead, [&](db::Connection& c) {
         int rows = c.Execute(QStringLiteral("Delete from PrdEntDet where SPId = 0 And SF1Id > 0 And NewId = ? And "
                                             "OldId = ? And DocId not in (") +
                                  QLatin1String(lib::doc::kOpeningRateDocIds) +
-                                 QStringLiteral(") And not exists (Select 1 from SF1 where SF1.SF1Id = PrdEntDet.SF1Id)"),
+                                 QStringLiteral(") And SF1Id not in (Select SF1Id from SF1)"),
                              {s.intNewId, s.intOldId});
-        rows += c.Execute(QStringLiteral("Delete from SF2 where not exists (Select 1 from SF1 where SF1.SF1Id = SF2.SF1Id)"));
+        rows += c.Execute(QStringLiteral("Delete from SF2 where SF1Id is null Or SF1Id not in (Select SF1Id from SF1)"));
         rows += c.Execute(
-            QStringLiteral("Delete from File2 where not exists (Select 1 from File1 where File1.File1Id = File2.File1Id)"));
+            QStringLiteral("Delete from File2 where File1Id is null Or File1Id not in (Select File1Id from File1)"));
         return rows;
     });
     return removed;
@@ -301,11 +304,14 @@ int DelDupOpStkBatch()
 {
     lib::AppState& s = S();
     return Unit(s.cnYear, kDataLead, [&](db::Connection& cn) {
-        return cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And NewId = ? And OldId = ? And "
-                                         "PrdEntDetId not in (Select Min(PrdEntDetId) from PrdEntDet where DocId = ? "
-                                         "And NewId = ? And OldId = ? group by SPId)"),
-                          {lib::doc::kOpeningStock, s.intNewId, s.intOldId, lib::doc::kOpeningStock, s.intNewId,
-                           s.intOldId});
+        // A movement goes when an earlier one of its row (SPId, Null alike) is there: each is
+        // held against its row's movements by the SPId index, rather than every opening
+        // movement grouped first.
+        return cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And NewId = ? And OldId = ? And exists "
+                                         "(Select 1 from PrdEntDet e where e.DocId = PrdEntDet.DocId And e.NewId = "
+                                         "PrdEntDet.NewId And e.OldId = PrdEntDet.OldId And e.SPId Is PrdEntDet.SPId And "
+                                         "e.PrdEntDetId < PrdEntDet.PrdEntDetId)"),
+                          {lib::doc::kOpeningStock, s.intNewId, s.intOldId});
     });
 }
 
@@ -327,7 +333,8 @@ struct Orphans {
 };
 
 // The vouchers of the open year whose link names a document not in SP, each removed with its
-// lines and the link in a transaction of its own.
+// lines and the link in a transaction of its own. The vouchers are found by their type's index
+// and the few found sorted by date ("+": the date's index would walk every voucher).
 int RemoveOrphans(const Orphans& o, const Progress& progress)
 {
     lib::AppState& s = S();
@@ -337,8 +344,8 @@ int RemoveOrphans(const Orphans& o, const Progress& progress)
         for (db::Recordset rs = cn.OpenRecordset(
                  QStringLiteral("Select v.%1, m.MdlDefMId from %2 v join MdlsDefM m on m.EngnFrTrnId = v.%1 And "
                                 "m.EngnId = ? where v.NewId = ? And v.OldId = ? And v.DocId in (%3) And m.MdlFrTrnId "
-                                "is not null And not exists (Select 1 from SP where SP.SPId = m.MdlFrTrnId) order by "
-                                "v.DocDate, v.%1, m.MdlDefMId")
+                                "not in (Select SPId from SP) order by "
+                                "+v.DocDate, v.%1, m.MdlDefMId")
                      .arg(QLatin1String(o.key), QLatin1String(o.header), o.docIds),
                  {o.engnId, s.intNewId, s.intOldId});
              !rs.EOF_(); rs.MoveNext())

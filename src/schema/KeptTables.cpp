@@ -4,6 +4,12 @@
 #include "schema/KeptTables.h"
 
 #include "lib/DocIds.h"
+#include "platform/db/Connection.h"
+
+#include <algorithm>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
 
 namespace schema {
 
@@ -106,6 +112,77 @@ QString HeaderMoves(const QString& spId, const QString& before)
                    InABatch(d) + QStringLiteral(" group by 1, 2, 3, 4, 5"));
 }
 
+// A set of whole numbers looked up for every movement: a bit for each number up to the
+// largest (types, and headers' keys, which the program gives from 1 up), or for keys spread
+// too thin for that, the numbers in order.
+class IdSet {
+public:
+    explicit IdSet(std::vector<std::int64_t> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        constexpr std::int64_t kMostBits = std::int64_t(1) << 26;
+        if (ids.empty() || (ids.front() >= 0 && ids.back() < kMostBits)) {
+            bits_.assign(ids.empty() ? 0 : std::size_t(ids.back()) + 1, false);
+            for (const std::int64_t id : ids)
+                bits_[std::size_t(id)] = true;
+        } else {
+            sorted_ = std::move(ids);
+        }
+    }
+    bool Has(std::int64_t id) const
+    {
+        if (sorted_.empty())
+            return id >= 0 && std::uint64_t(id) < bits_.size() && bits_[std::size_t(id)];
+        return std::binary_search(sorted_.begin(), sorted_.end(), id);
+    }
+
+private:
+    std::vector<bool> bits_;
+    std::vector<std::int64_t> sorted_;
+};
+
+// The types of a list of lib/DocIds.h ("92,94,...").
+IdSet TypesOf(const char* docIds)
+{
+    std::vector<std::int64_t> types;
+    for (const QString& id : QString::fromLatin1(docIds).split(QLatin1Char(',')))
+        types.push_back(id.trimmed().toLongLong());
+    return IdSet(std::move(types));
+}
+
+// What a movement of compareRowsSql (its key, then DocId, whether it is dated, its base
+// quantity and SPId) adds to OpQty, InQty, OutQty and Qty, by the rules of Opening, Part and
+// Counts: the headers that move stock read once. A type or header key that is not a whole
+// number names none.
+KeptTableDef::RowValues MovementValues(db::Connection& cn)
+{
+    std::vector<std::int64_t> ids;
+    for (db::Recordset rs = cn.OpenRecordset(QStringLiteral("Select SPId from SP where UpStk = '1'")); !rs.EOF_();
+         rs.MoveNext())
+        ids.push_back(rs[0].toInt());
+    auto moving = std::make_shared<const IdSet>(std::move(ids));
+    static const IdSet in = TypesOf(kBatchInDocIds), out = TypesOf(kBatchOutDocIds);
+    return [moving](sqlite3_stmt* row, double* values) {
+        const bool typed = sqlite3_column_type(row, 5) == SQLITE_INTEGER;
+        const std::int64_t docId = typed ? sqlite3_column_int64(row, 5) : -1;
+        const double qty = sqlite3_column_double(row, 7);
+        const double opening = docId == kOpeningStock ? qty : 0;
+        const bool inType = in.Has(docId), outType = out.Has(docId);
+        double inward = 0, outward = 0;
+        if ((inType || outType) && sqlite3_column_int(row, 6) != 0 &&
+            (docId == kShortage || docId == kExcess ||
+             (sqlite3_column_type(row, 8) == SQLITE_INTEGER && moving->Has(sqlite3_column_int64(row, 8))))) {
+            inward = inType ? qty : 0;
+            outward = outType ? qty : 0;
+        }
+        values[0] = opening;
+        values[1] = inward;
+        values[2] = outward;
+        values[3] = opening + inward - outward;
+    };
+}
+
 KeptTableDef Definition()
 {
     KeptTableDef t;
@@ -151,14 +228,14 @@ KeptTableDef Definition()
                QStringLiteral("d.PrdEntId < ? And ") + InABatch(d) +
                QStringLiteral(") where o <> 0 Or i <> 0 Or u <> 0 group by 1, 2, 3, 4, 5");
     t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");
-    // The comparison walks every movement once: the headers that move stock are read once into
-    // a list rather than looked up for each movement, whose SPIds come in no order.
-    const QString listedMoves = QStringLiteral("d.SPId In (Select SPId from SP where UpStk = '1')");
-    t.compareSql = QStringLiteral("Select k1, k2, k3, k4, k5, o, i, u, o + i - u from (Select ") + KeyOf(d) +
-                   QStringLiteral(", Sum(") + Opening(d) + QStringLiteral(") as o, Sum(") +
-                   Part(d, kBatchInDocIds, listedMoves) + QStringLiteral(") as i, Sum(") +
-                   Part(d, kBatchOutDocIds, listedMoves) + QStringLiteral(") as u from PrdEntDet d where ") +
-                   InABatch(d) + QStringLiteral(" group by 1, 2, 3, 4, 5)");
+    // The comparison walks every movement once, in the order of the batches' index (which holds
+    // every column read), and counts and sums each batch's places itself by the rules above:
+    // grouped in SQL, every movement would be sorted, and its header looked up in the engine.
+    t.compareRowsSql = QStringLiteral("Select ") + KeyOf(d) +
+                       QStringLiteral(", d.DocId, d.DocDate Is Not Null, ifnull(d.BasQty, 0), d.SPId from PrdEntDet d "
+                                      "where ") +
+                       InABatch(d) + QStringLiteral(" order by d.PrdEntId");
+    t.compareRowValues = [](db::Connection& cn) { return MovementValues(cn); };
     return t;
 }
 

@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
@@ -475,6 +477,117 @@ void OpenDataFile(db::Connection& cn, const QString& path, const QString& templa
     }
 }
 
+namespace {
+
+// The fresh side of a comparison, a key at a time in key order: the rows of a grouping
+// statement as they come, or the source rows of compareRowsSql valued by compareRowValues and
+// summed a run of one first key at a time (the keys of a run in order), read straight from the
+// engine: the rows are as many as the file's movements. Throws db::DbError.
+class FreshSums {
+public:
+    FreshSums(db::Connection& cn, const KeptTableDef& kept, const QString& byKey, int keys, int values)
+        : keys_(keys), values_(values)
+    {
+        if (kept.compareRowsSql.isEmpty()) {
+            rs_.emplace(kept.compareSql.isEmpty()
+                            ? cn.OpenRecordset(kept.sumSql + byKey, {std::numeric_limits<std::int64_t>::min(),
+                                                                     std::numeric_limits<std::int64_t>::max()})
+                            : cn.OpenRecordset(kept.compareSql + byKey));
+        } else {
+            rowValues_ = kept.compareRowValues(cn);
+            db_ = cn.handle();
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = kept.compareRowsSql.toUtf8();
+            if (const int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr); rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                throw db::DbError::FromEngine(db_, rc);
+            }
+            st_.reset(st);
+            Step();
+        }
+        MoveNext();
+    }
+    bool EOF_() const { return eof_; }
+    const std::vector<std::int64_t>& key() const { return key_; }
+    const std::vector<double>& values() const { return value_; }
+    void MoveNext()
+    {
+        if (rs_) {
+            eof_ = rs_->EOF_();
+            if (!eof_) {
+                key_.resize(std::size_t(keys_));
+                value_.resize(std::size_t(values_));
+                for (int i = 0; i < keys_; ++i)
+                    key_[std::size_t(i)] = (*rs_)[i].toInt();
+                for (int i = 0; i < values_; ++i)
+                    value_[std::size_t(i)] = (*rs_)[keys_ + i].toDouble();
+                rs_->MoveNext();
+            }
+            return;
+        }
+        if (++at_ >= run_.size())
+            ReadRun();
+        eof_ = at_ >= run_.size();
+        if (!eof_) {
+            key_ = run_[at_].key;
+            value_ = run_[at_].sum;
+        }
+    }
+
+private:
+    struct Sum {
+        std::vector<std::int64_t> key;
+        std::vector<double> sum;
+    };
+    struct Finalize {
+        void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+    };
+
+    void Step()
+    {
+        const int rc = sqlite3_step(st_.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw db::DbError::FromEngine(db_, rc);
+        row_ = rc == SQLITE_ROW;
+    }
+
+    // The rows of the next first key, summed by their whole key, in key order.
+    void ReadRun()
+    {
+        run_.clear();
+        at_ = 0;
+        std::vector<std::int64_t> key(static_cast<std::size_t>(keys_));
+        std::vector<double> add(static_cast<std::size_t>(values_));
+        for (bool first = true; row_; Step(), first = false) {
+            for (int i = 0; i < keys_; ++i)
+                key[std::size_t(i)] = sqlite3_column_int64(st_.get(), i);
+            if (!first && key[0] != run_.front().key[0])
+                break;
+            auto sum = std::find_if(run_.begin(), run_.end(), [&](const Sum& s) { return s.key == key; });
+            if (sum == run_.end())
+                sum = run_.insert(run_.end(), Sum{key, std::vector<double>(std::size_t(values_), 0.0)});
+            rowValues_(st_.get(), add.data());
+            for (int i = 0; i < values_; ++i)
+                sum->sum[std::size_t(i)] += add[std::size_t(i)];
+        }
+        std::sort(run_.begin(), run_.end(), [](const Sum& a, const Sum& b) { return a.key < b.key; });
+    }
+
+    const int keys_, values_;
+    std::optional<db::Recordset> rs_;
+    KeptTableDef::RowValues rowValues_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalize> st_;
+    bool row_ = false;
+    std::vector<Sum> run_;
+    std::size_t at_ = std::size_t(-1);
+    bool eof_ = true;
+    std::vector<std::int64_t> key_;
+    std::vector<double> value_;
+};
+
+} // namespace
+
 std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString& templateName)
 {
     std::vector<KeptDifference> out;
@@ -492,11 +605,7 @@ std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString&
         db::Recordset stored = cn.OpenRecordset(QStringLiteral("SELECT ") +
                                                 (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")) +
                                                 QStringLiteral(" FROM ") + kept.name + byKey);
-        db::Recordset fresh =
-            kept.compareSql.isEmpty()
-                ? cn.OpenRecordset(kept.sumSql + byKey, {std::numeric_limits<std::int64_t>::min(),
-                                                         std::numeric_limits<std::int64_t>::max()})
-                : cn.OpenRecordset(kept.compareSql + byKey);
+        FreshSums fresh(cn, kept, byKey, keys, values);
         const auto keyOf = [&](const db::Recordset& rs) {
             std::vector<std::int64_t> key;
             key.reserve(std::size_t(keys));
@@ -513,20 +622,22 @@ std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString&
         };
         while (!stored.EOF_() || !fresh.EOF_()) {
             std::vector<std::int64_t> key;
-            const db::Recordset *s = nullptr, *f = nullptr;
+            const db::Recordset* s = nullptr;
+            const FreshSums* f = nullptr;
             if (fresh.EOF_()) {
                 key = keyOf(stored), s = &stored;
             } else if (stored.EOF_()) {
-                key = keyOf(fresh), f = &fresh;
+                key = fresh.key(), f = &fresh;
             } else {
-                std::vector<std::int64_t> ks = keyOf(stored), kf = keyOf(fresh);
+                std::vector<std::int64_t> ks = keyOf(stored);
+                const std::vector<std::int64_t>& kf = fresh.key();
                 if (ks <= kf)
                     s = &stored;
                 if (kf <= ks)
                     f = &fresh;
-                key = std::move(ks < kf ? ks : kf);
+                key = ks < kf ? std::move(ks) : kf;
             }
-            std::vector<double> sv = valuesOf(s), fv = valuesOf(f);
+            std::vector<double> sv = valuesOf(s), fv = f ? f->values() : std::vector<double>(std::size_t(values), 0.0);
             bool differs = false;
             for (int i = 0; i < values; ++i)
                 differs = differs || std::fabs(sv[std::size_t(i)] - fv[std::size_t(i)]) > 1e-6;

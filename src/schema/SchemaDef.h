@@ -5,7 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+struct sqlite3_stmt;
+namespace db {
+class Connection;
+}
 
 namespace schema {
 
@@ -63,6 +69,14 @@ struct KeptTableDef {
     // The same sums over the whole file for a comparison with the table ("" to use sumSql): it
     // may give a row of zeros for a key whose rows count nothing, which compares equal to no row.
     QString compareSql;
+    // In place of compareSql: the source rows one by one, their key columns first, in the order
+    // of the first key column alone (an index's order, so that nothing is sorted). What a row
+    // adds to each value column is worked out by the function compareRowValues makes (once a
+    // comparison, reading what it needs of the file first), and the comparison sums the rows
+    // of each key itself.
+    QString compareRowsSql;
+    using RowValues = std::function<void(sqlite3_stmt* row, double* values)>;
+    std::function<RowValues(db::Connection&)> compareRowValues;
 };
 
 enum class FileRole {

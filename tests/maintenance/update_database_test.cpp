@@ -193,6 +193,15 @@ TEST_F(UpdateDatabase, BatchRowsAreCompletedOnTheBatchTheyMatchAndTheBalancesAgr
                    {b5});
     EXPECT_EQ(maintenance::DelDupOpStkBatch(), 1);
     EXPECT_EQ(Cell(year(), QStringLiteral("Select count(*) from PrdEntDet where DocId = 99")), QStringLiteral("1"));
+    // Of two opening movements naming no row, the first stays too.
+    year().Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                  "PrdQty, BasQty, UnitId) values (901, ?, 1, 1, 2, 1, 99, Null, 1, 1, 1), (902, ?, 1, 1, "
+                                  "2, 1, 99, Null, 1, 1, 1)"),
+                   {b5, b5});
+    EXPECT_EQ(maintenance::DelDupOpStkBatch(), 1);
+    EXPECT_EQ(Cell(year(), QStringLiteral("Select PrdEntDetId from PrdEntDet where DocId = 99 And SPId Is Null")),
+              QStringLiteral("901"));
+    EXPECT_EQ(maintenance::DelDupOpStkBatch(), 0);
     EXPECT_EQ(maintenance::ChkBatchBal(), 0);
 
     // A balance row that disagrees with the movements is found and rebuilt.
@@ -201,6 +210,49 @@ TEST_F(UpdateDatabase, BatchRowsAreCompletedOnTheBatchTheyMatchAndTheBalancesAgr
     EXPECT_GT(maintenance::ChkBatchBal(), 0);
     EXPECT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(maintenance::ChkBatchBal(), 0);
+}
+
+// Rows naming a header that is gone go, and so do lines naming none (Null); rows of a kept
+// document stay, and a patient row naming no document is no document to remove.
+TEST_F(UpdateDatabase, RowsOfGoneHeadersGoAndRowsNamingNoDocumentStay)
+{
+    const std::int32_t gauze = AddProduct(QStringLiteral("GAUZE"), true);
+    const std::int64_t kept = AddDoc({lib::doc::kPurchase, QDate(2025, 5, 1), {Line{gauze, 5, 10.0, kMain, "G1", ""}}});
+    const std::int64_t gone = AddDoc({lib::doc::kWholesale, QDate(2025, 6, 1), {Line{gauze, 2, 10.0, kMain, "G1", ""}}});
+    const std::int64_t voucher = AddVoucher(6, QDate(2025, 6, 2), 1, QStringLiteral("2"), 21, 5);
+    year().Execute(QStringLiteral("Insert into PatInfo (PatInfoId, SPId, PatName) values (1, ?, 'A'), (2, ?, 'B'), (3, "
+                                  "Null, 'C')"),
+                   {kept, gone});
+    year().Execute(QStringLiteral("Delete from SP where SPId = ?"), {gone});
+    const std::int64_t sf2 = Next(year(), QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+    const std::int64_t file2 = Next(year(), QStringLiteral("File2"), QStringLiteral("File2Id"));
+    year().Execute(QStringLiteral("Insert into SF2 (SF2Id, SF1Id, PrdId, PGdnId) values (?, Null, ?, 1), (?, 99999, ?, 1)"),
+                   {sf2, gauze, sf2 + 1, gauze});
+    year().Execute(QStringLiteral("Insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (?, Null, 21, '1', "
+                                  "5), (?, 99999, 21, '1', 5)"),
+                   {file2, file2 + 1});
+
+    // The gone bill's unit, and the four lines of the unit of lines without their header.
+    EXPECT_EQ(maintenance::DelHeaderlessDocs(), 5);
+    const struct {
+        const char* what;
+        QString sql;
+        const char* expected;
+    } left[] = {
+        {"the gone bill's rows", QStringLiteral("Select (Select count(*) from SPDet where SPId = %1) + (Select count(*) from "
+                                                "PrdEntDet where SPId = %1) + (Select count(*) from MdlsDefM where "
+                                                "MdlFrTrnId = %1)").arg(gone), "0"},
+        {"patient rows", QStringLiteral("Select PatInfoId from PatInfo order by PatInfoId"), "1;3"},
+        {"the kept bill", QStringLiteral("Select count(*) from SPDet where SPId = %1").arg(kept), "1"},
+        {"stock lines", QStringLiteral("Select count(*) from SF2 where SF2Id >= %1").arg(sf2), "0"},
+        {"the kept voucher's line", QStringLiteral("Select count(*) from File2 where File1Id = %1").arg(voucher), "1"},
+        {"voucher lines", QStringLiteral("Select count(*) from File2 where File2Id >= %1").arg(file2), "0"},
+    };
+    for (const auto& l : left) {
+        SCOPED_TRACE(l.what);
+        EXPECT_EQ(Cell(year(), l.sql), QString::fromLatin1(l.expected));
+    }
+    EXPECT_EQ(maintenance::DelHeaderlessDocs(), 0);
 }
 
 TEST_F(UpdateDatabase, PostingsOfDeletedDocumentsAndRepeatedLinksGo)
