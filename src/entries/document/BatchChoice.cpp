@@ -162,11 +162,12 @@ QString HeldDocTypes(const char* ids)
            QStringLiteral(") As Held where Exists (Select 1 from PrdEntDet As Moves where Moves.DocId = Held.column1)");
 }
 
-// The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on.
-InwardRow InwardOfRow(const db::Recordset& rs, int at = 1)
+// The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on of
+// a row of a statement that has them.
+InwardRow InwardOfRow(const std::vector<db::Value>& row, std::size_t at = 1)
 {
-    return {rs[at].toDouble(),     rs[at + 1].toDouble(), rs[at + 2].toDouble(), rs[at + 3].toDouble(),
-            rs[at + 4].toDouble(), rs[at + 5].toDouble(), int(rs[at + 6].toInt())};
+    return {row[at].toDouble(),     row[at + 1].toDouble(), row[at + 2].toDouble(), row[at + 3].toDouble(),
+            row[at + 4].toDouble(), row[at + 5].toDouble(), int(row[at + 6].toInt())};
 }
 
 // The inward lines the year keeps for each batch and place (BatchInward): of each batch the
@@ -197,7 +198,7 @@ std::optional<std::unordered_map<std::int32_t, InwardRow>> KeptInwardLines(const
                 return std::nullopt;
             continue;
         }
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
+        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
     }
     return out;
 }
@@ -227,7 +228,7 @@ std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery
                                             "PrdEntDet.PrdEntDetId Desc"));
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
+        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
     return out;
 }
 
@@ -371,10 +372,14 @@ bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
     const QString& sql = kSql[first];
     const db::Params params{q.newId, q.oldId, q.gdnId, q.locId, q.newId, q.oldId, q.gdnId, q.locId,
                             q.prdId, lib::stock::DayAfter(q.date)};
+    // Room for a product's usual batches at once, rather than grown row by row.
+    constexpr std::size_t kUsualBatches = 256;
+    batches.reserve(kUsualBatches);
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         // The running balance (none: 0); the line: none when the batch has none kept (Null).
-        batches.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(), rs[3].toDouble(),
-                           rs[4].isNull() ? std::nullopt : std::optional<InwardRow>(InwardOfRow(rs, 5))});
+        const std::vector<db::Value>& r = rs.Row();
+        batches.push_back({std::int32_t(r[0].toInt()), r[1].toString(), r[2].toString(), r[3].toDouble(),
+                           r[4].isNull() ? std::nullopt : std::optional<InwardRow>(InwardOfRow(r, 5))});
     }
     if (batches.empty())
         return false;
@@ -481,9 +486,14 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
         }
         if (row.balance <= 0)
             continue;
-        row.expiry = db::Value(b.expiry).toDate();
+        // Mostly "dd/Mon/yyyy", its parts read at once; else the date of the text, as read.
         int year = 0, month = 0, day = 0;
-        row.expiry.getDate(&year, &month, &day);
+        if (db::DayMonthNameYearParts(b.expiry, year, month, day))
+            row.expiry = QDate(year, month, day);
+        if (!row.expiry.isValid()) {
+            row.expiry = db::Value(b.expiry).toDate();
+            row.expiry.getDate(&year, &month, &day);
+        }
         // Mostly stored as the list writes it: that text itself.
         row.expiryText = !row.expiry.isValid() ? b.expiry
                          : year < 1 || year > 9999 ? lib::DayMonYearText(row.expiry)

@@ -115,31 +115,8 @@ QDate DayMonthYear(const QString& t)
 // list passes here.
 QDate DayMonthNameYear(const QString& t)
 {
-    if (t.size() != 11 || t[2] != QLatin1Char('/') || t[6] != QLatin1Char('/'))
-        return {};
-    const int d = Digits(t, 0, 2);
-    int y = Digits(t, 7, 4);
-    if (d < 0 || y < 0)
-        return {};
-    char month[3];
-    for (int i = 0; i < 3; ++i) {
-        const char16_t c = t[3 + i].unicode();
-        if (c >= u'a' && c <= u'z')
-            month[i] = char(c - u'a' + 'A');
-        else if (c >= u'A' && c <= u'Z')
-            month[i] = char(c);
-        else
-            return {};
-    }
-    int m = 0;
-    for (int i = 0; i < 12 && m == 0; ++i)
-        if (kMonths[i][0] == month[0] && kMonths[i][1] == month[1] && kMonths[i][2] == month[2])
-            m = i + 1;
-    if (m == 0)
-        return {};
-    if (y < 100)
-        y += y < 30 ? 2000 : 1900;
-    return QDate(y, m, d);
+    int y = 0, m = 0, d = 0;
+    return DayMonthNameYearParts(t, y, m, d) ? QDate(y, m, d) : QDate();
 }
 
 bool HasLetter(const QString& t)
@@ -151,6 +128,38 @@ bool HasLetter(const QString& t)
 }
 
 } // namespace
+
+bool DayMonthNameYearParts(const QString& t, int& year, int& month, int& day)
+{
+    if (t.size() != 11 || t[2] != QLatin1Char('/') || t[6] != QLatin1Char('/'))
+        return false;
+    const int d = Digits(t, 0, 2);
+    int y = Digits(t, 7, 4);
+    if (d < 0 || y < 0)
+        return false;
+    char name[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = t[3 + i].unicode();
+        if (c >= u'a' && c <= u'z')
+            name[i] = char(c - u'a' + 'A');
+        else if (c >= u'A' && c <= u'Z')
+            name[i] = char(c);
+        else
+            return false;
+    }
+    int m = 0;
+    for (int i = 0; i < 12 && m == 0; ++i)
+        if (kMonths[i][0] == name[0] && kMonths[i][1] == name[1] && kMonths[i][2] == name[2])
+            m = i + 1;
+    if (m == 0)
+        return false;
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
 
 Value::Value(const QDate& d)
 {
