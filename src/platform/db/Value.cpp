@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include <QLocale>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -137,20 +138,28 @@ bool DayMonthNameYearParts(const QString& t, int& year, int& month, int& day)
     int y = Digits(t, 7, 4);
     if (d < 0 || y < 0)
         return false;
-    char name[3];
+    // The month's three letters in capitals, packed in one number, against the months' own.
+    std::uint32_t name = 0;
     for (int i = 0; i < 3; ++i) {
         const char16_t c = t[3 + i].unicode();
         if (c >= u'a' && c <= u'z')
-            name[i] = char(c - u'a' + 'A');
+            name = name << 8 | std::uint32_t(c - u'a' + 'A');
         else if (c >= u'A' && c <= u'Z')
-            name[i] = char(c);
+            name = name << 8 | std::uint32_t(c);
         else
             return false;
     }
+    static const std::array<std::uint32_t, 12> kPacked = [] {
+        std::array<std::uint32_t, 12> packed{};
+        for (std::size_t i = 0; i < packed.size(); ++i)
+            packed[i] = std::uint32_t(kMonths[i][0]) << 16 | std::uint32_t(kMonths[i][1]) << 8 |
+                        std::uint32_t(kMonths[i][2]);
+        return packed;
+    }();
     int m = 0;
-    for (int i = 0; i < 12 && m == 0; ++i)
-        if (kMonths[i][0] == name[0] && kMonths[i][1] == name[1] && kMonths[i][2] == name[2])
-            m = i + 1;
+    for (std::size_t i = 0; i < kPacked.size() && m == 0; ++i)
+        if (kPacked[i] == name)
+            m = int(i) + 1;
     if (m == 0)
         return false;
     if (y < 100)
