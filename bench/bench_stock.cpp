@@ -618,10 +618,14 @@ int main(int argc, char** argv)
     s.cnDatSet.Open(folder + QStringLiteral("/QNDATSet1.mdb"));
     lib::CollectDocIds();
 
+    // BENCH_STOCK_SIZE=100k (or 10k, 1M) builds and measures only the year of that size.
+    const QString only = qEnvironmentVariable("BENCH_STOCK_SIZE");
     std::vector<std::unique_ptr<YearFile>> files;
     for (const Size& size : kSizes) {
         if (bench::CheckRun() && !files.empty())
             break;
+        if (!only.isEmpty() && only != QLatin1String(size.label))
+            continue;
         auto f = std::make_unique<YearFile>();
         f->size = size;
         f->path = folder + QStringLiteral("/T1_%1.sdb").arg(QString::fromLatin1(size.label));

@@ -337,11 +337,37 @@ bool KeepsBatchBal(db::Connection& cn)
     return KeepsColumn(cn, "BatchBal", "Qty");
 }
 
+namespace {
+
+// One seek per type on the index of types and dates, the types walked as a list of values
+// (an In list of the types is made into a temporary index at every run).
+QString MovesOfTypesFromSql(const char* inDocIds)
+{
+    const QString values = DocIdValues(QLatin1String(inDocIds) + QLatin1Char(',') + QLatin1String(doc::kBatchOutDocIds));
+    return QStringLiteral("Exists (Select 1 from (values ") + values +
+           QStringLiteral(") As Moved where Exists (Select 1 from PrdEntDet where PrdEntDet.DocId = Moved.column1 And "
+                          "PrdEntDet.DocDate >= ?))");
+}
+
+} // namespace
+
+QString DocIdValues(const QString& ids)
+{
+    QString values;
+    for (const QString& id : ids.split(QLatin1Char(',')))
+        values += (values.isEmpty() ? QStringLiteral("(") : QStringLiteral(", (")) + id.trimmed() + QLatin1Char(')');
+    return values;
+}
+
 const QString& MovesFromSql()
 {
-    static const QString kSql =
-        QStringLiteral("Exists (Select 1 from PrdEntDet where DocId In (%1,%2) And DocDate >= ?)")
-            .arg(QLatin1String(doc::kBatchInDocIds), QLatin1String(doc::kBatchOutDocIds));
+    static const QString kSql = MovesOfTypesFromSql(doc::kBatchInDocIds);
+    return kSql;
+}
+
+const QString& MovesOrOpeningFromSql()
+{
+    static const QString kSql = MovesOfTypesFromSql(doc::kBatchInWithOpeningDocIds);
     return kSql;
 }
 

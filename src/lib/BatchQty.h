@@ -62,6 +62,11 @@ bool KeepsBatchBal(db::Connection& cn);
 // the limit (one parameter: stock::DayAfter of the last day counted). Without one the stored
 // balances are those at the limit.
 const QString& MovesFromSql();
+// The document types of a list for SQL ("92,94") as rows of a values clause: "(92), (94)".
+QString DocIdValues(const QString& ids);
+// The same, an opening row (99) so dated counted too: without one, every inward line the year
+// keeps (BatchInward) is dated before the limit as well.
+const QString& MovesOrOpeningFromSql();
 
 // Whether the year file keeps each batch's first and latest inward line of each place
 // (BatchInward, kept by its triggers); a year opened where it could not be brought up to date

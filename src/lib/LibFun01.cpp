@@ -5,6 +5,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QLocale>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -203,15 +204,32 @@ QString DayMonYearText(const QDate& date)
     return DayMonYearText(year, monthNo, day);
 }
 
-QString DayMonYearText(int year, int monthNo, int day)
+namespace {
+
+// "dd/MMM/yyyy" of a date of years 1 to 9999, as Latin-1 characters.
+std::array<char, 11> DayMonYearChars(int year, int monthNo, int day)
 {
     static const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const char* month = kMonthNames[monthNo - 1];
-    const char text[] = {char('0' + day / 10), char('0' + day % 10), '/', month[0], month[1], month[2], '/',
-                         char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
-                         char('0' + year % 10)};
-    return QString::fromLatin1(text, int(sizeof text));
+    return {char('0' + day / 10),        char('0' + day % 10),        '/', month[0], month[1], month[2], '/',
+            char('0' + year / 1000),     char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+            char('0' + year % 10)};
+}
+
+} // namespace
+
+QString DayMonYearText(int year, int monthNo, int day)
+{
+    const std::array<char, 11> text = DayMonYearChars(year, monthNo, day);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString DayMonYearText(int year, int monthNo, int day, const QString& written)
+{
+    const std::array<char, 11> text = DayMonYearChars(year, monthNo, day);
+    const QLatin1StringView view(text.data(), qsizetype(text.size()));
+    return written == view ? written : QString(view);
 }
 
 QString NumText(double value)

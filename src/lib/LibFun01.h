@@ -103,6 +103,8 @@ QString NumText(double value);
 QString DayMonYearText(const QDate& date);
 // The same of a date of years 1 to 9999 given by its parts.
 QString DayMonYearText(int year, int month, int day);
+// The same, `written` itself (no new text) when it already reads so.
+QString DayMonYearText(int year, int month, int day, const QString& written);
 
 // --- fixed-width text ------------------------------------------------------------------
 

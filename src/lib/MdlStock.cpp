@@ -592,22 +592,29 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     return sums;
 }
 
-// The opening rows by godown (byGodown, else all under 0), product and unit.
+// The opening rows by godown (byGodown, else all under 0), product and unit; without inUnits
+// only the base quantities, the rows of a product one unit 0 as SumLines sums the lines (its
+// rows in product order on the index of products: no sort).
 GodownNets OpeningNets(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
-                       std::int16_t locId, std::int16_t costId, bool byGodown)
+                       std::int16_t locId, std::int16_t costId, bool inUnits, bool byGodown)
 {
     GodownNets nets;
-    QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)") +
+    QString sql = (inUnits ? QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)")
+                           : QStringLiteral("Select PrdId, 0, Sum(BasQty), 0")) +
                   (byGodown ? QStringLiteral(", GdnId") : QString()) +
                   QStringLiteral(" from OpStk where NewId = ? And OldId = ?");
     db::Params params{newId, oldId};
     AddOpeningFilters(sql, params, gdnId, locId, costId);
-    auto rs = cn.OpenRecordset(sql + (byGodown ? QStringLiteral(" Group By GdnId, PrdId, UnitId")
-                                               : QStringLiteral(" Group By PrdId, UnitId")),
-                               params);
-    for (; !rs.EOF_(); rs.MoveNext())
-        nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())].push_back(
-            {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    const QString unit = inUnits ? QStringLiteral(", UnitId") : QString();
+    const QString grouped = byGodown ? QStringLiteral(" Group By GdnId, PrdId") : QStringLiteral(" Group By PrdId");
+    auto rs = cn.OpenRecordset(sql + grouped + unit, params);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        std::vector<UnitNet>& units = nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())];
+        // Room for the lines' sums of the unit as well (AddPositions).
+        if (units.empty())
+            units.reserve(2);
+        units.push_back({std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    }
     return nets;
 }
 
@@ -650,7 +657,7 @@ GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCo
     const QString code = posCode.toUpper();
     if (code != QLatin1String("OP") && code != QLatin1String("CL"))
         throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
-    GodownNets nets = OpeningNets(cn, newId, oldId, gdnId, locId, costId, byGodown);
+    GodownNets nets = OpeningNets(cn, newId, oldId, gdnId, locId, costId, inUnits, byGodown);
     LinePass pass;
     pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
     pass.early = code == QLatin1String("OP") && date <= App::state().dtYrFrDt;
@@ -709,7 +716,7 @@ GodownPeriodNets SumPeriod(const QDate& from, const QDate& to, db::Connection& c
                             const std::vector<QString>& idLists, bool withOpening, bool inUnits, bool byGodown)
 {
     GodownPeriodNets nets;
-    nets.cl = OpeningNets(cn, newId, oldId, gdnId, locId, 0, byGodown);
+    nets.cl = OpeningNets(cn, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
     if (withOpening)
         nets.op = nets.cl;
     LinePass pass;

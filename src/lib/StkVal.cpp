@@ -102,14 +102,22 @@ Lines LatestLine(db::Connection& cn, std::int16_t newId, std::int16_t oldId, con
 // the year's documents by date and type read backwards, each day's documents ordered among
 // themselves, not the year's lines sorted first; no document row read for its type), the first
 // line of a product is its latest, and the read stops once every product wanted has its line,
-// which in a shop that buys every month is within the last weeks of the year.
+// which in a shop that buys every month is within the last weeks of the year. For rates in the
+// base unit alone (baseUnit) a line's rate is read as RateInUnit takes it for the base unit, its
+// Rate when the line is in that unit, else its BasRate: one column for each day's ordering to
+// carry rather than three.
 Lines LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, const QString& docIds,
-                  std::int16_t gdnId, std::int16_t locId, const std::unordered_set<std::int32_t>& wanted)
+                  std::int16_t gdnId, std::int16_t locId, const std::unordered_set<std::int32_t>& wanted,
+                  bool baseUnit)
 {
     Lines lines;
-    for (const auto& [prdId, row] : stock::LatestDocLines(cn, QStringLiteral("SPDet.UnitId, SPDet.Rate, SPDet.BasRate"),
-                                                          wanted, newId, oldId, date, docIds, gdnId, locId))
-        lines.emplace(prdId, LineRates{std::int16_t(row[0].toInt()), row[1].toDouble(), row[2].toDouble()});
+    const QString columns =
+        baseUnit ? QStringLiteral("case when ifnull(SPDet.UnitId, 0) = 0 then SPDet.Rate else SPDet.BasRate end")
+                 : QStringLiteral("SPDet.UnitId, SPDet.Rate, SPDet.BasRate");
+    for (const auto& [prdId, row] :
+         stock::LatestDocLines(cn, columns, wanted, newId, oldId, date, docIds, gdnId, locId))
+        lines.emplace(prdId, baseUnit ? LineRates{0, row[0].toDouble(), row[0].toDouble()}
+                                      : LineRates{std::int16_t(row[0].toInt()), row[1].toDouble(), row[2].toDouble()});
     return lines;
 }
 
@@ -383,9 +391,13 @@ std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYe
     AppState& s = App::state();
     const std::int16_t newId = s.intNewId, oldId = s.intOldId;
     const QString code = posCode.trimmed().toUpper();
+    // Each product valued in its base unit (UnitOf 0) but for the second and third units: then
+    // the products' units are not read, and the index of their names alone lists them.
+    const bool baseUnit = unitChoice != 1 && unitChoice != 2;
 
     const std::vector<Product> products = ReadPart(OnFail::ShowBox, label, std::vector<Product>(), [&] {
-        QString sql = QStringLiteral("Select PrdId, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where NewId = ?");
+        QString sql = baseUnit ? QStringLiteral("Select PrdId from PrdMst where NewId = ?")
+                               : QStringLiteral("Select PrdId, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where NewId = ?");
         db::Params params{newId};
         if (grpId != 0) {
             sql += QStringLiteral(" And PrdGrpId = ?");
@@ -394,7 +406,9 @@ std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYe
         std::vector<Product> read;
         auto rs = cnMaster.OpenRecordset(sql + QStringLiteral(" order by PrdName"), params);
         for (; !rs.EOF_(); rs.MoveNext())
-            read.push_back({std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()), std::int16_t(rs[2].toInt())});
+            read.push_back(baseUnit ? Product{std::int32_t(rs[0].toInt())}
+                                    : Product{std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()),
+                                              std::int16_t(rs[2].toInt())});
         return read;
     });
     std::vector<PrdStkVal> out(products.size());
@@ -451,7 +465,8 @@ std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYe
     if (method == 1 || method == 2) {
         const QString ids = QString::fromLatin1(method == 1 ? kPurDocIds : kValSalDocIds);
         latest = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
-            return std::optional<Lines>(LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, stocked));
+            return std::optional<Lines>(
+                LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, stocked, baseUnit));
         });
     }
     auto lineRate = [&](const std::optional<Lines>& lines, const Product& p, const char* ids) {
@@ -502,8 +517,9 @@ std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYe
             const QString special = QString::fromLatin1(kValSpecialDocIds);
             const auto lines = still.empty() ? std::optional<Lines>(Lines())
                                              : ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
-                                                   return std::optional<Lines>(LatestLines(
-                                                       cnYear, newId, oldId, date, special, gdnId, locId, still));
+                                                   return std::optional<Lines>(
+                                                       LatestLines(cnYear, newId, oldId, date, special, gdnId, locId,
+                                                                   still, baseUnit));
                                                });
             for (const std::size_t i : unrated)
                 if (out[i].rate == 0)

@@ -112,6 +112,27 @@ TEST(LibRoundAmt, AgreesWithTheTextOnHalvesAndTheirNeighbours)
     }
 }
 
+// An amount already to the paisa rounds to itself, so a rate rounded once is not rounded again:
+// every value of three decimals up to 20, the doubles either side, and values of every size.
+TEST(LibRoundAmt, AnAmountToThePaisaRoundsToItself)
+{
+    const auto expectSame = [](double v) {
+        const double once = lib::RoundAmt(v, 2);
+        ASSERT_EQ(lib::RoundAmt(once, 2), once) << std::setprecision(17) << v;
+    };
+    for (int k = -20000; k <= 20000; ++k) {
+        const double v = k * 1e-3;
+        expectSame(v);
+        expectSame(std::nextafter(v, 1e300));
+        expectSame(std::nextafter(v, -1e300));
+    }
+    std::mt19937_64 rnd(20100401);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-4, 14);
+    for (int i = 0; i < 50000; ++i)
+        expectSame(mantissa(rnd) * std::pow(10.0, exponent(rnd)) * (i % 2 ? -1 : 1));
+}
+
 // The text of the value's 15 significant digits rounded half away from zero at `decimals`,
 // worked in whole numbers: the digits as one integer times a power of ten. For values below
 // 1e12 and up to 4 decimals.
@@ -212,6 +233,21 @@ TEST(LibDayMonYearText, WritesWhatTheFormatWouldForEveryMonthAndYearSize)
             << d.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(lib::DayMonYearText(QDate(2027, 1, 5)), QStringLiteral("05/Jan/2027"));
     EXPECT_EQ(lib::DayMonYearText(QDate()), QString());
+}
+
+// Given the text a date was read from, that text itself when it already reads as written (no
+// new text), else the written one: another case, another separator, blanks, a day without zero.
+TEST(LibDayMonYearText, KeepsATextThatAlreadyReadsSo)
+{
+    const QString same = QString::fromLatin1("31/Dec/2013");   // as read from a file
+    const QString kept = lib::DayMonYearText(2013, 12, 31, same);
+    EXPECT_EQ(kept, same);
+    EXPECT_TRUE(kept.isSharedWith(same));
+    for (const char* other : {"31/DEC/2013", "31-Dec-2013", " 31/Dec/2013", "31/Dec/13", "2013-12-31", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(lib::DayMonYearText(2013, 12, 31, QString::fromLatin1(other)), same);
+    }
+    EXPECT_EQ(lib::DayMonYearText(2027, 1, 5, QStringLiteral("5/Jan/2027")), QStringLiteral("05/Jan/2027"));
 }
 
 TEST(LibText, PadSpacesAndRepeat)

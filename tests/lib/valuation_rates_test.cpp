@@ -269,6 +269,45 @@ TEST_F(ValuationTest, EveryProductsGroupedPartIsItsOwnReadsPart)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// In the base unit a line written in unit 0 is valued at its own rate, one in another unit at
+// its base rate, and a product's openings in two units count together; in the second unit the
+// rates are converted: the grouped parts are the product's own reads in each.
+TEST_F(ValuationTest, TheBaseUnitRateIsTheLinesOwnInUnitZeroElseItsBaseRate)
+{
+    AddProduct(10, kStrip, kBox);
+    AddCnv(10, kBox, kStrip, 10);
+    AddProduct(11, kStrip, kBox);
+    AddCnv(11, kBox, kStrip, 10);
+    AddOpening(10, 1, kBox, 10, 40, 4);
+    AddOpening(10, 5, kStrip, 5, 4.2, 4.2);
+    AddOpening(11, 2, kBox, 20, 30, 3);
+    Trade(92, D(2010, 8, 1), 10, 3, 0, 3, 6, 5.5);       // unit 0: its Rate 6, not its BasRate
+    Trade(92, D(2010, 8, 2), 11, 1, kBox, 10, 35, 3.4);  // a box: its base rate 3.4
+    App::state().strYearPath = year().Path();
+    for (const int unitChoice : {0, 1}) {
+        SCOPED_TRACE(unitChoice);
+        int seen = 0;
+        for (const lib::PrdStkVal& part :
+             lib::GetStkVals(master(), year(), D(2010, 12, 31), 1, 0, 0, 0, unitChoice, 0, QStringLiteral("CL"))) {
+            if (part.prdId < 10)
+                continue;
+            SCOPED_TRACE(part.prdId);
+            ++seen;
+            const lib::PrdStkVal own =
+                lib::GetPrdStkVal(master(), year(), D(2010, 12, 31), 1, part.prdId, 0, 0, unitChoice, 0,
+                                  QStringLiteral("CL"));
+            EXPECT_NEAR(part.qty, own.qty, 1e-9);
+            EXPECT_NEAR(part.rate, own.rate, 1e-9);
+            if (unitChoice == 0) {
+                EXPECT_DOUBLE_EQ(part.qty, part.prdId == 10 ? 18 : 30);
+                EXPECT_DOUBLE_EQ(part.rate, part.prdId == 10 ? 6 : 3.4);
+            }
+        }
+        EXPECT_EQ(seen, 2);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ValuationTest, MasterRatesValueByTheGeneralRateList)
 {
     MakeStock();

@@ -62,7 +62,8 @@ void DesignPartyRate(BatchListing& l)
     }
 }
 
-double PartyRate(const BatchListing& l, double basRate, double rate1, double rate2, double mrp)
+// The party's rate among the line's rates (rate1 worked out only for the type that takes it).
+double PartyRate(const BatchListing& l, double basRate, const auto& rate1, double rate2, double mrp)
 {
     const int p = l.partyType;
     if (p == 0 || p == 4)
@@ -70,7 +71,7 @@ double PartyRate(const BatchListing& l, double basRate, double rate1, double rat
     if (p == l.compType || p == 1)
         return basRate;
     if (p == 2)
-        return rate1;
+        return rate1();
     if (p == 3)
         return rate2;
     return 0;
@@ -157,20 +158,16 @@ struct InwardRow {
 // of the types.
 QString HeldDocTypes(const char* ids)
 {
-    QString values;
-    for (const QString& id : QString::fromLatin1(ids).split(QLatin1Char(','))) {
-        values += values.isEmpty() ? QStringLiteral("(") : QStringLiteral(", (");
-        values += id.trimmed() + QLatin1Char(')');
-    }
-    return QStringLiteral("Select Held.column1 from (values ") + values +
+    return QStringLiteral("Select Held.column1 from (values ") + lib::DocIdValues(QLatin1String(ids)) +
            QStringLiteral(") As Held where Exists (Select 1 from PrdEntDet As Moves where Moves.DocId = Held.column1)");
 }
 
-// The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on.
-InwardRow InwardOfRow(const db::Recordset& rs, int at = 1)
+// The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on of
+// a row of a statement that has them.
+InwardRow InwardOfRow(const std::vector<db::Value>& row, std::size_t at = 1)
 {
-    return {rs[at].toDouble(),     rs[at + 1].toDouble(), rs[at + 2].toDouble(), rs[at + 3].toDouble(),
-            rs[at + 4].toDouble(), rs[at + 5].toDouble(), int(rs[at + 6].toInt())};
+    return {row[at].toDouble(),     row[at + 1].toDouble(), row[at + 2].toDouble(), row[at + 3].toDouble(),
+            row[at + 4].toDouble(), row[at + 5].toDouble(), int(row[at + 6].toInt())};
 }
 
 // The inward lines the year keeps for each batch and place (BatchInward): of each batch the
@@ -201,7 +198,7 @@ std::optional<std::unordered_map<std::int32_t, InwardRow>> KeptInwardLines(const
                 return std::nullopt;
             continue;
         }
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
+        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
     }
     return out;
 }
@@ -231,7 +228,7 @@ std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery
                                             "PrdEntDet.PrdEntDetId Desc"));
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
+        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
     return out;
 }
 
@@ -259,14 +256,16 @@ void TakeInwardLine(const BatchQuery& q, const BatchListing& listing, const Inwa
     row.allFree = paid <= 0;
     row.freePctVal = row.allFree ? 100 : in->free * 100.0 / paid;
     row.purRateVal = lib::R2(in->basRate);
-    // The product's first unit as read with its name (0, unknown: found by the conversion).
+    // A rate per the product's first unit as read with its name (0, unknown: found by the
+    // conversion), to the paisa; a rate of that unit is only rounded.
+    const bool firstUnit = std::int16_t(in->unitId) == std::int16_t(listing.unitId);
     const auto perFirstUnit = [&](double rate) {
-        return lib::GetCnvRate(q.newId, q.prdId, in->unitId, int(listing.unitId), 1, rate);
+        return lib::R2(firstUnit ? rate : lib::GetCnvRate(q.newId, q.prdId, in->unitId, int(listing.unitId), 1, rate));
     };
-    const double rate1 = perFirstUnit(in->rate1);
-    row.retailRateVal = lib::R2(perFirstUnit(in->rate2));
-    row.mrp = lib::R2(perFirstUnit(in->mrp));
-    row.partyRate = lib::R2(PartyRate(listing, in->basRate, rate1, row.retailRateVal, row.mrp));
+    row.retailRateVal = perFirstUnit(in->rate2);
+    row.mrp = perFirstUnit(in->mrp);
+    row.partyRate = PartyRate(
+        listing, row.purRateVal, [&] { return perFirstUnit(in->rate1); }, row.retailRateVal, row.mrp);
 }
 
 lib::Refusal ChoiceBox(const QString& text, int icon, const QString& title = kChoiceTitle)
@@ -345,8 +344,8 @@ struct StoredBatch {
 
 // The product's batches with their balances and inward lines in one read, where the year's
 // kept rows tell them for one place at the day: a godown and a location named, the running
-// balances and inward lines kept, and no movement dated after the day. False: they do not tell,
-// and nothing is read.
+// balances and inward lines kept, and no movement nor opening row dated after the day (so that
+// every inward line kept is dated up to the day). False: they do not tell, and nothing is read.
 bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
 {
     db::Connection& cn = App::state().cnYear;
@@ -360,44 +359,31 @@ bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
         std::array<QString, 2> texts;
         for (const bool firstLine : {false, true})
             texts[firstLine] =
-                QStringLiteral("Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.OpQty + b.InQty - b.OutQty, case when "
-                               "d.PrdEntDetId Is Not Null then d.DocDate < ? end, d.BasQty, d.Qty1, d.BasRate, "
-                               "d.Rate1, d.Rate2, d.MRPRate, d.UnitId from PrdEnt e left join BatchBal b on b.PrdEntId "
-                               "= e.PrdEntId And b.NewId = ? And b.OldId = ? And b.GdnId = ? And b.LocId = ? left join "
-                               "BatchInward k on k.PrdEntId = e.PrdEntId And k.NewId = ? And k.OldId = ? And k.GdnId = "
-                               "? And k.LocId = ? left join PrdEntDet d on d.PrdEntDetId = k.") +
+                QStringLiteral("Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.PrdEntDetId, "
+                               "d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId from PrdEnt e left "
+                               "join BatchBal b on b.PrdEntId = e.PrdEntId And b.NewId = ? And b.OldId = ? And b.GdnId "
+                               "= ? And b.LocId = ? left join BatchInward k on k.PrdEntId = e.PrdEntId And k.NewId = ? "
+                               "And k.OldId = ? And k.GdnId = ? And k.LocId = ? left join PrdEntDet d on d.PrdEntDetId "
+                               "= k.") +
                 QLatin1String(firstLine ? "FirstId" : "LastId") + QStringLiteral(" where e.PrdId = ? And Not ") +
-                lib::MovesFromSql();
+                lib::MovesOrOpeningFromSql();
         return texts;
     }();
     const QString& sql = kSql[first];
-    const db::Params params{q.date.addDays(1), q.newId, q.oldId, q.gdnId, q.locId, q.newId,
-                            q.oldId,           q.gdnId, q.locId, q.prdId, lib::stock::DayAfter(q.date)};
-    bool lineAfterDay = false;
+    const db::Params params{q.newId, q.oldId, q.gdnId, q.locId, q.newId, q.oldId, q.gdnId, q.locId,
+                            q.prdId, lib::stock::DayAfter(q.date)};
+    // Room for a product's usual batches at once, rather than grown row by row.
+    constexpr std::size_t kUsualBatches = 256;
+    batches.reserve(kUsualBatches);
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        // The balance as lib::BatchQtys gives it (opening + inward - outward); none: 0.
-        StoredBatch b{std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(), rs[3].toDouble(),
-                      std::nullopt};
-        // The line: none (Null), dated before the day after (1) or from it on (0).
-        if (!rs[4].isNull()) {
-            if (rs[4].toInt() != 0)
-                b.line = InwardOfRow(rs, 5);
-            else
-                lineAfterDay = lineAfterDay || !first;   // a first line so dated: none before
-        }
-        batches.push_back(std::move(b));
+        // The running balance (none: 0); the line: none when the batch has none kept (Null).
+        const std::vector<db::Value>& r = rs.Row();
+        batches.push_back({std::int32_t(r[0].toInt()), r[1].toString(), r[2].toString(), r[3].toDouble(),
+                           r[4].isNull() ? std::nullopt : std::optional<InwardRow>(InwardOfRow(r, 5))});
     }
     if (batches.empty())
         return false;
     std::sort(batches.begin(), batches.end(), [](const StoredBatch& a, const StoredBatch& b) { return a.id < b.id; });
-    // A latest line kept dated after the day: which came before it the movements tell.
-    if (lineAfterDay) {
-        const auto lines = MovementInwardLines(q);
-        for (StoredBatch& b : batches) {
-            const auto it = lines.find(b.id);
-            b.line = it == lines.end() ? std::nullopt : std::optional<InwardRow>(it->second);
-        }
-    }
     return true;
 }
 
@@ -486,10 +472,11 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
         own[id] -= qty;
     int docYear = 0, docMonth = 0;
     q.docDate.getDate(&docYear, &docMonth, nullptr);
-    for (const StoredBatch& b : batches) {
+    out.rows.reserve(batches.size());
+    for (StoredBatch& b : batches) {
         BatchRow row;
         row.prdEntId = b.id;
-        row.batch = b.batch;
+        row.batch = std::move(b.batch);
         if (const auto err = lib::Attempt([&] {
                 const auto back = own.find(b.id);
                 row.balance = BatchBalance(q, b.id, b.qty ? &*b.qty : nullptr, back == own.end() ? 0 : back->second);
@@ -499,12 +486,18 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
         }
         if (row.balance <= 0)
             continue;
-        row.expiry = db::Value(b.expiry).toDate();
+        // Mostly "dd/Mon/yyyy", its parts read at once; else the date of the text, as read.
         int year = 0, month = 0, day = 0;
-        row.expiry.getDate(&year, &month, &day);
+        if (db::DayMonthNameYearParts(b.expiry, year, month, day))
+            row.expiry = QDate(year, month, day);
+        if (!row.expiry.isValid()) {
+            row.expiry = db::Value(b.expiry).toDate();
+            row.expiry.getDate(&year, &month, &day);
+        }
+        // Mostly stored as the list writes it: that text itself.
         row.expiryText = !row.expiry.isValid() ? b.expiry
                          : year < 1 || year > 9999 ? lib::DayMonYearText(row.expiry)
-                                                   : lib::DayMonYearText(year, month, day);
+                                                   : lib::DayMonYearText(year, month, day, b.expiry);
         if (ratesRead)
             TakeInwardLine(q, out, b.line ? &*b.line : nullptr, row);
         // ExpMonths from the document's date, its month worked out once.

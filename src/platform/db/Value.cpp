@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include <QLocale>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -115,31 +116,8 @@ QDate DayMonthYear(const QString& t)
 // list passes here.
 QDate DayMonthNameYear(const QString& t)
 {
-    if (t.size() != 11 || t[2] != QLatin1Char('/') || t[6] != QLatin1Char('/'))
-        return {};
-    const int d = Digits(t, 0, 2);
-    int y = Digits(t, 7, 4);
-    if (d < 0 || y < 0)
-        return {};
-    char month[3];
-    for (int i = 0; i < 3; ++i) {
-        const char16_t c = t[3 + i].unicode();
-        if (c >= u'a' && c <= u'z')
-            month[i] = char(c - u'a' + 'A');
-        else if (c >= u'A' && c <= u'Z')
-            month[i] = char(c);
-        else
-            return {};
-    }
-    int m = 0;
-    for (int i = 0; i < 12 && m == 0; ++i)
-        if (kMonths[i][0] == month[0] && kMonths[i][1] == month[1] && kMonths[i][2] == month[2])
-            m = i + 1;
-    if (m == 0)
-        return {};
-    if (y < 100)
-        y += y < 30 ? 2000 : 1900;
-    return QDate(y, m, d);
+    int y = 0, m = 0, d = 0;
+    return DayMonthNameYearParts(t, y, m, d) ? QDate(y, m, d) : QDate();
 }
 
 bool HasLetter(const QString& t)
@@ -151,6 +129,46 @@ bool HasLetter(const QString& t)
 }
 
 } // namespace
+
+bool DayMonthNameYearParts(const QString& t, int& year, int& month, int& day)
+{
+    if (t.size() != 11 || t[2] != QLatin1Char('/') || t[6] != QLatin1Char('/'))
+        return false;
+    const int d = Digits(t, 0, 2);
+    int y = Digits(t, 7, 4);
+    if (d < 0 || y < 0)
+        return false;
+    // The month's three letters in capitals, packed in one number, against the months' own.
+    std::uint32_t name = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = t[3 + i].unicode();
+        if (c >= u'a' && c <= u'z')
+            name = name << 8 | std::uint32_t(c - u'a' + 'A');
+        else if (c >= u'A' && c <= u'Z')
+            name = name << 8 | std::uint32_t(c);
+        else
+            return false;
+    }
+    static const std::array<std::uint32_t, 12> kPacked = [] {
+        std::array<std::uint32_t, 12> packed{};
+        for (std::size_t i = 0; i < packed.size(); ++i)
+            packed[i] = std::uint32_t(kMonths[i][0]) << 16 | std::uint32_t(kMonths[i][1]) << 8 |
+                        std::uint32_t(kMonths[i][2]);
+        return packed;
+    }();
+    int m = 0;
+    for (std::size_t i = 0; i < kPacked.size() && m == 0; ++i)
+        if (kPacked[i] == name)
+            m = int(i) + 1;
+    if (m == 0)
+        return false;
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
 
 Value::Value(const QDate& d)
 {

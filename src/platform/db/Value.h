@@ -62,6 +62,11 @@ private:
 
 using Params = std::vector<Value>;
 
+// The parts of a date written "dd/Mon/yyyy" as toDate reads it (an expiry as stored:
+// "31/Dec/2012", the month in any case, a year of two digits taken in 1930-2029); false for a
+// text of another form. The parts may name no day ("31/Feb/2013").
+bool DayMonthNameYearParts(const QString& text, int& year, int& month, int& day);
+
 // Reads a number from the start of a text the way Access's Val does: leading blanks are
 // skipped, then an optional sign, digits and one decimal point; anything else ends it.
 double Val(const QString& text);
