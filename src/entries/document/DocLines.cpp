@@ -38,16 +38,21 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
     b.unitId = unitId;
     b.basQty = first.qty;
     b.basRate = first.rate;
-    const auto batchRate = [&](std::int32_t which) {
-        return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), prdEntId, t.docDate,
-                                                std::int16_t(unitId), std::int16_t(t.gdnId), std::int16_t(t.locId), which));
-    };
-    if (withRates) {
-        b.rate1 = batchRate(lib::kBatchRate1);
-        b.rate2 = batchRate(lib::kBatchRate2);
-    }
+    if (withRates)
+        SetOutwardBatchRates(t, b);
     b.mrpRate = mrp;
     return b;
+}
+
+void SetOutwardBatchRates(const DocStamp& t, PrdEntDetRow& b)
+{
+    const auto batchRate = [&](std::int32_t which) {
+        return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), b.prdEntId, t.docDate,
+                                                std::int16_t(b.unitId), std::int16_t(t.gdnId), std::int16_t(t.locId),
+                                                which));
+    };
+    b.rate1 = batchRate(lib::kBatchRate1);
+    b.rate2 = batchRate(lib::kBatchRate2);
 }
 
 PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib::ReceiptBatch& batch,

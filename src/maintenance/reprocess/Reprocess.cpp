@@ -2,6 +2,7 @@
 
 #include "accounts/billwise/BillWise.h"
 #include "entries/document/BillTotals.h"
+#include "entries/document/DocLines.h"
 #include "entries/document/SalesBillWise.h"
 #include "entries/document/SalesLoad.h"
 #include "entries/document/SalesSave.h"
@@ -17,6 +18,7 @@
 #include "yearend/YearEnd.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 namespace maintenance {
@@ -100,6 +102,9 @@ private:
 struct Rebuilt {
     entries::TradeDoc rows;
     std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
+    // The rows' stamp as their batch rates are read with, when the rows were made without
+    // them (a bill's outward lines): a line whose stored movement keeps none reads them so.
+    std::optional<entries::DocStamp> rateStamp;
 };
 
 // The header and lines as the document holds them. The rebuild writes the vouchers, links and
@@ -108,10 +113,12 @@ struct Rebuilt {
 // the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
 // the user, location, godown and cost centre the document was saved with. The stockist and
 // retail rates of the stored movements of lines without a batch of their own (a product
-// without batch control) come back in `plainRates`, one entry a line (none: no movement).
-// Throws db::DbError.
+// without batch control) come back in `plainRates`, one entry a line (none: no movement). A
+// batch line of rows made without their batch rates (rateStamp) whose stored movement is
+// missing reads its batch's rates as the bill's save does. Throws db::DbError.
 using KeptRates = std::vector<std::optional<std::pair<double, double>>>;
-void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates)
+void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates,
+                    const std::optional<entries::DocStamp>& rateStamp)
 {
     auto h = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
     if (h.EOF_())
@@ -179,8 +186,11 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
     plainRates.assign(doc.lines.size(), std::nullopt);
     for (std::size_t k = 0; k < doc.lines.size(); ++k) {
         const auto it = rates.find(lineIds[k]);
-        if (it == rates.end())
+        if (it == rates.end()) {
+            if (rateStamp && doc.lines[k].batch)
+                entries::SetOutwardBatchRates(*rateStamp, *doc.lines[k].batch);
             continue;
+        }
         if (doc.lines[k].batch) {
             doc.lines[k].batch->rate1 = it->second.first;
             doc.lines[k].batch->rate2 = it->second.second;
@@ -193,9 +203,15 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
 // The movements of the rewritten document's lines that the writer leaves out (products
 // without batch control: their empty batch), written as Update Database completes them, each
 // keeping the rates its earlier movement had. Throws db::DbError.
-void RewritePlainMoves(db::Connection& cn, std::int32_t spId, int docId, const KeptRates& plainRates)
+void RewritePlainMoves(db::Connection& cn, std::int32_t spId, int docId, const entries::TradeDoc& rows,
+                       const KeptRates& plainRates)
 {
+    // A document whose every line is a batch line has all its movements from the writer.
+    if (std::all_of(rows.lines.begin(), rows.lines.end(), [](const entries::TradeDocLine& l) { return l.batch; }))
+        return;
     yearend::FillDocBatchRows(cn, spId);
+    if (std::none_of(plainRates.begin(), plainRates.end(), [](const auto& r) { return r.has_value(); }))
+        return;
     std::size_t k = 0;
     for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"), {spId})
                       .ReadAll();
@@ -224,10 +240,15 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
         auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
-        lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so);
+        // A line's movement keeps the rates its stored movement has (KeepStoredRows): they are
+        // read for a line without one only.
+        entries::BillSaveForm form;
+        form.batchRates = false;
+        lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so, &form);
         if (!rows)
             return rows.refusal();
         out.rows = std::move(rows.value());
+        out.rateStamp = out.rows.stamp;
         const std::int32_t actId = out.rows.sp.act1Id;
         out.billWiseKey = [bill, actId](std::int32_t file1Id, double net) {
             return entries::BillWiseKey(bill->header, actId, file1Id, net);
@@ -350,7 +371,11 @@ double DocNetAmount(db::Connection& cn, std::int32_t spId, int docId, int taxPos
                    sp[4].toDouble() - sp[5].toDouble() + sp[6].toDouble());
 }
 
-void RebuildStkLink(db::Connection& cn, std::int32_t spId)
+namespace {
+
+// RebuildStkLink's work; answers the document's keys as the links kept name them (the first
+// link of each engine and its voucher), as the writer reads them, without a mark.
+entries::TradeDocKeys KeepFirstLinks(db::Connection& cn, std::int32_t spId)
 {
     struct Link {
         std::int32_t id, engn, trn;
@@ -363,9 +388,14 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId)
         links.push_back({std::int32_t(rs[0].toInt()), int(rs[1].toInt()), std::int32_t(rs[2].toInt())});
     // The first link of each engine stays (the writer rewrites it); the vouchers it names stay.
     std::int32_t kept[3] = {0, -1, -1};
+    entries::TradeDocKeys keys;
+    keys.spId = spId;
     for (const Link& l : links)
-        if (kept[l.engn] < 0)
+        if (kept[l.engn] < 0) {
             kept[l.engn] = l.trn;
+            (l.engn == 1 ? keys.acctLinkId : keys.stkLinkId) = l.id;
+            (l.engn == 1 ? keys.file1Id : keys.sf1Id) = l.trn;
+        }
     bool seen[3] = {false, false, false};
     for (const Link& l : links) {
         if (!seen[l.engn]) {
@@ -382,27 +412,37 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId)
             cn.Execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {l.trn});
         }
     }
+    return keys;
+}
+
+} // namespace
+
+void RebuildStkLink(db::Connection& cn, std::int32_t spId)
+{
+    KeepFirstLinks(cn, spId);
 }
 
 namespace {
 
 std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
 {
-    RebuildStkLink(cn, spId);
+    entries::TradeDocKeys keys = KeepFirstLinks(cn, spId);
     lib::Result<Rebuilt> rebuilt = RebuildStkVchr(cn, spId, docId, options);
     if (!rebuilt)
         return rebuilt.refusal();
     Rebuilt& r = rebuilt.value();
     KeptRates plainRates;
-    KeepStoredRows(cn, spId, r.rows, plainRates);
+    KeepStoredRows(cn, spId, r.rows, plainRates, r.rateStamp);
     const double net = DocNetAmount(cn, spId, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
-    entries::TradeDocKeys keys = entries::ReadTradeDocKeys(cn, r.rows.kind, spId);
-    keys.mark.clear();
-    if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys))
+    // Written over the keys just read, with nothing to compare (no mark). The writer's keys of
+    // the document's new rows are counted on from the first Max it reads inside this
+    // transaction, as one save after another would take them; no mark is taken after.
+    entries::KeyRun run;
+    if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys, &run))
         return refused;
-    RewritePlainMoves(cn, spId, docId, plainRates);
+    RewritePlainMoves(cn, spId, docId, r.rows, plainRates);
     if (r.rows.file1)
         return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
     return std::nullopt;
