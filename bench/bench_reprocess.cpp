@@ -10,7 +10,9 @@
 //   lines, batch movements, accounting voucher and links written again from its SP and SPDet,
 //   and a credit bill's bill-wise item, one transaction per bill; raw SQLite reads the same
 //   rows, deletes the same lines and writes the same rows with statements prepared once, one
-//   BEGIN IMMEDIATE ... COMMIT per bill;
+//   BEGIN IMMEDIATE ... COMMIT per bill: the rates each line's movement keeps read in one
+//   statement a bill (a line without a movement takes its batch's latest inward Rate1 and
+//   Rate2, one statement), each table's next key read once a bill and counted on;
 // - "Re&process" of a slice of one supplier's purchases beside the 10,000-bill year: the
 //   supplier holds 20,000 purchases of one line, all on account (OneSupplier.h), and the 111
 //   of the year's first two days are rebuilt, each a transaction as above; raw SQLite the same
@@ -239,7 +241,6 @@ public:
     void Close()
     {
         CloseStatements();
-        rate_.clear();
         max_.clear();
     }
     void Open()
@@ -428,7 +429,8 @@ private:
     // The purchases' own statements.
     sqlite3_stmt *purDocs_, *purSF1_, *purDelMoves_, *purF1_, *purF2_, *purOwnItem_, *purOwnAdj_, *purOpenItems_,
         *purItem_;
-    std::vector<sqlite3_stmt*> rate_, max_;
+    sqlite3_stmt *keptRates_, *rate_;
+    std::vector<sqlite3_stmt*> max_;
 };
 
 // The columns the document writer writes of SP (after the key) and of SPDet (after SPDetId
@@ -502,10 +504,11 @@ void Raw::PrepareDocuments()
     group_ = Add("select ActGrpId from Mst.ActMst where ActId = ?");
     batchId_ = Add("select PrdEntId, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 and trim(upper(RgEntNo)) = ? "
                    "order by PrdEntId");
-    for (const char* c : {"Rate1", "Rate2"})
-        rate_.push_back(Add(std::string("select ") + c + ", UnitId from PrdEntDet where NewId = 1 and OldId = 1 and "
-                            "PrdEntId = ? and GdnId = ? and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and "
-                            "DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1"));
+    // The rates a bill's movements keep, and a batch's latest inward rates for a line without.
+    keptRates_ = Add("select SPDetId, Rate1, Rate2 from PrdEntDet where SPId = ? and DocId = 93");
+    rate_ = Add("select Rate1, Rate2, UnitId from PrdEntDet where NewId = 1 and OldId = 1 and PrdEntId = ? and GdnId = ? "
+                "and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and DocDate < ? order by substr(DocDate, 1, "
+                "10) desc, Rate1 desc, Rate2 desc limit 1");
     std::string sets;
     for (const std::string& c : kSPColumns)
         sets += (sets.empty() ? "" : ", ") + c + " = ?";
@@ -673,6 +676,7 @@ double Raw::Reprocess()
         }
 
         struct Line {
+            std::int64_t storedId = 0;
             std::vector<db::Value> det;
             int prdEntId = 0;
             double rate1 = 0, rate2 = 0;
@@ -682,11 +686,19 @@ double Raw::Reprocess()
         BindValues(lines_, {spId});
         while (sqlite3_step(lines_) == SQLITE_ROW) {
             Line l;
+            l.storedId = sqlite3_column_int64(lines_, 0);
             for (int i = 1; i <= int(kSPDetColumns.size()); ++i)
                 l.det.push_back(Column(lines_, i));
             lines.push_back(std::move(l));
         }
         sqlite3_reset(lines_);
+        // The rates each line's movement keeps, by the line's stored key.
+        std::vector<std::tuple<std::int64_t, double, double>> kept;
+        BindValues(keptRates_, {spId});
+        while (sqlite3_step(keptRates_) == SQLITE_ROW)
+            kept.emplace_back(sqlite3_column_int64(keptRates_, 0), sqlite3_column_double(keptRates_, 1),
+                              sqlite3_column_double(keptRates_, 2));
+        sqlite3_reset(keptRates_);
         const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
             return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
         };
@@ -714,10 +726,18 @@ double Raw::Reprocess()
                                        expiry)
                     l.prdEntId = sqlite3_column_int(batchId_, 0);
             sqlite3_reset(batchId_);
-            for (int r = 0; r < 2; ++r) {
-                BindValues(rate_[std::size_t(r)], {l.prdEntId, gdn, dayAfter});
-                (r ? l.rate2 : l.rate1) = std::round(StepDouble(rate_[std::size_t(r)]) * 100) / 100;
+            const auto k = std::find_if(kept.begin(), kept.end(), [&l](const auto& r) { return std::get<0>(r) == l.storedId; });
+            if (k != kept.end()) {
+                l.rate1 = std::get<1>(*k);
+                l.rate2 = std::get<2>(*k);
+                continue;
             }
+            BindValues(rate_, {l.prdEntId, gdn, dayAfter});
+            if (sqlite3_step(rate_) == SQLITE_ROW) {
+                l.rate1 = std::round(sqlite3_column_double(rate_, 0) * 100) / 100;
+                l.rate2 = std::round(sqlite3_column_double(rate_, 1) * 100) / 100;
+            }
+            sqlite3_reset(rate_);
         }
         net = std::round((net - col("DiscVal").toDouble() + col("STaxVal").toDouble() + col("SurVal").toDouble() +
                           col("TOTVal").toDouble() + col("AddOthVal").toDouble() - col("LessOthVal").toDouble() +
@@ -735,13 +755,15 @@ double Raw::Reprocess()
         StepDone(delMoves_);
         BindValues(delSF2_, {sf1Id});
         StepDone(delSF2_);
+        // The keys after each table's highest, read once a bill and counted on.
+        int nextDet = 0, nextSF2 = 0, nextMove = 0;
         for (const Line& l : lines) {
-            const int det = StepInt(max_[0]) + 1;
+            const int det = nextDet ? ++nextDet : (nextDet = StepInt(max_[0]) + 1);
             sqlite3_bind_int(insDet_, 1, det);
             sqlite3_bind_int(insDet_, 2, spId);
             BindVector(insDet_, l.det, 3);
             StepDone(insDet_);
-            const int sf2 = StepInt(max_[1]) + 1;
+            const int sf2 = nextSF2 ? ++nextSF2 : (nextSF2 = StepInt(max_[1]) + 1);
             BindValues(insSF2_, {sf2, sf1Id, at(l.det, "SrNo"), at(l.det, "PrdId"),
                                  at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
                                  at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), at(l.det, "PGdnId"),
@@ -749,7 +771,8 @@ double Raw::Reprocess()
             StepDone(insSF2_);
             if (l.prdEntId <= 0)
                 continue;
-            BindValues(insMove_, {StepInt(max_[2]) + 1, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo,
+            const int move = nextMove ? ++nextMove : (nextMove = StepInt(max_[2]) + 1);
+            BindValues(insMove_, {move, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo,
                                   at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
                                   at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), l.rate1, l.rate2,
                                   at(l.det, "MRPRate"), col("CostId"), col("UserId"), spId, det, sf1Id, sf2});

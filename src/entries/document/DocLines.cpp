@@ -46,13 +46,12 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
 
 void SetOutwardBatchRates(const DocStamp& t, PrdEntDetRow& b)
 {
-    const auto batchRate = [&](std::int32_t which) {
-        return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), b.prdEntId, t.docDate,
-                                                std::int16_t(b.unitId), std::int16_t(t.gdnId), std::int16_t(t.locId),
-                                                which));
-    };
-    b.rate1 = batchRate(lib::kBatchRate1);
-    b.rate2 = batchRate(lib::kBatchRate2);
+    // Both rates of the batch's latest inward row in one read, as each is read alone.
+    const lib::LineBatchRates rates =
+        lib::GetBatchLineRatesOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), b.prdEntId, t.docDate,
+                                      std::int16_t(b.unitId), std::int16_t(t.gdnId), std::int16_t(t.locId));
+    b.rate1 = lib::R2(rates.rate1);
+    b.rate2 = lib::R2(rates.rate2);
 }
 
 PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib::ReceiptBatch& batch,

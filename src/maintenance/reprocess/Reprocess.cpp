@@ -203,25 +203,23 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
 // The movements of the rewritten document's lines that the writer leaves out (products
 // without batch control: their empty batch), written as Update Database completes them, each
 // keeping the rates its earlier movement had. Throws db::DbError.
-void RewritePlainMoves(db::Connection& cn, std::int32_t spId, int docId, const entries::TradeDoc& rows,
+void RewritePlainMoves(db::Connection& cn, std::int32_t spId, const entries::TradeDoc& rows,
                        const KeptRates& plainRates)
 {
     // A document whose every line is a batch line has all its movements from the writer.
     if (std::all_of(rows.lines.begin(), rows.lines.end(), [](const entries::TradeDocLine& l) { return l.batch; }))
         return;
-    yearend::FillDocBatchRows(cn, spId);
-    if (std::none_of(plainRates.begin(), plainRates.end(), [](const auto& r) { return r.has_value(); }))
-        return;
-    std::size_t k = 0;
-    for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"), {spId})
-                      .ReadAll();
-         const std::vector<db::Value>& line : l) {
-        if (k < plainRates.size() && plainRates[k])
-            cn.Execute(QStringLiteral("Update PrdEntDet set Rate1 = ?, Rate2 = ? where SPId = ? and DocId = ? and "
-                                      "SPDetId = ?"),
-                       {plainRates[k]->first, plainRates[k]->second, spId, docId, line[0]});
-        ++k;
+    // The lines written anew, in their order, with the rates each is to keep.
+    yearend::KeptLineRates kept;
+    if (std::any_of(plainRates.begin(), plainRates.end(), [](const auto& r) { return r.has_value(); })) {
+        std::size_t k = 0;
+        for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                       {spId});
+             !l.EOF_(); l.MoveNext(), ++k)
+            if (k < plainRates.size() && plainRates[k])
+                kept.emplace(l[0].toInt(), *plainRates[k]);
     }
+    yearend::FillDocBatchRows(cn, spId, kept);
 }
 
 // The stock voucher and lines (and every other row the save states) of the stored document.
@@ -257,7 +255,8 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         std::optional<entries::LoadedPurchase> loaded;
         {
             HeldBoxes held;
-            loaded = entries::LoadPurchase(cn, spId, docId);
+            // The rows alone: the keys are the links the rebuild keeps.
+            loaded = entries::LoadPurchase(cn, spId, docId, entries::PurchaseLoad::Rows);
             held.ThrowHeld();
         }
         if (!loaded)
@@ -442,7 +441,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     entries::KeyRun run;
     if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys, &run))
         return refused;
-    RewritePlainMoves(cn, spId, docId, r.rows, plainRates);
+    RewritePlainMoves(cn, spId, r.rows, plainRates);
     if (r.rows.file1)
         return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
     return std::nullopt;
