@@ -28,7 +28,8 @@
 //   tables (BatchBal and BatchInward) compared with their sums as the program compares them:
 //   each table and its sum (the schema's statements) read in key order and walked together;
 // - the unit-conversion run of the year (ReprocessUnitCnv) against UPDATE statements writing
-//   the same base quantities and rates.
+//   the same base quantities and rates, each leaving a row that holds its values already (both
+//   sides write only the rows whose values change).
 // The result compared is a digest of the rows the run wrote, read the same way on both sides.
 #include "BenchFolder.h"
 #include "OneSupplier.h"
@@ -332,32 +333,41 @@ public:
         return Digest();
     }
 
-    // The base quantities and rates of the year written again by UPDATE statements.
+    // The base quantities and rates of the year written again by UPDATE statements, each
+    // leaving a row that already holds its values as it is (as the program does).
     double Units()
     {
         Exec(db_, "BEGIN IMMEDIATE");
-        Exec(db_, "update OpStk set BasQty = " + FirstUnitQty("PrdId", "UnitId", "Qty") + ", BasRate = " +
-                      FirstUnitRate("PrdId", "UnitId", "Rate") + " where NewId = 1 and OldId = 1 and RefId = 1");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select o.BasQty, o.BasRate from OpStk o where o.OpStkId = "
-                  "PrdEntDet.SPId) where SPDetId = 0 and exists (select 1 from OpStk o where o.OpStkId = PrdEntDet.SPId and "
-                  "o.DocId = PrdEntDet.DocId and o.NewId = 1 and o.OldId = 1 and o.RefId = 1)");
-        Exec(db_, "update SPDet set BasQty = " + FirstUnitQty("PrdId", "UnitId", "(Qty + Qty1)") + ", BasRate = " +
-                      FirstUnitRate("PrdId", "UnitId", "Rate") +
-                      " where SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
-        Exec(db_, "update SF2 set (BasQty, BasRate) = (select d.BasQty, d.BasRate from MdlsDefM m join SPDet d on d.SPId = "
-                  "m.MdlFrTrnId where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and m.MdlId in (2, 20) and d.SrNo = "
-                  "SF2.SrNo and d.PrdId = SF2.PrdId order by d.SPDetId desc limit 1) where SF1Id in (select m.EngnFrTrnId "
-                  "from MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnId = 2 and m.MdlId in (2, 20) and "
-                  "SP.NewId = 1 and SP.OldId = 1)");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select d.BasQty, d.BasRate from SPDet d where d.SPDetId = "
-                  "PrdEntDet.SPDetId) where SPDetId > 0 and SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
-        Exec(db_, "update SF2 set BasQty = " + FirstUnitQty("PrdId", "UnitId", "Qty") + ", BasRate = " +
-                      FirstUnitRate("PrdId", "UnitId", "Rate") +
-                      " where SF1Id in (select SF1Id from SF1 where NewId = 1 and OldId = 1 and DocId in (52, 53, 82, 83, "
+        const auto differs = [](const std::string& qty, const std::string& rate) {
+            return " and (BasQty is not " + qty + " or BasRate is not " + rate + ")";
+        };
+        const auto set = [&differs](const std::string& qty, const std::string& rate) {
+            return " set BasQty = " + qty + ", BasRate = " + rate + " where" + differs(qty, rate).substr(4) + " and ";
+        };
+        const std::string fromOpening = "(select o.BasQty, o.BasRate from OpStk o where o.OpStkId = PrdEntDet.SPId)";
+        const std::string fromLine = "(select d.BasQty, d.BasRate from MdlsDefM m join SPDet d on d.SPId = m.MdlFrTrnId "
+                                     "where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and m.MdlId in (2, 20) and "
+                                     "d.SrNo = SF2.SrNo and d.PrdId = SF2.PrdId order by d.SPDetId desc limit 1)";
+        const std::string fromDet = "(select d.BasQty, d.BasRate from SPDet d where d.SPDetId = PrdEntDet.SPDetId)";
+        const std::string fromStock = "(select t.BasQty, t.BasRate from SF2 t where t.SF2Id = PrdEntDet.SF2Id)";
+        Exec(db_, "update OpStk" + set(FirstUnitQty("PrdId", "UnitId", "Qty"), FirstUnitRate("PrdId", "UnitId", "Rate")) +
+                      "NewId = 1 and OldId = 1 and RefId = 1");
+        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = " + fromOpening + " where SPDetId = 0 and exists (select 1 "
+                  "from OpStk o where o.OpStkId = PrdEntDet.SPId and o.DocId = PrdEntDet.DocId and o.NewId = 1 and "
+                  "o.OldId = 1 and o.RefId = 1) and (BasQty, BasRate) is not " + fromOpening);
+        Exec(db_, "update SPDet" + set(FirstUnitQty("PrdId", "UnitId", "(Qty + Qty1)"), FirstUnitRate("PrdId", "UnitId", "Rate")) +
+                      "SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
+        Exec(db_, "update SF2 set (BasQty, BasRate) = " + fromLine + " where SF1Id in (select m.EngnFrTrnId from "
+                  "MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnId = 2 and m.MdlId in (2, 20) and "
+                  "SP.NewId = 1 and SP.OldId = 1) and (BasQty, BasRate) is not " + fromLine);
+        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = " + fromDet + " where SPDetId > 0 and SPId in (select SPId "
+                  "from SP where NewId = 1 and OldId = 1) and (BasQty, BasRate) is not " + fromDet);
+        Exec(db_, "update SF2" + set(FirstUnitQty("PrdId", "UnitId", "Qty"), FirstUnitRate("PrdId", "UnitId", "Rate")) +
+                      "SF1Id in (select SF1Id from SF1 where NewId = 1 and OldId = 1 and DocId in (52, 53, 82, 83, "
                       "100, 101, 102, 103))");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select t.BasQty, t.BasRate from SF2 t where t.SF2Id = "
-                  "PrdEntDet.SF2Id) where SPId = 0 and SF2Id in (select t.SF2Id from SF1 join SF2 t on t.SF1Id = SF1.SF1Id "
-                  "where SF1.NewId = 1 and SF1.OldId = 1 and SF1.DocId in (52, 53, 82, 83, 100, 101, 102, 103))");
+        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = " + fromStock + " where SPId = 0 and SF2Id in (select "
+                  "t.SF2Id from SF1 join SF2 t on t.SF1Id = SF1.SF1Id where SF1.NewId = 1 and SF1.OldId = 1 and "
+                  "SF1.DocId in (52, 53, 82, 83, 100, 101, 102, 103)) and (BasQty, BasRate) is not " + fromStock);
         Exec(db_, "COMMIT");
         return Digest();
     }

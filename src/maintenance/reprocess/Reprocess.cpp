@@ -342,6 +342,43 @@ lib::Result<> ResetData(const ReprocRequest& request)
     return {};
 }
 
+namespace {
+
+// A stored line's amount in the rebuild's total: entries::CalTotAmt of its rate, quantity,
+// both discounts and tax per unit, with a sale's add-on free goods, under the tax position and
+// base given.
+double LineAmount(bool sales, double rate, double qty, double disc1Val, double disc3Val, double exPUnit,
+                  double addOnFG, const QString& prdExt5, int taxPos, int mrpRate)
+{
+    const int taxType = int(db::Val(prdExt5.trimmed().left(1)));
+    return entries::CalTotAmt(rate, qty, disc1Val + disc3Val, exPUnit, taxType, taxPos, mrpRate, sales ? addOnFG : 0,
+                              0, 0);
+}
+
+// The net of the line total with the header's charges and round-off, to two decimals.
+double NetOf(double lines, double discVal, double sTaxVal, double surVal, double totVal, double addOthVal,
+             double lessOthVal, double roundUp)
+{
+    return lib::R2(lines - discVal + sTaxVal + surVal + totVal + addOthVal - lessOthVal + roundUp);
+}
+
+// DocNetAmount of the document's stored rows as KeepStoredRows has read them into the rows
+// (its lines in their stored order, its header's charges), without reading them again.
+double StoredNetAmount(const entries::TradeDoc& rows, int docId, int taxPos, int mrpRate)
+{
+    const bool sales = IsSales(docId);
+    double lines = 0;
+    for (const entries::TradeDocLine& l : rows.lines) {
+        const entries::SPDetRow& d = l.det;
+        lines += LineAmount(sales, d.rate, d.qty, d.disc1Val, d.disc3Val, d.exPUnit.value_or(0), d.addOnFG, d.prdExt5,
+                            taxPos, mrpRate);
+    }
+    const entries::SPRow& sp = rows.sp;
+    return NetOf(lines, sp.discVal, sp.sTaxVal, sp.surVal, sp.totVal, sp.addOthVal, sp.lessOthVal, sp.roundUp);
+}
+
+} // namespace
+
 double RebuildStkLines(db::Connection& cn, std::int32_t spId, int docId, int taxPos, int mrpRate)
 {
     const bool sales = IsSales(docId);
@@ -349,12 +386,9 @@ double RebuildStkLines(db::Connection& cn, std::int32_t spId, int docId, int tax
     for (auto rs = cn.OpenRecordset(QStringLiteral("Select Rate, Qty, Disc1Val, Disc3Val, ExPUnit, AddOnFG, PrdExt5 "
                                                    "from SPDet where SPId = ? order by SrNo, SPDetId"),
                                     {spId});
-         !rs.EOF_(); rs.MoveNext()) {
-        const int taxType = int(db::Val(rs[6].toString().trimmed().left(1)));
-        const double addOnFG = sales ? rs[5].toDouble() : 0;
-        total += entries::CalTotAmt(rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble() + rs[3].toDouble(),
-                                    rs[4].toDouble(), taxType, taxPos, mrpRate, addOnFG, 0, 0);
-    }
+         !rs.EOF_(); rs.MoveNext())
+        total += LineAmount(sales, rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble(),
+                            rs[4].toDouble(), rs[5].toDouble(), rs[6].toString(), taxPos, mrpRate);
     return total;
 }
 
@@ -366,8 +400,8 @@ double DocNetAmount(db::Connection& cn, std::int32_t spId, int docId, int taxPos
                                {spId});
     if (sp.EOF_())
         return lib::R2(lines);
-    return lib::R2(lines - sp[0].toDouble() + sp[1].toDouble() + sp[2].toDouble() + sp[3].toDouble() +
-                   sp[4].toDouble() - sp[5].toDouble() + sp[6].toDouble());
+    return NetOf(lines, sp[0].toDouble(), sp[1].toDouble(), sp[2].toDouble(), sp[3].toDouble(), sp[4].toDouble(),
+                 sp[5].toDouble(), sp[6].toDouble());
 }
 
 namespace {
@@ -432,7 +466,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     Rebuilt& r = rebuilt.value();
     KeptRates plainRates;
     KeepStoredRows(cn, spId, r.rows, plainRates, r.rateStamp);
-    const double net = DocNetAmount(cn, spId, docId, options.TaxPos(docId), options.MrpRate(docId));
+    const double net = StoredNetAmount(r.rows, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
     // Written over the keys just read, with nothing to compare (no mark). The writer's keys of

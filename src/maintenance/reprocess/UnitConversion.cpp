@@ -68,33 +68,52 @@ lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress)
                 progress(done, total);
         };
 
+        // A row that already holds its values is left as it is: it is not written again, and
+        // the kept tables' triggers do not run for it (a run after a few conversions changed
+        // writes the rows of those products alone).
+        const QString unchanged = QStringLiteral(" and (BasQty is not ? or BasRate is not ?)");
+        const QString opening = QStringLiteral("Update OpStk set BasQty = ?, BasRate = ? where OpStkId = ?") + unchanged,
+                      openingMove = QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and "
+                                                   "DocId = ? and SPDetId = 0") +
+                                    unchanged,
+                      line = QStringLiteral("Update SPDet set BasQty = ?, BasRate = ? where SPDetId = ?") + unchanged,
+                      lineStock = QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF1Id = ? and SrNo = ? "
+                                                 "and PrdId = ?") +
+                                  unchanged,
+                      lineMove = QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and "
+                                                "SPDetId = ?") +
+                                 unchanged,
+                      adjustment = QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF2Id = ?") + unchanged,
+                      adjustmentMove = QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SF2Id = ? and "
+                                                      "SPId = 0") +
+                                       unchanged;
+        const auto values = [](const Base& b, db::Params keys) {
+            db::Params p{b.qty, b.rate};
+            p.insert(p.end(), keys.begin(), keys.end());
+            p.insert(p.end(), {b.qty, b.rate});
+            return p;
+        };
         for (const std::vector<db::Value>& o : openings) {
             const Base b = ToBase(cn, newId, o[1], o[2], o[3].toDouble(), o[4].toDouble());
-            cn.Execute(QStringLiteral("Update OpStk set BasQty = ?, BasRate = ? where OpStkId = ?"), {b.qty, b.rate, o[0]});
-            cn.Execute(QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and DocId = ? and "
-                                      "SPDetId = 0"),
-                       {b.qty, b.rate, o[0], o[5]});
+            cn.Execute(opening, values(b, {o[0]}));
+            cn.Execute(openingMove, values(b, {o[0], o[5]}));
             ++rewritten;
             tell();
         }
         for (const std::vector<db::Value>& l : lines) {
             // What the line moves: its quantity and free quantity.
             const Base b = ToBase(cn, newId, l[1], l[2], l[3].toDouble() + l[5].toDouble(), l[4].toDouble());
-            cn.Execute(QStringLiteral("Update SPDet set BasQty = ?, BasRate = ? where SPDetId = ?"), {b.qty, b.rate, l[0]});
+            cn.Execute(line, values(b, {l[0]}));
             if (l[8].toInt() > 0)
-                cn.Execute(QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF1Id = ? and SrNo = ? and "
-                                          "PrdId = ?"),
-                           {b.qty, b.rate, l[8], l[7], l[1]});
-            cn.Execute(QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and SPDetId = ?"),
-                       {b.qty, b.rate, l[6], l[0]});
+                cn.Execute(lineStock, values(b, {l[8], l[7], l[1]}));
+            cn.Execute(lineMove, values(b, {l[6], l[0]}));
             ++rewritten;
             tell();
         }
         for (const std::vector<db::Value>& a : adjustments) {
             const Base b = ToBase(cn, newId, a[1], a[2], a[3].toDouble(), a[4].toDouble());
-            cn.Execute(QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF2Id = ?"), {b.qty, b.rate, a[0]});
-            cn.Execute(QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SF2Id = ? and SPId = 0"),
-                       {b.qty, b.rate, a[0]});
+            cn.Execute(adjustment, values(b, {a[0]}));
+            cn.Execute(adjustmentMove, values(b, {a[0]}));
             ++rewritten;
             tell();
         }
