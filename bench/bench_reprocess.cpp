@@ -216,23 +216,16 @@ void BindValues(sqlite3_stmt* st, std::initializer_list<db::Value> values)
 }
 
 // A quantity or rate of a row of product p (SQL text) in unit u converted to the product's
-// first unit, as the conversion routines do it: the same in the first unit (or unit 0), else
-// through the direct conversion row or the reverse one; to two decimals.
-std::string FirstUnitQty(const std::string& p, const std::string& u, const std::string& q)
+// first unit `first` (its PrdMst row joined), as the conversion routines do it: the same in the
+// first unit (or unit 0), else through the direct conversion row or the reverse one; to two
+// decimals. Quantities are multiplied by the factor, rates divided.
+std::string InFirstUnit(const std::string& p, const std::string& u, const std::string& first, const std::string& v,
+                        const char* op)
 {
-    const std::string first = "(select PrdUnit1Id from Mst.PrdMst where PrdId = " + p + ")";
-    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + q + " else " + q +
-           " * coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
-           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " +
-           p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
-}
-std::string FirstUnitRate(const std::string& p, const std::string& u, const std::string& r)
-{
-    const std::string first = "(select PrdUnit1Id from Mst.PrdMst where PrdId = " + p + ")";
-    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + r + " else " + r +
-           " / coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
-           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " +
-           p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
+    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + v + " else " + v + " " + op +
+           " coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
+           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and "
+           "c.PrdId = " + p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
 }
 
 class Raw : public RawStatements {
@@ -333,41 +326,44 @@ public:
         return Digest();
     }
 
-    // The base quantities and rates of the year written again by UPDATE statements, each
-    // leaving a row that already holds its values as it is (as the program does).
+    // The base quantities and rates of the year written again by UPDATE ... FROM statements,
+    // each row's values from its product's first unit (joined), each leaving a row that already
+    // holds its values as it is (as the program does).
     double Units()
     {
         Exec(db_, "BEGIN IMMEDIATE");
-        const auto differs = [](const std::string& qty, const std::string& rate) {
-            return " and (BasQty is not " + qty + " or BasRate is not " + rate + ")";
+        // The rows x of `table` that the headers `from` (h) and `where` select, their base
+        // quantity of `qty` and their rate written where they differ.
+        const auto convert = [&](const std::string& table, const std::string& qty, const std::string& from,
+                                 const std::string& where) {
+            const std::string q = InFirstUnit("x.PrdId", "x.UnitId", "p.PrdUnit1Id", qty, "*");
+            const std::string r = InFirstUnit("x.PrdId", "x.UnitId", "p.PrdUnit1Id", "x.Rate", "/");
+            Exec(db_, "update " + table + " as x set BasQty = " + q + ", BasRate = " + r + " from " + from +
+                          "Mst.PrdMst p where p.PrdId = x.PrdId and " + where + " and (x.BasQty is not " + q +
+                          " or x.BasRate is not " + r + ")");
         };
-        const auto set = [&differs](const std::string& qty, const std::string& rate) {
-            return " set BasQty = " + qty + ", BasRate = " + rate + " where" + differs(qty, rate).substr(4) + " and ";
-        };
-        const std::string fromOpening = "(select o.BasQty, o.BasRate from OpStk o where o.OpStkId = PrdEntDet.SPId)";
+        convert("OpStk", "x.Qty", "", "x.NewId = 1 and x.OldId = 1 and x.RefId = 1");
+        Exec(db_, "update PrdEntDet set BasQty = o.BasQty, BasRate = o.BasRate from OpStk o where o.OpStkId = "
+                  "PrdEntDet.SPId and o.DocId = PrdEntDet.DocId and o.NewId = 1 and o.OldId = 1 and o.RefId = 1 and "
+                  "PrdEntDet.SPDetId = 0 and (PrdEntDet.BasQty is not o.BasQty or PrdEntDet.BasRate is not o.BasRate)");
+        convert("SPDet", "(x.Qty + x.Qty1)", "SP h, ", "h.SPId = x.SPId and h.NewId = 1 and h.OldId = 1");
+        // A stock line takes the values of the last line of its document of the same number and
+        // product.
         const std::string fromLine = "(select d.BasQty, d.BasRate from MdlsDefM m join SPDet d on d.SPId = m.MdlFrTrnId "
                                      "where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and m.MdlId in (2, 20) and "
                                      "d.SrNo = SF2.SrNo and d.PrdId = SF2.PrdId order by d.SPDetId desc limit 1)";
-        const std::string fromDet = "(select d.BasQty, d.BasRate from SPDet d where d.SPDetId = PrdEntDet.SPDetId)";
-        const std::string fromStock = "(select t.BasQty, t.BasRate from SF2 t where t.SF2Id = PrdEntDet.SF2Id)";
-        Exec(db_, "update OpStk" + set(FirstUnitQty("PrdId", "UnitId", "Qty"), FirstUnitRate("PrdId", "UnitId", "Rate")) +
-                      "NewId = 1 and OldId = 1 and RefId = 1");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = " + fromOpening + " where SPDetId = 0 and exists (select 1 "
-                  "from OpStk o where o.OpStkId = PrdEntDet.SPId and o.DocId = PrdEntDet.DocId and o.NewId = 1 and "
-                  "o.OldId = 1 and o.RefId = 1) and (BasQty, BasRate) is not " + fromOpening);
-        Exec(db_, "update SPDet" + set(FirstUnitQty("PrdId", "UnitId", "(Qty + Qty1)"), FirstUnitRate("PrdId", "UnitId", "Rate")) +
-                      "SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
         Exec(db_, "update SF2 set (BasQty, BasRate) = " + fromLine + " where SF1Id in (select m.EngnFrTrnId from "
                   "MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnId = 2 and m.MdlId in (2, 20) and "
                   "SP.NewId = 1 and SP.OldId = 1) and (BasQty, BasRate) is not " + fromLine);
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = " + fromDet + " where SPDetId > 0 and SPId in (select SPId "
-                  "from SP where NewId = 1 and OldId = 1) and (BasQty, BasRate) is not " + fromDet);
-        Exec(db_, "update SF2" + set(FirstUnitQty("PrdId", "UnitId", "Qty"), FirstUnitRate("PrdId", "UnitId", "Rate")) +
-                      "SF1Id in (select SF1Id from SF1 where NewId = 1 and OldId = 1 and DocId in (52, 53, 82, 83, "
-                      "100, 101, 102, 103))");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = " + fromStock + " where SPId = 0 and SF2Id in (select "
-                  "t.SF2Id from SF1 join SF2 t on t.SF1Id = SF1.SF1Id where SF1.NewId = 1 and SF1.OldId = 1 and "
-                  "SF1.DocId in (52, 53, 82, 83, 100, 101, 102, 103)) and (BasQty, BasRate) is not " + fromStock);
+        Exec(db_, "update PrdEntDet set BasQty = d.BasQty, BasRate = d.BasRate from SPDet d where d.SPDetId = "
+                  "PrdEntDet.SPDetId and PrdEntDet.SPDetId > 0 and PrdEntDet.SPId in (select SPId from SP where NewId = "
+                  "1 and OldId = 1) and (PrdEntDet.BasQty is not d.BasQty or PrdEntDet.BasRate is not d.BasRate)");
+        convert("SF2", "x.Qty", "SF1 h, ",
+                "h.SF1Id = x.SF1Id and h.NewId = 1 and h.OldId = 1 and h.DocId in (52, 53, 82, 83, 100, 101, 102, 103)");
+        Exec(db_, "update PrdEntDet set BasQty = t.BasQty, BasRate = t.BasRate from SF1 h cross join SF2 t on t.SF1Id = "
+                  "h.SF1Id where t.SF2Id = PrdEntDet.SF2Id and PrdEntDet.SPId = 0 and h.NewId = 1 and h.OldId = 1 and "
+                  "h.DocId in (52, 53, 82, 83, 100, 101, 102, 103) and (PrdEntDet.BasQty is not t.BasQty or "
+                  "PrdEntDet.BasRate is not t.BasRate)");
         Exec(db_, "COMMIT");
         return Digest();
     }
