@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace maintenance {
 
@@ -117,11 +118,33 @@ struct Rebuilt {
 // batch line of rows made without their batch rates (rateStamp) whose stored movement is
 // missing reads its batch's rates as the bill's save does. Throws db::DbError.
 using KeptRates = std::vector<std::optional<std::pair<double, double>>>;
+
+// The current row of a recordset read by column name, each name found once for the
+// recordset (its columns stay while it moves on): the names asked are string literals, so
+// their addresses stand for them.
+class ByName {
+public:
+    explicit ByName(const db::Recordset& rs) : rs_(rs) {}
+    const db::Value& operator[](const char* name) const
+    {
+        auto it = index_.find(name);
+        if (it == index_.end())
+            it = index_.emplace(name, rs_.FieldIndex(QString::fromLatin1(name))).first;
+        // A column the recordset lacks fails as the recordset's own look-up does.
+        return it->second >= 0 ? rs_[it->second] : rs_[QString::fromLatin1(name)];
+    }
+
+private:
+    const db::Recordset& rs_;
+    mutable std::unordered_map<const char*, int> index_;
+};
+
 void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates,
                     const std::optional<entries::DocStamp>& rateStamp)
 {
-    auto h = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
-    if (h.EOF_())
+    auto header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
+    const ByName h(header);
+    if (header.EOF_())
         throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
     doc.stamp.locId = std::int32_t(h["LocId"].toInt());
     doc.stamp.userId = std::int32_t(h["UserId"].toInt());
@@ -143,8 +166,9 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
 
     std::size_t i = 0;
     std::vector<std::int64_t> lineIds;
-    for (auto l = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
-         !l.EOF_(); l.MoveNext(), ++i) {
+    auto lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+    const ByName l(lines);
+    for (; !lines.EOF_(); lines.MoveNext(), ++i) {
         if (i >= doc.lines.size())
             throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
         entries::SPDetRow& d = doc.lines[i].det;
