@@ -56,6 +56,7 @@
 #include <cmath>
 #include <cstdio>
 #include <tuple>
+#include <unordered_map>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -454,6 +455,20 @@ const std::vector<std::string> kSPDetColumns = {
     "Qty3", "Qty4", "SpDetExt", "PGdnId", "ExumRate", "SalRate", "LnkDocNo", "LnkTrnId", "AddOnFG", "AddOth", "LessOth",
     "Disc3Rate", "Disc3Val"};
 
+// The position of a column among the columns listed, found once for each name asked (the
+// names are string literals).
+std::size_t Pos(const std::vector<std::string>& columns, const char* name)
+{
+    static std::unordered_map<const void*, std::unordered_map<const char*, std::size_t>> found;
+    auto& of = found[&columns];
+    const auto it = of.find(name);
+    if (it != of.end())
+        return it->second;
+    const std::size_t at = std::size_t(std::find(columns.begin(), columns.end(), name) - columns.begin());
+    of.emplace(name, at);
+    return at;
+}
+
 std::string Joined(const std::vector<std::string>& columns, const std::string& suffix = "")
 {
     std::string out;
@@ -598,7 +613,7 @@ void Raw::PrepareDocuments()
 
 const db::Value& Raw::Stored::Col(const char* name) const
 {
-    return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
+    return head[Pos(kSPColumns, name)];
 }
 
 std::vector<int> Raw::DocsOf(sqlite3_stmt* docs)
@@ -706,7 +721,7 @@ double Raw::Reprocess()
                               sqlite3_column_double(keptRates_, 2));
         sqlite3_reset(keptRates_);
         const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
-            return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
+            return det[Pos(kSPDetColumns, name)];
         };
         for (Line& l : lines) {
             const std::int64_t prdId = at(l.det, "PrdId").toInt();
@@ -717,9 +732,9 @@ double Raw::Reprocess()
             sqlite3_reset(product_);
             const double qty = at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble();
             const double rate = at(l.det, "Qty4").toDouble() != 0 ? at(l.det, "Qty4").toDouble() : at(l.det, "Rate").toDouble();
-            l.det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), "BasQty") - kSPDetColumns.begin())] =
+            l.det[Pos(kSPDetColumns, "BasQty")] =
                 db::Value(qty);
-            l.det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), "BasRate") - kSPDetColumns.begin())] =
+            l.det[Pos(kSPDetColumns, "BasRate")] =
                 db::Value(std::round(rate * 100) / 100);
             net += at(l.det, "Qty").toDouble() * at(l.det, "Rate").toDouble() - at(l.det, "Disc1Val").toDouble() -
                    at(l.det, "Disc3Val").toDouble() + at(l.det, "ExPUnit").toDouble() + at(l.det, "AddOnFG").toDouble();
@@ -835,10 +850,10 @@ double Raw::ReprocessPurchases()
 {
     const std::vector<int> docs = DocsOf(purDocs_);
     const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
-        return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
+        return det[Pos(kSPDetColumns, name)];
     };
     const auto set = [](std::vector<db::Value>& det, const char* name, double v) {
-        det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())] = db::Value(v);
+        det[Pos(kSPDetColumns, name)] = db::Value(v);
     };
     for (const int spId : docs) {
         Exec(db_, "BEGIN IMMEDIATE");
