@@ -119,31 +119,35 @@ struct Rebuilt {
 // missing reads its batch's rates as the bill's save does. Throws db::DbError.
 using KeptRates = std::vector<std::optional<std::pair<double, double>>>;
 
-// The current row of a recordset read by column name, each name found once for the
-// recordset (its columns stay while it moves on): the names asked are string literals, so
-// their addresses stand for them.
+// The current row of a recordset read by column name, each name's position kept in `found`
+// from one document to the next (the same statement gives the same columns; a position is
+// taken again when the column there is not the one asked). The names asked are string
+// literals, so their addresses stand for them.
 class ByName {
 public:
-    explicit ByName(const db::Recordset& rs) : rs_(rs) {}
+    using Found = std::unordered_map<const char*, int>;
+    ByName(const db::Recordset& rs, Found& found) : rs_(rs), found_(found) {}
     const db::Value& operator[](const char* name) const
     {
-        auto it = index_.find(name);
-        if (it == index_.end())
-            it = index_.emplace(name, rs_.FieldIndex(QString::fromLatin1(name))).first;
+        int& at = found_.try_emplace(name, -1).first->second;
+        const QStringList& names = rs_.FieldNames();
+        if (at < 0 || at >= names.size() || names[at].compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+            at = rs_.FieldIndex(QString::fromLatin1(name));
         // A column the recordset lacks fails as the recordset's own look-up does.
-        return it->second >= 0 ? rs_[it->second] : rs_[QString::fromLatin1(name)];
+        return at >= 0 ? rs_[at] : rs_[QString::fromLatin1(name)];
     }
 
 private:
     const db::Recordset& rs_;
-    mutable std::unordered_map<const char*, int> index_;
+    Found& found_;
 };
 
 void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates,
                     const std::optional<entries::DocStamp>& rateStamp)
 {
     auto header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
-    const ByName h(header);
+    static ByName::Found headerColumns, lineColumns;
+    const ByName h(header, headerColumns);
     if (header.EOF_())
         throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
     doc.stamp.locId = std::int32_t(h["LocId"].toInt());
@@ -167,7 +171,7 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
     std::size_t i = 0;
     std::vector<std::int64_t> lineIds;
     auto lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
-    const ByName l(lines);
+    const ByName l(lines, lineColumns);
     for (; !lines.EOF_(); lines.MoveNext(), ++i) {
         if (i >= doc.lines.size())
             throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));

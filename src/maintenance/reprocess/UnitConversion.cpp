@@ -118,22 +118,17 @@ lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress)
         // the kept tables' triggers do not run for it (a run after a few conversions changed
         // writes the rows of those products alone). A row that holds them with every row that
         // follows it is passed over without a statement.
-        const QString unchanged = QStringLiteral(" and (BasQty is not ? or BasRate is not ?)");
-        const QString opening = QStringLiteral("Update OpStk set BasQty = ?, BasRate = ? where OpStkId = ?") + unchanged,
-                      openingMove = QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and "
-                                                   "DocId = ? and SPDetId = 0") +
-                                    unchanged,
-                      line = QStringLiteral("Update SPDet set BasQty = ?, BasRate = ? where SPDetId = ?") + unchanged,
-                      lineStock = QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF1Id = ? and SrNo = ? "
-                                                 "and PrdId = ?") +
-                                  unchanged,
-                      lineMove = QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and "
-                                                "SPDetId = ?") +
-                                 unchanged,
-                      adjustment = QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF2Id = ?") + unchanged,
-                      adjustmentMove = QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SF2Id = ? and "
-                                                      "SPId = 0") +
-                                       unchanged;
+        const auto update = [](const char* table, const char* rows) {
+            return QStringLiteral("Update %1 set BasQty = ?, BasRate = ? where %2 and (BasQty is not ? or BasRate is not ?)")
+                .arg(QLatin1String(table), QLatin1String(rows));
+        };
+        const QString opening = update("OpStk", "OpStkId = ?"),
+                      openingMove = update("PrdEntDet", "SPId = ? and DocId = ? and SPDetId = 0"),
+                      line = update("SPDet", "SPDetId = ?"),
+                      lineStock = update("SF2", "SF1Id = ? and SrNo = ? and PrdId = ?"),
+                      lineMove = update("PrdEntDet", "SPId = ? and SPDetId = ?"),
+                      adjustment = update("SF2", "SF2Id = ?"),
+                      adjustmentMove = update("PrdEntDet", "SF2Id = ? and SPId = 0");
         const auto values = [](const Base& b, db::Params keys) {
             db::Params p{b.qty, b.rate};
             p.insert(p.end(), keys.begin(), keys.end());
