@@ -348,14 +348,12 @@ public:
                   "PrdEntDet.SPId and o.DocId = PrdEntDet.DocId and o.NewId = 1 and o.OldId = 1 and o.RefId = 1 and "
                   "PrdEntDet.SPDetId = 0 and (PrdEntDet.BasQty is not o.BasQty or PrdEntDet.BasRate is not o.BasRate)");
         convert("SPDet", "(x.Qty + x.Qty1)", "SP h, ", "h.SPId = x.SPId and h.NewId = 1 and h.OldId = 1");
-        // A stock line takes the values of the last line of its document of the same number and
-        // product.
-        const std::string fromLine = "(select d.BasQty, d.BasRate from MdlsDefM m join SPDet d on d.SPId = m.MdlFrTrnId "
-                                     "where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and m.MdlId in (2, 20) and "
-                                     "d.SrNo = SF2.SrNo and d.PrdId = SF2.PrdId order by d.SPDetId desc limit 1)";
-        Exec(db_, "update SF2 set (BasQty, BasRate) = " + fromLine + " where SF1Id in (select m.EngnFrTrnId from "
-                  "MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnId = 2 and m.MdlId in (2, 20) and "
-                  "SP.NewId = 1 and SP.OldId = 1) and (BasQty, BasRate) is not " + fromLine);
+        // A stock line takes the values of its document's line of the same number and product
+        // (one such line a document, as the year's documents have).
+        Exec(db_, "update SF2 set BasQty = d.BasQty, BasRate = d.BasRate from MdlsDefM m join SP h on h.SPId = "
+                  "m.MdlFrTrnId join SPDet d on d.SPId = h.SPId where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and "
+                  "m.MdlId in (2, 20) and h.NewId = 1 and h.OldId = 1 and d.SrNo = SF2.SrNo and d.PrdId = SF2.PrdId and "
+                  "(SF2.BasQty is not d.BasQty or SF2.BasRate is not d.BasRate)");
         Exec(db_, "update PrdEntDet set BasQty = d.BasQty, BasRate = d.BasRate from SPDet d where d.SPDetId = "
                   "PrdEntDet.SPDetId and PrdEntDet.SPDetId > 0 and PrdEntDet.SPId in (select SPId from SP where NewId = "
                   "1 and OldId = 1) and (PrdEntDet.BasQty is not d.BasQty or PrdEntDet.BasRate is not d.BasRate)");

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace maintenance {
@@ -72,8 +73,8 @@ lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress)
     int rewritten = 0;
     try {
         db::Transaction tr(cn);
-        // Each row with the base quantity and rate it holds, and how many of the rows that
-        // follow it (its stock lines and movements) hold other values than it.
+        // Each row with the base quantity and rate it holds; an opening row and an adjustment
+        // line with how many of the rows that follow them (their movements) hold others.
         const std::vector<std::vector<db::Value>> openings =
             cn.OpenRecordset(QStringLiteral("Select OpStkId, PrdId, UnitId, Qty, Rate, DocId, BasQty, BasRate, (Select "
                                             "count(*) from PrdEntDet e where e.SPId = OpStk.OpStkId and e.DocId = "
@@ -84,18 +85,24 @@ lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress)
                 .ReadAll();
         const std::vector<std::vector<db::Value>> lines =
             cn.OpenRecordset(
-                  QStringLiteral("Select l.SPDetId, l.PrdId, l.UnitId, l.Qty, l.Rate, l.Qty1, l.SPId, l.SrNo, l.sf1, "
-                                 "l.BasQty, l.BasRate, (Select count(*) from SF2 t where l.sf1 > 0 and t.SF1Id = l.sf1 "
-                                 "and t.SrNo = l.SrNo and t.PrdId = l.PrdId and (t.BasQty, t.BasRate) is not (l.BasQty, "
-                                 "l.BasRate)) + (Select count(*) from PrdEntDet e where e.SPId = l.SPId and e.SPDetId = "
-                                 "l.SPDetId and (e.BasQty, e.BasRate) is not (l.BasQty, l.BasRate)) from (Select "
-                                 "d.SPDetId, d.PrdId, d.UnitId, d.Qty, d.Rate, d.Qty1, d.SPId, d.SrNo, coalesce((Select "
-                                 "m.EngnFrTrnId from MdlsDefM m where m.MdlFrTrnId = SP.SPId and m.MdlId in (2, 20) and "
-                                 "m.EngnId = 2 order by m.MdlDefMId limit 1), 0) as sf1, d.BasQty, d.BasRate from SP "
-                                 "cross join SPDet d on d.SPId = SP.SPId where SP.NewId = ? and SP.OldId = ?) l order by "
-                                 "l.SPId, l.SPDetId"),
+                  QStringLiteral("Select d.SPDetId, d.PrdId, d.UnitId, d.Qty, d.Rate, d.Qty1, d.SPId, d.SrNo, "
+                                 "coalesce((Select m.EngnFrTrnId from MdlsDefM m where m.MdlFrTrnId = SP.SPId and "
+                                 "m.MdlId in (2, 20) and m.EngnId = 2 order by m.MdlDefMId limit 1), 0), d.BasQty, "
+                                 "d.BasRate from SP cross join SPDet d on d.SPId = SP.SPId where SP.NewId = ? and "
+                                 "SP.OldId = ? order by SP.SPId, d.SPDetId"),
                   {s.intNewId, s.intOldId})
                 .ReadAll();
+        // The lines some of whose stock lines (of any stock link of its document) or movements
+        // hold other base values than the line, each read in one pass over them.
+        std::unordered_set<std::int64_t> followersDiffer;
+        for (const char* sql :
+             {"Select e.SPDetId from PrdEntDet e join SPDet d on d.SPDetId = e.SPDetId and d.SPId = e.SPId where "
+              "e.SPDetId > 0 and (e.BasQty, e.BasRate) is not (d.BasQty, d.BasRate)",
+              "Select d.SPDetId from SF2 t join MdlsDefM m on m.EngnFrTrnId = t.SF1Id join SPDet d on d.SPId = "
+              "m.MdlFrTrnId and d.SrNo = t.SrNo and d.PrdId = t.PrdId where m.EngnId = 2 and m.MdlId in (2, 20) and "
+              "(t.BasQty, t.BasRate) is not (d.BasQty, d.BasRate)"})
+            for (auto rs = cn.OpenRecordset(QString::fromLatin1(sql)); !rs.EOF_(); rs.MoveNext())
+                followersDiffer.insert(rs[0].toInt());
         const std::vector<std::vector<db::Value>> adjustments =
             cn.OpenRecordset(QStringLiteral("Select t.SF2Id, t.PrdId, t.UnitId, t.Qty, t.Rate, t.BasQty, t.BasRate, "
                                             "(Select count(*) from PrdEntDet e where e.SF2Id = t.SF2Id and e.SPId = 0 and "
@@ -149,7 +156,7 @@ lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress)
             const Base b = units.ToBase(cn, newId, l[1], l[2], l[3].toDouble() + l[5].toDouble(), l[4].toDouble());
             ++rewritten;
             tell();
-            if (Held(l, 9, b))
+            if (Holds(l[9], b.qty) && Holds(l[10], b.rate) && !followersDiffer.count(l[0].toInt()))
                 continue;
             cn.Execute(line, values(b, {l[0]}));
             if (l[8].toInt() > 0)
