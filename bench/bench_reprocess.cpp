@@ -10,7 +10,9 @@
 //   lines, batch movements, accounting voucher and links written again from its SP and SPDet,
 //   and a credit bill's bill-wise item, one transaction per bill; raw SQLite reads the same
 //   rows, deletes the same lines and writes the same rows with statements prepared once, one
-//   BEGIN IMMEDIATE ... COMMIT per bill;
+//   BEGIN IMMEDIATE ... COMMIT per bill: the rates each line's movement keeps read in one
+//   statement a bill (a line without a movement takes its batch's latest inward Rate1 and
+//   Rate2, one statement), each table's next key read once a bill and counted on;
 // - "Re&process" of a slice of one supplier's purchases beside the 10,000-bill year: the
 //   supplier holds 20,000 purchases of one line, all on account (OneSupplier.h), and the 111
 //   of the year's first two days are rebuilt, each a transaction as above; raw SQLite the same
@@ -26,7 +28,8 @@
 //   tables (BatchBal and BatchInward) compared with their sums as the program compares them:
 //   each table and its sum (the schema's statements) read in key order and walked together;
 // - the unit-conversion run of the year (ReprocessUnitCnv) against UPDATE statements writing
-//   the same base quantities and rates.
+//   the same base quantities and rates, each leaving a row that holds its values already (both
+//   sides write only the rows whose values change).
 // The result compared is a digest of the rows the run wrote, read the same way on both sides.
 #include "BenchFolder.h"
 #include "OneSupplier.h"
@@ -53,6 +56,7 @@
 #include <cmath>
 #include <cstdio>
 #include <tuple>
+#include <unordered_map>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -213,23 +217,16 @@ void BindValues(sqlite3_stmt* st, std::initializer_list<db::Value> values)
 }
 
 // A quantity or rate of a row of product p (SQL text) in unit u converted to the product's
-// first unit, as the conversion routines do it: the same in the first unit (or unit 0), else
-// through the direct conversion row or the reverse one; to two decimals.
-std::string FirstUnitQty(const std::string& p, const std::string& u, const std::string& q)
+// first unit `first` (its PrdMst row joined), as the conversion routines do it: the same in the
+// first unit (or unit 0), else through the direct conversion row or the reverse one; to two
+// decimals. Quantities are multiplied by the factor, rates divided.
+std::string InFirstUnit(const std::string& p, const std::string& u, const std::string& first, const std::string& v,
+                        const char* op)
 {
-    const std::string first = "(select PrdUnit1Id from Mst.PrdMst where PrdId = " + p + ")";
-    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + q + " else " + q +
-           " * coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
-           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " +
-           p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
-}
-std::string FirstUnitRate(const std::string& p, const std::string& u, const std::string& r)
-{
-    const std::string first = "(select PrdUnit1Id from Mst.PrdMst where PrdId = " + p + ")";
-    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + r + " else " + r +
-           " / coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
-           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " +
-           p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
+    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + v + " else " + v + " " + op +
+           " coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
+           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and "
+           "c.PrdId = " + p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
 }
 
 class Raw : public RawStatements {
@@ -239,7 +236,6 @@ public:
     void Close()
     {
         CloseStatements();
-        rate_.clear();
         max_.clear();
     }
     void Open()
@@ -331,32 +327,42 @@ public:
         return Digest();
     }
 
-    // The base quantities and rates of the year written again by UPDATE statements.
+    // The base quantities and rates of the year written again by UPDATE ... FROM statements,
+    // each row's values from its product's first unit (joined), each leaving a row that already
+    // holds its values as it is (as the program does).
     double Units()
     {
         Exec(db_, "BEGIN IMMEDIATE");
-        Exec(db_, "update OpStk set BasQty = " + FirstUnitQty("PrdId", "UnitId", "Qty") + ", BasRate = " +
-                      FirstUnitRate("PrdId", "UnitId", "Rate") + " where NewId = 1 and OldId = 1 and RefId = 1");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select o.BasQty, o.BasRate from OpStk o where o.OpStkId = "
-                  "PrdEntDet.SPId) where SPDetId = 0 and exists (select 1 from OpStk o where o.OpStkId = PrdEntDet.SPId and "
-                  "o.DocId = PrdEntDet.DocId and o.NewId = 1 and o.OldId = 1 and o.RefId = 1)");
-        Exec(db_, "update SPDet set BasQty = " + FirstUnitQty("PrdId", "UnitId", "(Qty + Qty1)") + ", BasRate = " +
-                      FirstUnitRate("PrdId", "UnitId", "Rate") +
-                      " where SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
-        Exec(db_, "update SF2 set (BasQty, BasRate) = (select d.BasQty, d.BasRate from MdlsDefM m join SPDet d on d.SPId = "
-                  "m.MdlFrTrnId where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and m.MdlId in (2, 20) and d.SrNo = "
-                  "SF2.SrNo and d.PrdId = SF2.PrdId order by d.SPDetId desc limit 1) where SF1Id in (select m.EngnFrTrnId "
-                  "from MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnId = 2 and m.MdlId in (2, 20) and "
-                  "SP.NewId = 1 and SP.OldId = 1)");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select d.BasQty, d.BasRate from SPDet d where d.SPDetId = "
-                  "PrdEntDet.SPDetId) where SPDetId > 0 and SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
-        Exec(db_, "update SF2 set BasQty = " + FirstUnitQty("PrdId", "UnitId", "Qty") + ", BasRate = " +
-                      FirstUnitRate("PrdId", "UnitId", "Rate") +
-                      " where SF1Id in (select SF1Id from SF1 where NewId = 1 and OldId = 1 and DocId in (52, 53, 82, 83, "
-                      "100, 101, 102, 103))");
-        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select t.BasQty, t.BasRate from SF2 t where t.SF2Id = "
-                  "PrdEntDet.SF2Id) where SPId = 0 and SF2Id in (select t.SF2Id from SF1 join SF2 t on t.SF1Id = SF1.SF1Id "
-                  "where SF1.NewId = 1 and SF1.OldId = 1 and SF1.DocId in (52, 53, 82, 83, 100, 101, 102, 103))");
+        // The rows x of `table` that the headers `from` (h) and `where` select, their base
+        // quantity of `qty` and their rate written where they differ.
+        const auto convert = [&](const std::string& table, const std::string& qty, const std::string& from,
+                                 const std::string& where) {
+            const std::string q = InFirstUnit("x.PrdId", "x.UnitId", "p.PrdUnit1Id", qty, "*");
+            const std::string r = InFirstUnit("x.PrdId", "x.UnitId", "p.PrdUnit1Id", "x.Rate", "/");
+            Exec(db_, "update " + table + " as x set BasQty = " + q + ", BasRate = " + r + " from " + from +
+                          "Mst.PrdMst p where p.PrdId = x.PrdId and " + where + " and (x.BasQty is not " + q +
+                          " or x.BasRate is not " + r + ")");
+        };
+        convert("OpStk", "x.Qty", "", "x.NewId = 1 and x.OldId = 1 and x.RefId = 1");
+        Exec(db_, "update PrdEntDet set BasQty = o.BasQty, BasRate = o.BasRate from OpStk o where o.OpStkId = "
+                  "PrdEntDet.SPId and o.DocId = PrdEntDet.DocId and o.NewId = 1 and o.OldId = 1 and o.RefId = 1 and "
+                  "PrdEntDet.SPDetId = 0 and (PrdEntDet.BasQty is not o.BasQty or PrdEntDet.BasRate is not o.BasRate)");
+        convert("SPDet", "(x.Qty + x.Qty1)", "SP h, ", "h.SPId = x.SPId and h.NewId = 1 and h.OldId = 1");
+        // A stock line takes the values of its document's line of the same number and product
+        // (one such line a document, as the year's documents have).
+        Exec(db_, "update SF2 set BasQty = d.BasQty, BasRate = d.BasRate from MdlsDefM m join SP h on h.SPId = "
+                  "m.MdlFrTrnId join SPDet d on d.SPId = h.SPId where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and "
+                  "m.MdlId in (2, 20) and h.NewId = 1 and h.OldId = 1 and d.SrNo = SF2.SrNo and d.PrdId = SF2.PrdId and "
+                  "(SF2.BasQty is not d.BasQty or SF2.BasRate is not d.BasRate)");
+        Exec(db_, "update PrdEntDet set BasQty = d.BasQty, BasRate = d.BasRate from SPDet d where d.SPDetId = "
+                  "PrdEntDet.SPDetId and PrdEntDet.SPDetId > 0 and PrdEntDet.SPId in (select SPId from SP where NewId = "
+                  "1 and OldId = 1) and (PrdEntDet.BasQty is not d.BasQty or PrdEntDet.BasRate is not d.BasRate)");
+        convert("SF2", "x.Qty", "SF1 h, ",
+                "h.SF1Id = x.SF1Id and h.NewId = 1 and h.OldId = 1 and h.DocId in (52, 53, 82, 83, 100, 101, 102, 103)");
+        Exec(db_, "update PrdEntDet set BasQty = t.BasQty, BasRate = t.BasRate from SF1 h cross join SF2 t on t.SF1Id = "
+                  "h.SF1Id where t.SF2Id = PrdEntDet.SF2Id and PrdEntDet.SPId = 0 and h.NewId = 1 and h.OldId = 1 and "
+                  "h.DocId in (52, 53, 82, 83, 100, 101, 102, 103) and (PrdEntDet.BasQty is not t.BasQty or "
+                  "PrdEntDet.BasRate is not t.BasRate)");
         Exec(db_, "COMMIT");
         return Digest();
     }
@@ -428,7 +434,8 @@ private:
     // The purchases' own statements.
     sqlite3_stmt *purDocs_, *purSF1_, *purDelMoves_, *purF1_, *purF2_, *purOwnItem_, *purOwnAdj_, *purOpenItems_,
         *purItem_;
-    std::vector<sqlite3_stmt*> rate_, max_;
+    sqlite3_stmt *keptRates_, *rate_;
+    std::vector<sqlite3_stmt*> max_;
 };
 
 // The columns the document writer writes of SP (after the key) and of SPDet (after SPDetId
@@ -445,6 +452,20 @@ const std::vector<std::string> kSPDetColumns = {
     "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit", "RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5", "Qty1", "Qty2",
     "Qty3", "Qty4", "SpDetExt", "PGdnId", "ExumRate", "SalRate", "LnkDocNo", "LnkTrnId", "AddOnFG", "AddOth", "LessOth",
     "Disc3Rate", "Disc3Val"};
+
+// The position of a column among the columns listed, found once for each name asked (the
+// names are string literals).
+std::size_t Pos(const std::vector<std::string>& columns, const char* name)
+{
+    static std::unordered_map<const void*, std::unordered_map<const char*, std::size_t>> found;
+    auto& of = found[&columns];
+    const auto it = of.find(name);
+    if (it != of.end())
+        return it->second;
+    const std::size_t at = std::size_t(std::find(columns.begin(), columns.end(), name) - columns.begin());
+    of.emplace(name, at);
+    return at;
+}
 
 std::string Joined(const std::vector<std::string>& columns, const std::string& suffix = "")
 {
@@ -502,10 +523,11 @@ void Raw::PrepareDocuments()
     group_ = Add("select ActGrpId from Mst.ActMst where ActId = ?");
     batchId_ = Add("select PrdEntId, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 and trim(upper(RgEntNo)) = ? "
                    "order by PrdEntId");
-    for (const char* c : {"Rate1", "Rate2"})
-        rate_.push_back(Add(std::string("select ") + c + ", UnitId from PrdEntDet where NewId = 1 and OldId = 1 and "
-                            "PrdEntId = ? and GdnId = ? and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and "
-                            "DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1"));
+    // The rates a bill's movements keep, and a batch's latest inward rates for a line without.
+    keptRates_ = Add("select SPDetId, Rate1, Rate2 from PrdEntDet where SPId = ? and DocId = 93");
+    rate_ = Add("select Rate1, Rate2, UnitId from PrdEntDet where NewId = 1 and OldId = 1 and PrdEntId = ? and GdnId = ? "
+                "and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and DocDate < ? order by substr(DocDate, 1, "
+                "10) desc, Rate1 desc, Rate2 desc limit 1");
     std::string sets;
     for (const std::string& c : kSPColumns)
         sets += (sets.empty() ? "" : ", ") + c + " = ?";
@@ -589,7 +611,7 @@ void Raw::PrepareDocuments()
 
 const db::Value& Raw::Stored::Col(const char* name) const
 {
-    return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
+    return head[Pos(kSPColumns, name)];
 }
 
 std::vector<int> Raw::DocsOf(sqlite3_stmt* docs)
@@ -673,6 +695,7 @@ double Raw::Reprocess()
         }
 
         struct Line {
+            std::int64_t storedId = 0;
             std::vector<db::Value> det;
             int prdEntId = 0;
             double rate1 = 0, rate2 = 0;
@@ -682,13 +705,21 @@ double Raw::Reprocess()
         BindValues(lines_, {spId});
         while (sqlite3_step(lines_) == SQLITE_ROW) {
             Line l;
+            l.storedId = sqlite3_column_int64(lines_, 0);
             for (int i = 1; i <= int(kSPDetColumns.size()); ++i)
                 l.det.push_back(Column(lines_, i));
             lines.push_back(std::move(l));
         }
         sqlite3_reset(lines_);
+        // The rates each line's movement keeps, by the line's stored key.
+        std::vector<std::tuple<std::int64_t, double, double>> kept;
+        BindValues(keptRates_, {spId});
+        while (sqlite3_step(keptRates_) == SQLITE_ROW)
+            kept.emplace_back(sqlite3_column_int64(keptRates_, 0), sqlite3_column_double(keptRates_, 1),
+                              sqlite3_column_double(keptRates_, 2));
+        sqlite3_reset(keptRates_);
         const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
-            return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
+            return det[Pos(kSPDetColumns, name)];
         };
         for (Line& l : lines) {
             const std::int64_t prdId = at(l.det, "PrdId").toInt();
@@ -699,9 +730,9 @@ double Raw::Reprocess()
             sqlite3_reset(product_);
             const double qty = at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble();
             const double rate = at(l.det, "Qty4").toDouble() != 0 ? at(l.det, "Qty4").toDouble() : at(l.det, "Rate").toDouble();
-            l.det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), "BasQty") - kSPDetColumns.begin())] =
+            l.det[Pos(kSPDetColumns, "BasQty")] =
                 db::Value(qty);
-            l.det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), "BasRate") - kSPDetColumns.begin())] =
+            l.det[Pos(kSPDetColumns, "BasRate")] =
                 db::Value(std::round(rate * 100) / 100);
             net += at(l.det, "Qty").toDouble() * at(l.det, "Rate").toDouble() - at(l.det, "Disc1Val").toDouble() -
                    at(l.det, "Disc3Val").toDouble() + at(l.det, "ExPUnit").toDouble() + at(l.det, "AddOnFG").toDouble();
@@ -714,10 +745,18 @@ double Raw::Reprocess()
                                        expiry)
                     l.prdEntId = sqlite3_column_int(batchId_, 0);
             sqlite3_reset(batchId_);
-            for (int r = 0; r < 2; ++r) {
-                BindValues(rate_[std::size_t(r)], {l.prdEntId, gdn, dayAfter});
-                (r ? l.rate2 : l.rate1) = std::round(StepDouble(rate_[std::size_t(r)]) * 100) / 100;
+            const auto k = std::find_if(kept.begin(), kept.end(), [&l](const auto& r) { return std::get<0>(r) == l.storedId; });
+            if (k != kept.end()) {
+                l.rate1 = std::get<1>(*k);
+                l.rate2 = std::get<2>(*k);
+                continue;
             }
+            BindValues(rate_, {l.prdEntId, gdn, dayAfter});
+            if (sqlite3_step(rate_) == SQLITE_ROW) {
+                l.rate1 = std::round(sqlite3_column_double(rate_, 0) * 100) / 100;
+                l.rate2 = std::round(sqlite3_column_double(rate_, 1) * 100) / 100;
+            }
+            sqlite3_reset(rate_);
         }
         net = std::round((net - col("DiscVal").toDouble() + col("STaxVal").toDouble() + col("SurVal").toDouble() +
                           col("TOTVal").toDouble() + col("AddOthVal").toDouble() - col("LessOthVal").toDouble() +
@@ -735,13 +774,15 @@ double Raw::Reprocess()
         StepDone(delMoves_);
         BindValues(delSF2_, {sf1Id});
         StepDone(delSF2_);
+        // The keys after each table's highest, read once a bill and counted on.
+        int nextDet = 0, nextSF2 = 0, nextMove = 0;
         for (const Line& l : lines) {
-            const int det = StepInt(max_[0]) + 1;
+            const int det = nextDet ? ++nextDet : (nextDet = StepInt(max_[0]) + 1);
             sqlite3_bind_int(insDet_, 1, det);
             sqlite3_bind_int(insDet_, 2, spId);
             BindVector(insDet_, l.det, 3);
             StepDone(insDet_);
-            const int sf2 = StepInt(max_[1]) + 1;
+            const int sf2 = nextSF2 ? ++nextSF2 : (nextSF2 = StepInt(max_[1]) + 1);
             BindValues(insSF2_, {sf2, sf1Id, at(l.det, "SrNo"), at(l.det, "PrdId"),
                                  at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
                                  at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), at(l.det, "PGdnId"),
@@ -749,7 +790,8 @@ double Raw::Reprocess()
             StepDone(insSF2_);
             if (l.prdEntId <= 0)
                 continue;
-            BindValues(insMove_, {StepInt(max_[2]) + 1, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo,
+            const int move = nextMove ? ++nextMove : (nextMove = StepInt(max_[2]) + 1);
+            BindValues(insMove_, {move, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo,
                                   at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
                                   at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), l.rate1, l.rate2,
                                   at(l.det, "MRPRate"), col("CostId"), col("UserId"), spId, det, sf1Id, sf2});
@@ -806,10 +848,10 @@ double Raw::ReprocessPurchases()
 {
     const std::vector<int> docs = DocsOf(purDocs_);
     const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
-        return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
+        return det[Pos(kSPDetColumns, name)];
     };
     const auto set = [](std::vector<db::Value>& det, const char* name, double v) {
-        det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())] = db::Value(v);
+        det[Pos(kSPDetColumns, name)] = db::Value(v);
     };
     for (const int spId : docs) {
         Exec(db_, "BEGIN IMMEDIATE");

@@ -27,6 +27,7 @@
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <tuple>
 #include <vector>
 
 namespace yearend {
@@ -86,7 +87,7 @@ namespace {
 // without a movement are read: a sound year gives none, so the pass costs one walk of the
 // lines against the movements' (SPId, SPDetId) index. Answers the movements added.
 int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::int64_t spId,
-                  const Progress& progress, int* documents)
+                  const Progress& progress, int* documents, const KeptLineRates& kept = {})
 {
     lib::AppState& s = S();
     const QString docIds = QString::fromLatin1(kBatchDocIds);
@@ -137,9 +138,15 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
         const QDate docDate = l[2].toDate();
         const std::int16_t gdnId = std::int16_t(l[17].toInt());
         const std::int16_t unitId = std::int16_t(l[13].toInt());
-        const lib::LineBatchRates rates =
-            lib::GetBatchLineRatesOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId, gdnId, s.intLocId);
-        const double rate1 = lib::RoundAmt(rates.rate1), rate2 = lib::RoundAmt(rates.rate2);
+        double rate1 = 0, rate2 = 0;
+        if (const auto k = kept.find(spDetId); k != kept.end()) {
+            std::tie(rate1, rate2) = k->second;
+        } else {
+            const lib::LineBatchRates rates =
+                lib::GetBatchLineRatesOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId, gdnId, s.intLocId);
+            rate1 = lib::RoundAmt(rates.rate1);
+            rate2 = lib::RoundAmt(rates.rate2);
+        }
         cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                   "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
                                   "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
@@ -157,11 +164,11 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
 
 } // namespace
 
-int FillDocBatchRows(db::Connection& cn, std::int32_t spId)
+int FillDocBatchRows(db::Connection& cn, std::int32_t spId, const KeptLineRates& kept)
 {
     lib::BatchBook book(cn, S().intNewId);
     NextKey ids(cn, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
-    return FillLineMoves(cn, book, ids, spId, {}, nullptr);
+    return FillLineMoves(cn, book, ids, spId, {}, nullptr, kept);
 }
 
 lib::Result<int> FillBatchRows(const Progress& progress)

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace db {
 class Connection;
@@ -92,9 +94,12 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress = {
 // left alone; an opening row's movement is dated the year's first day); in one transaction
 // on the year file. Answers the movements it added.
 lib::Result<int> FillBatchRows(const Progress& progress = {});
+// The stockist and retail rates (Rate1, Rate2) a line's movement is to keep, by its SPDetId.
+using KeptLineRates = std::unordered_map<std::int64_t, std::pair<double, double>>;
 // The same for the lines of one document of the open year, inside the caller's transaction
-// (a rebuild of the document): answers the movements added. Throws db::DbError.
-int FillDocBatchRows(db::Connection& cn, std::int32_t spId);
+// (a rebuild of the document): answers the movements added. A line in `kept` takes the rates
+// given there as they are, the others their batch's. Throws db::DbError.
+int FillDocBatchRows(db::Connection& cn, std::int32_t spId, const KeptLineRates& kept = {});
 
 // Closing stock of every batch of the batch-controlled products per godown of the location
 // as the next year's batch, opening-stock line and opening movement; a batch whose balance is

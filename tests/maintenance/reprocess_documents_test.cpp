@@ -190,6 +190,33 @@ TEST_F(ReprocessDocuments, BillSmallerThanItsAdjustmentsIsSettledInTheSameRun)
     }
 }
 
+// A sale of batch B7 (whose purchase gives it the stockist and retail rates 8.50 and 10.00):
+// its movement keeps the rates it holds, whatever they are; a movement that is gone comes back
+// with the batch's rates, as the bill's save gives them. One movement a line, and the kept
+// balances the movements'.
+TEST_F(ReprocessDocuments, SaleMovementKeepsItsRatesAndOneGoneTakesTheBatchs)
+{
+    ASSERT_GT(SaveZenPurchase(azit, QStringLiteral("B7"), kStore, 8.50, 10.00), 0);
+    const std::int32_t sale = SaveB7Sale(5);
+    ASSERT_GT(sale, 0);
+    struct Case {
+        const char* change;
+        const char* rates;
+    } cases[] = {{"update PrdEntDet set Rate1 = 1.25, Rate2 = 2.5 where DocId = 93", "1.25,2.5"},
+                 {"delete from PrdEntDet where DocId = 93", "8.5,10"},
+                 {"update PrdEntDet set Rate1 = 0, Rate2 = 0 where DocId = 93", "0,0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        year().Execute(QString::fromLatin1(c.change));
+        ASSERT_OK(ReprocDocuments(Period(true, false)));
+        EXPECT_EQ(Rows(year(), QStringLiteral("select d.GdnId, d.BasQty, d.Rate1, d.Rate2 from PrdEntDet d join SPDet l "
+                                              "on l.SPDetId = d.SPDetId where d.DocId = 93 and d.SPId = ?"),
+                       {sale}),
+                  QStringLiteral("2,5,%1").arg(QLatin1String(c.rates)));
+        EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty());
+    }
+}
+
 TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)
 {
     SaveCityBill();

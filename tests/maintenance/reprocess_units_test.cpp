@@ -3,6 +3,7 @@
 #include "reprocess_fixture.h"
 
 #include "maintenance/reprocess/UnitConversion.h"
+#include "schema/Schema.h"
 
 namespace {
 
@@ -30,15 +31,26 @@ TEST_F(ReprocessUnits, DocumentLineStockLineAndMovementFollowTheConversion)
                     {sale});
     };
     EXPECT_EQ(bases(), "40,5,40,5,40,5");
+    // A run leaves the rows that hold their values as they are and brings back one that does
+    // not (a movement spoilt since), its batch's kept balance with it.
     struct Case {
         int factor;
+        const char* spoilt;
         const char* bases;
-    } cases[] = {{15, "60,3.33,60,3.33,60,3.33"}, {15, "60,3.33,60,3.33,60,3.33"}, {10, "40,5,40,5,40,5"}};
+    } cases[] = {{15, nullptr, "60,3.33,60,3.33,60,3.33"},
+                 {15, nullptr, "60,3.33,60,3.33,60,3.33"},
+                 {10, nullptr, "40,5,40,5,40,5"},
+                 {10, "update PrdEntDet set BasQty = 7 where DocId = 93", "40,5,40,5,40,5"},
+                 {10, "update SF2 set BasRate = null where SF1Id = (select SF1Id from SF1 where DocId = 93)",
+                  "40,5,40,5,40,5"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(testing::Message() << c.factor << " " << (c.spoilt ? c.spoilt : ""));
         master().Execute(QStringLiteral("update UnitCnv set Factor = ?"), {c.factor});
+        if (c.spoilt)
+            year().Execute(QString::fromLatin1(c.spoilt));
         ASSERT_OK(maintenance::ReprocessUnitCnv());
         EXPECT_EQ(bases(), c.bases);
+        EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty());
         // The purchase in the first unit keeps its quantity and rate, free quantity included.
         EXPECT_EQ(Rows(year(), QStringLiteral("select BasQty, BasRate from SPDet where SPId <> ?"), {sale}), "20,40");
     }

@@ -38,16 +38,20 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
     b.unitId = unitId;
     b.basQty = first.qty;
     b.basRate = first.rate;
-    if (withRates) {
-        // Both rates of the batch's latest inward line, in one read.
-        const lib::LineBatchRates rates =
-            lib::GetBatchLineRatesOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), prdEntId, t.docDate,
-                                          std::int16_t(unitId), std::int16_t(t.gdnId), std::int16_t(t.locId));
-        b.rate1 = lib::R2(rates.rate1);
-        b.rate2 = lib::R2(rates.rate2);
-    }
+    if (withRates)
+        SetOutwardBatchRates(t, b);
     b.mrpRate = mrp;
     return b;
+}
+
+void SetOutwardBatchRates(const DocStamp& t, PrdEntDetRow& b)
+{
+    // Both rates of the batch's latest inward row in one read, as each is read alone.
+    const lib::LineBatchRates rates =
+        lib::GetBatchLineRatesOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), b.prdEntId, t.docDate,
+                                      std::int16_t(b.unitId), std::int16_t(t.gdnId), std::int16_t(t.locId));
+    b.rate1 = lib::R2(rates.rate1);
+    b.rate2 = lib::R2(rates.rate2);
 }
 
 PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib::ReceiptBatch& batch,

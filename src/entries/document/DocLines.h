@@ -54,6 +54,9 @@ void PostPair(TradeDoc& doc, std::int32_t partyGrpId, std::int32_t partyActId, c
 // document's date in its godown, else 0. Throws db::DbError.
 PrdEntDetRow OutwardBatchMove(const DocStamp& stamp, std::int32_t prdEntId, std::int32_t unitId, double qty,
                               double rate, const FirstUnit& first, double mrp, bool withRates = true);
+// The batch's own stockist and retail rates of an outward movement (its batch and unit) on the
+// document's date in the stamp's godown, as OutwardBatchMove gives them. Throws db::DbError.
+void SetOutwardBatchRates(const DocStamp& stamp, PrdEntDetRow& move);
 
 // The rates a receipt line gives its batch: the batch's readers (lib::GetBatchRate and the
 // batch chooser) take them from the inward movement.

@@ -26,7 +26,7 @@ std::int32_t FindPurchase(db::Connection& cn, int docId, const QString& prefix, 
     return rs.EOF_() ? 0 : std::int32_t(rs[0].toInt());
 }
 
-std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId, int docId)
+std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId, int docId, PurchaseLoad load)
 {
     const lib::AppState& s = App::state();
     auto sp = cn.OpenRecordset(
@@ -123,6 +123,8 @@ std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId
         gross += l.total;
     f.gross = lib::R2(gross);
     f.net = lib::R2(f.gross - f.discVal + f.taxVal + f.addOthVal - f.lessOthVal);
+    if (load == PurchaseLoad::Rows)
+        return out;
 
     const TradeDocKeys k = ReadTradeDocKeys(cn, PurchaseKind(docId), spId);
     out.keys.spId = spId;

@@ -19,9 +19,14 @@ struct LoadedPurchase {
     PurchaseKeys keys;
 };
 
+// What a load reads: all the window shows and keeps (the keys and the mark, the net posted),
+// or the document's rows alone (no keys; the net the lines' totals).
+enum class PurchaseLoad { Window, Rows };
+
 // The document spId when it is of type docId in the open company and year; none for any
 // other (a sales bill's SPId handed over, a deleted document). Throws db::DbError.
-std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId, int docId);
+std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId, int docId,
+                                           PurchaseLoad load = PurchaseLoad::Window);
 
 // The SPId of the document of that type, prefix (trimmed, any case) and number in the open
 // company and year; 0 when none. Throws db::DbError.

@@ -2,6 +2,7 @@
 
 #include "accounts/billwise/BillWise.h"
 #include "entries/document/BillTotals.h"
+#include "entries/document/DocLines.h"
 #include "entries/document/SalesBillWise.h"
 #include "entries/document/SalesLoad.h"
 #include "entries/document/SalesSave.h"
@@ -17,7 +18,9 @@
 #include "yearend/YearEnd.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace maintenance {
 
@@ -100,6 +103,9 @@ private:
 struct Rebuilt {
     entries::TradeDoc rows;
     std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
+    // The rows' stamp as their batch rates are read with, when the rows were made without
+    // them (a bill's outward lines): a line whose stored movement keeps none reads them so.
+    std::optional<entries::DocStamp> rateStamp;
 };
 
 // The header and lines as the document holds them. The rebuild writes the vouchers, links and
@@ -108,13 +114,41 @@ struct Rebuilt {
 // the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
 // the user, location, godown and cost centre the document was saved with. The stockist and
 // retail rates of the stored movements of lines without a batch of their own (a product
-// without batch control) come back in `plainRates`, one entry a line (none: no movement).
-// Throws db::DbError.
+// without batch control) come back in `plainRates`, one entry a line (none: no movement). A
+// batch line of rows made without their batch rates (rateStamp) whose stored movement is
+// missing reads its batch's rates as the bill's save does. Throws db::DbError.
 using KeptRates = std::vector<std::optional<std::pair<double, double>>>;
-void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates)
+
+// The current row of a recordset read by column name, each name's position kept in `found`
+// from one document to the next (the same statement gives the same columns; a position is
+// taken again when the column there is not the one asked). The names asked are string
+// literals, so their addresses stand for them.
+class ByName {
+public:
+    using Found = std::unordered_map<const char*, int>;
+    ByName(const db::Recordset& rs, Found& found) : rs_(rs), found_(found) {}
+    const db::Value& operator[](const char* name) const
+    {
+        int& at = found_.try_emplace(name, -1).first->second;
+        const QStringList& names = rs_.FieldNames();
+        if (at < 0 || at >= names.size() || names[at].compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+            at = rs_.FieldIndex(QString::fromLatin1(name));
+        // A column the recordset lacks fails as the recordset's own look-up does.
+        return at >= 0 ? rs_[at] : rs_[QString::fromLatin1(name)];
+    }
+
+private:
+    const db::Recordset& rs_;
+    Found& found_;
+};
+
+void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates,
+                    const std::optional<entries::DocStamp>& rateStamp)
 {
-    auto h = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
-    if (h.EOF_())
+    auto header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
+    static ByName::Found headerColumns, lineColumns;
+    const ByName h(header, headerColumns);
+    if (header.EOF_())
         throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
     doc.stamp.locId = std::int32_t(h["LocId"].toInt());
     doc.stamp.userId = std::int32_t(h["UserId"].toInt());
@@ -136,8 +170,9 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
 
     std::size_t i = 0;
     std::vector<std::int64_t> lineIds;
-    for (auto l = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
-         !l.EOF_(); l.MoveNext(), ++i) {
+    auto lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+    const ByName l(lines, lineColumns);
+    for (; !lines.EOF_(); lines.MoveNext(), ++i) {
         if (i >= doc.lines.size())
             throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
         entries::SPDetRow& d = doc.lines[i].det;
@@ -179,8 +214,11 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
     plainRates.assign(doc.lines.size(), std::nullopt);
     for (std::size_t k = 0; k < doc.lines.size(); ++k) {
         const auto it = rates.find(lineIds[k]);
-        if (it == rates.end())
+        if (it == rates.end()) {
+            if (rateStamp && doc.lines[k].batch)
+                entries::SetOutwardBatchRates(*rateStamp, *doc.lines[k].batch);
             continue;
+        }
         if (doc.lines[k].batch) {
             doc.lines[k].batch->rate1 = it->second.first;
             doc.lines[k].batch->rate2 = it->second.second;
@@ -193,19 +231,23 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
 // The movements of the rewritten document's lines that the writer leaves out (products
 // without batch control: their empty batch), written as Update Database completes them, each
 // keeping the rates its earlier movement had. Throws db::DbError.
-void RewritePlainMoves(db::Connection& cn, std::int32_t spId, int docId, const KeptRates& plainRates)
+void RewritePlainMoves(db::Connection& cn, std::int32_t spId, const entries::TradeDoc& rows,
+                       const KeptRates& plainRates)
 {
-    yearend::FillDocBatchRows(cn, spId);
-    std::size_t k = 0;
-    for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"), {spId})
-                      .ReadAll();
-         const std::vector<db::Value>& line : l) {
-        if (k < plainRates.size() && plainRates[k])
-            cn.Execute(QStringLiteral("Update PrdEntDet set Rate1 = ?, Rate2 = ? where SPId = ? and DocId = ? and "
-                                      "SPDetId = ?"),
-                       {plainRates[k]->first, plainRates[k]->second, spId, docId, line[0]});
-        ++k;
+    // A document whose every line is a batch line has all its movements from the writer.
+    if (std::all_of(rows.lines.begin(), rows.lines.end(), [](const entries::TradeDocLine& l) { return l.batch; }))
+        return;
+    // The lines written anew, in their order, with the rates each is to keep.
+    yearend::KeptLineRates kept;
+    if (std::any_of(plainRates.begin(), plainRates.end(), [](const auto& r) { return r.has_value(); })) {
+        std::size_t k = 0;
+        for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                       {spId});
+             !l.EOF_(); l.MoveNext(), ++k)
+            if (k < plainRates.size() && plainRates[k])
+                kept.emplace(l[0].toInt(), *plainRates[k]);
     }
+    yearend::FillDocBatchRows(cn, spId, kept);
 }
 
 // The stock voucher and lines (and every other row the save states) of the stored document.
@@ -224,10 +266,15 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
         auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
-        lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so);
+        // A line's movement keeps the rates its stored movement has (KeepStoredRows): they are
+        // read for a line without one only.
+        entries::BillSaveForm form;
+        form.batchRates = false;
+        lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so, &form);
         if (!rows)
             return rows.refusal();
         out.rows = std::move(rows.value());
+        out.rateStamp = out.rows.stamp;
         const std::int32_t actId = out.rows.sp.act1Id;
         out.billWiseKey = [bill, actId](std::int32_t file1Id, double net) {
             return entries::BillWiseKey(bill->header, actId, file1Id, net);
@@ -236,7 +283,8 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         std::optional<entries::LoadedPurchase> loaded;
         {
             HeldBoxes held;
-            loaded = entries::LoadPurchase(cn, spId, docId);
+            // The rows alone: the keys are the links the rebuild keeps.
+            loaded = entries::LoadPurchase(cn, spId, docId, entries::PurchaseLoad::Rows);
             held.ThrowHeld();
         }
         if (!loaded)
@@ -322,6 +370,43 @@ lib::Result<> ResetData(const ReprocRequest& request)
     return {};
 }
 
+namespace {
+
+// A stored line's amount in the rebuild's total: entries::CalTotAmt of its rate, quantity,
+// both discounts and tax per unit, with a sale's add-on free goods, under the tax position and
+// base given.
+double LineAmount(bool sales, double rate, double qty, double disc1Val, double disc3Val, double exPUnit,
+                  double addOnFG, const QString& prdExt5, int taxPos, int mrpRate)
+{
+    const int taxType = int(db::Val(prdExt5.trimmed().left(1)));
+    return entries::CalTotAmt(rate, qty, disc1Val + disc3Val, exPUnit, taxType, taxPos, mrpRate, sales ? addOnFG : 0,
+                              0, 0);
+}
+
+// The net of the line total with the header's charges and round-off, to two decimals.
+double NetOf(double lines, double discVal, double sTaxVal, double surVal, double totVal, double addOthVal,
+             double lessOthVal, double roundUp)
+{
+    return lib::R2(lines - discVal + sTaxVal + surVal + totVal + addOthVal - lessOthVal + roundUp);
+}
+
+// DocNetAmount of the document's stored rows as KeepStoredRows has read them into the rows
+// (its lines in their stored order, its header's charges), without reading them again.
+double StoredNetAmount(const entries::TradeDoc& rows, int docId, int taxPos, int mrpRate)
+{
+    const bool sales = IsSales(docId);
+    double lines = 0;
+    for (const entries::TradeDocLine& l : rows.lines) {
+        const entries::SPDetRow& d = l.det;
+        lines += LineAmount(sales, d.rate, d.qty, d.disc1Val, d.disc3Val, d.exPUnit.value_or(0), d.addOnFG, d.prdExt5,
+                            taxPos, mrpRate);
+    }
+    const entries::SPRow& sp = rows.sp;
+    return NetOf(lines, sp.discVal, sp.sTaxVal, sp.surVal, sp.totVal, sp.addOthVal, sp.lessOthVal, sp.roundUp);
+}
+
+} // namespace
+
 double RebuildStkLines(db::Connection& cn, std::int32_t spId, int docId, int taxPos, int mrpRate)
 {
     const bool sales = IsSales(docId);
@@ -329,12 +414,9 @@ double RebuildStkLines(db::Connection& cn, std::int32_t spId, int docId, int tax
     for (auto rs = cn.OpenRecordset(QStringLiteral("Select Rate, Qty, Disc1Val, Disc3Val, ExPUnit, AddOnFG, PrdExt5 "
                                                    "from SPDet where SPId = ? order by SrNo, SPDetId"),
                                     {spId});
-         !rs.EOF_(); rs.MoveNext()) {
-        const int taxType = int(db::Val(rs[6].toString().trimmed().left(1)));
-        const double addOnFG = sales ? rs[5].toDouble() : 0;
-        total += entries::CalTotAmt(rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble() + rs[3].toDouble(),
-                                    rs[4].toDouble(), taxType, taxPos, mrpRate, addOnFG, 0, 0);
-    }
+         !rs.EOF_(); rs.MoveNext())
+        total += LineAmount(sales, rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble(),
+                            rs[4].toDouble(), rs[5].toDouble(), rs[6].toString(), taxPos, mrpRate);
     return total;
 }
 
@@ -346,11 +428,15 @@ double DocNetAmount(db::Connection& cn, std::int32_t spId, int docId, int taxPos
                                {spId});
     if (sp.EOF_())
         return lib::R2(lines);
-    return lib::R2(lines - sp[0].toDouble() + sp[1].toDouble() + sp[2].toDouble() + sp[3].toDouble() +
-                   sp[4].toDouble() - sp[5].toDouble() + sp[6].toDouble());
+    return NetOf(lines, sp[0].toDouble(), sp[1].toDouble(), sp[2].toDouble(), sp[3].toDouble(), sp[4].toDouble(),
+                 sp[5].toDouble(), sp[6].toDouble());
 }
 
-void RebuildStkLink(db::Connection& cn, std::int32_t spId)
+namespace {
+
+// RebuildStkLink's work; answers the document's keys as the links kept name them (the first
+// link of each engine and its voucher), as the writer reads them, without a mark.
+entries::TradeDocKeys KeepFirstLinks(db::Connection& cn, std::int32_t spId)
 {
     struct Link {
         std::int32_t id, engn, trn;
@@ -363,9 +449,14 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId)
         links.push_back({std::int32_t(rs[0].toInt()), int(rs[1].toInt()), std::int32_t(rs[2].toInt())});
     // The first link of each engine stays (the writer rewrites it); the vouchers it names stay.
     std::int32_t kept[3] = {0, -1, -1};
+    entries::TradeDocKeys keys;
+    keys.spId = spId;
     for (const Link& l : links)
-        if (kept[l.engn] < 0)
+        if (kept[l.engn] < 0) {
             kept[l.engn] = l.trn;
+            (l.engn == 1 ? keys.acctLinkId : keys.stkLinkId) = l.id;
+            (l.engn == 1 ? keys.file1Id : keys.sf1Id) = l.trn;
+        }
     bool seen[3] = {false, false, false};
     for (const Link& l : links) {
         if (!seen[l.engn]) {
@@ -382,27 +473,37 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId)
             cn.Execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {l.trn});
         }
     }
+    return keys;
+}
+
+} // namespace
+
+void RebuildStkLink(db::Connection& cn, std::int32_t spId)
+{
+    KeepFirstLinks(cn, spId);
 }
 
 namespace {
 
 std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
 {
-    RebuildStkLink(cn, spId);
+    entries::TradeDocKeys keys = KeepFirstLinks(cn, spId);
     lib::Result<Rebuilt> rebuilt = RebuildStkVchr(cn, spId, docId, options);
     if (!rebuilt)
         return rebuilt.refusal();
     Rebuilt& r = rebuilt.value();
     KeptRates plainRates;
-    KeepStoredRows(cn, spId, r.rows, plainRates);
-    const double net = DocNetAmount(cn, spId, docId, options.TaxPos(docId), options.MrpRate(docId));
+    KeepStoredRows(cn, spId, r.rows, plainRates, r.rateStamp);
+    const double net = StoredNetAmount(r.rows, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
-    entries::TradeDocKeys keys = entries::ReadTradeDocKeys(cn, r.rows.kind, spId);
-    keys.mark.clear();
-    if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys))
+    // Written over the keys just read, with nothing to compare (no mark). The writer's keys of
+    // the document's new rows are counted on from the first Max it reads inside this
+    // transaction, as one save after another would take them; no mark is taken after.
+    entries::KeyRun run;
+    if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys, &run))
         return refused;
-    RewritePlainMoves(cn, spId, docId, plainRates);
+    RewritePlainMoves(cn, spId, r.rows, plainRates);
     if (r.rows.file1)
         return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
     return std::nullopt;

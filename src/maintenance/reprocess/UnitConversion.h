@@ -12,8 +12,9 @@ namespace maintenance {
 // Each row gets the quantity its own save moves, in the product's first unit (a document
 // line's free quantity included, the opening stock's not), and its rate per first unit, both
 // to two decimals; a document's stock lines and batch movements take its lines' values, a
-// stock adjustment's batch movements its stock lines'. Answers the rows rewritten. A failure
-// rolls the whole run back and comes back as its box.
+// stock adjustment's batch movements its stock lines'. A row that holds its values already is
+// not written again. Answers the rows gone through (opening rows, document lines and stock
+// adjustment lines). A failure rolls the whole run back and comes back as its box.
 lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress = {});
 
 } // namespace maintenance

@@ -114,8 +114,10 @@ void Recordset::MoveNext()
 
 int Recordset::FieldIndex(const QString& name) const
 {
+    // Names of other lengths are passed over without a case-blind compare: a row of sixty
+    // columns read by name costs a length test a column, not sixty compares.
     for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (names_[i].size() == name.size() && names_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     // "Table.Column" finds "Column".
     const int dot = int(name.lastIndexOf(QLatin1Char('.')));
