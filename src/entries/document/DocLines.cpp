@@ -38,13 +38,13 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
     b.unitId = unitId;
     b.basQty = first.qty;
     b.basRate = first.rate;
-    const auto batchRate = [&](std::int32_t which) {
-        return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), prdEntId, t.docDate,
-                                                std::int16_t(unitId), std::int16_t(t.gdnId), std::int16_t(t.locId), which));
-    };
     if (withRates) {
-        b.rate1 = batchRate(lib::kBatchRate1);
-        b.rate2 = batchRate(lib::kBatchRate2);
+        // Both rates come from the batch's one latest inward row: read together.
+        const lib::LineBatchRates rates =
+            lib::GetBatchLineRatesOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), prdEntId, t.docDate,
+                                          std::int16_t(unitId), std::int16_t(t.gdnId), std::int16_t(t.locId));
+        b.rate1 = lib::R2(rates.rate1);
+        b.rate2 = lib::R2(rates.rate2);
     }
     b.mrpRate = mrp;
     return b;

@@ -1,7 +1,9 @@
 #include "entries/document/OutwardChecks.h"
 
 #include "lib/AppState.h"
+#include "lib/BatchQty.h"
 #include "lib/StockOnHand.h"
+#include "lib/StockSums.h"
 #include "lib/LibFun01.h"
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/Clock.h"
@@ -40,20 +42,48 @@ double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate
     return lib::R2(stock + own);
 }
 
-std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const OutwardLine& l)
+namespace {
+
+bool DateTested(const OutwardDoc& doc, const OutwardLine& l)
 {
-    if (!doc.movesStock)
-        return std::nullopt;
     const bool earlier = doc.loadedDate.isValid() && doc.docDate < doc.loadedDate;
-    const bool raised = l.Raised();
-    if (!raised && !earlier)
-        return std::nullopt;
-    const double balance = BatchBalanceBeside(l.prdEntId, doc.gdnId, doc.docDate, doc.docId, doc.spId, doc.docDate);
+    return doc.movesStock && (l.Raised() || earlier);
+}
+
+bool YearEndTested(const OutwardDoc& doc, const OutwardLine& l)
+{
+    return doc.movesStock && l.Raised();
+}
+
+double DayBalance(const OutwardDoc& doc, const OutwardLine& l)
+{
+    return BatchBalanceBeside(l.prdEntId, doc.gdnId, doc.docDate, doc.docId, doc.spId, doc.docDate);
+}
+
+double YearEndBalance(const OutwardDoc& doc, const OutwardLine& l)
+{
+    return BatchBalanceBeside(l.prdEntId, doc.gdnId, App::state().dtYrToDt, doc.docId, doc.spId, doc.docDate);
+}
+
+// The year-end balance of a line whose balance on the document's day was read: the same
+// figure when nothing is dated after the day, else read.
+double YearEndBalance(const OutwardDoc& doc, const OutwardLine& l, double dayBalance, bool later)
+{
+    return later ? YearEndBalance(doc, l) : dayBalance;
+}
+
+bool LaterOf(const OutwardDoc& doc)
+{
+    return doc.laterMoves ? *doc.laterMoves : MovesAfterDay(doc.docDate);
+}
+
+std::optional<lib::Refusal> DateRefusal(const OutwardDoc& doc, const OutwardLine& l, double balance)
+{
     if (balance >= l.issue)
         return std::nullopt;
     const QString tail = QStringLiteral(" Balance Qty: ") + Num(balance) + QLatin1Char(' ') + doc.issueCaption +
                          QStringLiteral(": ") + Num(l.issue);
-    if (raised)
+    if (l.Raised())
         return lib::Refuse(QStringLiteral("Product Quantity on Date ") + doc.docDate.toString(QStringLiteral("dd-MMM-yyyy")) +
                                QStringLiteral(" is more than balance quantity. Batch No: ") + l.batch +
                                QStringLiteral(" Product: ") + l.prdName + tail,
@@ -64,13 +94,9 @@ std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const Outward
         .Focusing("FG");
 }
 
-std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const OutwardLine& l,
-                                               const std::vector<OverIssue>& accepted)
+std::optional<lib::Refusal> YearEndRefusal(const OutwardDoc& doc, const OutwardLine& l,
+                                           const std::vector<OverIssue>& accepted, double balance)
 {
-    if (!doc.movesStock || !l.Raised())
-        return std::nullopt;
-    const double balance =
-        BatchBalanceBeside(l.prdEntId, doc.gdnId, App::state().dtYrToDt, doc.docId, doc.spId, doc.docDate);
     if (balance >= l.issue)
         return std::nullopt;
     for (const OverIssue& over : accepted)
@@ -84,14 +110,56 @@ std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const Outw
         .Focusing("FG");
 }
 
+} // namespace
+
+bool MovesAfterDay(const QDate& day)
+{
+    const lib::AppState& s = App::state();
+    if (!day.isValid() || !s.dtYrToDt.isValid() || day > s.dtYrToDt)
+        return true;
+    static const QString kSql = QStringLiteral("Select ") + lib::MovesFromSql();
+    return lib::GetScalarOrThrow(App::state().cnYear, kSql, {lib::stock::DayAfter(day)}).toInt() != 0;
+}
+
+std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const OutwardLine& l)
+{
+    if (!DateTested(doc, l))
+        return std::nullopt;
+    return DateRefusal(doc, l, DayBalance(doc, l));
+}
+
+std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const OutwardLine& l,
+                                               const std::vector<OverIssue>& accepted)
+{
+    if (!YearEndTested(doc, l))
+        return std::nullopt;
+    return YearEndRefusal(doc, l, accepted, YearEndBalance(doc, l));
+}
+
 std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues, const std::vector<OverIssue>& accepted,
                                          int* at)
 {
+    // Whether anything is dated after a document day, asked once a day (the lines of a save
+    // share theirs).
+    std::optional<std::pair<QDate, bool>> later;
+    const auto laterOn = [&later](const OutwardDoc& doc) {
+        if (!later || later->first != doc.docDate)
+            later = std::pair{doc.docDate, LaterOf(doc)};
+        return later->second;
+    };
     for (size_t i = 0; i < issues.size(); ++i) {
         const OutwardIssue& is = issues[i];
-        std::optional<lib::Refusal> refused = OutwardDateTest(is.doc, is.line);
-        if (!refused)
-            refused = OutwardYearEndTest(is.doc, is.line, accepted);
+        std::optional<lib::Refusal> refused;
+        std::optional<double> day;
+        if (DateTested(is.doc, is.line)) {
+            day = DayBalance(is.doc, is.line);
+            refused = DateRefusal(is.doc, is.line, *day);
+        }
+        if (!refused && YearEndTested(is.doc, is.line)) {
+            const double yearEnd = day ? YearEndBalance(is.doc, is.line, *day, laterOn(is.doc))
+                                       : YearEndBalance(is.doc, is.line);
+            refused = YearEndRefusal(is.doc, is.line, accepted, yearEnd);
+        }
         if (refused) {
             if (at)
                 *at = int(i);
@@ -104,9 +172,10 @@ std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues
 OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, const OverIssueQuestion& ask)
 {
     OutwardLineCheck out;
-    if (l.Raised() && doc.movesStock) {
-        lib::AppState& s = App::state();
-        const double balance = BatchBalanceBeside(l.prdEntId, doc.gdnId, s.dtYrToDt, doc.docId, doc.spId, doc.docDate);
+    std::optional<double> yearEnd;
+    if (YearEndTested(doc, l)) {
+        const double balance = YearEndBalance(doc, l);
+        yearEnd = balance;
         if (balance < l.issue) {
             const QString question = QStringLiteral("Issuing quantity is more than balance quantity\r") +
                                      QStringLiteral("Product Name : ") + l.prdName + QLatin1Char('\r') +
@@ -120,7 +189,9 @@ OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, c
             out.overIssue = OverIssue{l.prdName, balance, l.issue, l.prdEntId, doc.gdnId};
         }
     }
-    out.refusal = OutwardDateTest(doc, l);
+    if (DateTested(doc, l))
+        // With nothing dated after the day, the day's balance is the year end's just read.
+        out.refusal = DateRefusal(doc, l, yearEnd && !LaterOf(doc) ? *yearEnd : DayBalance(doc, l));
     return out;
 }
 
