@@ -373,6 +373,47 @@ BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16
     return QtysBefore(cn, newId, oldId, prdEntId, *limit, gdnId, locId);
 }
 
+std::pair<BatchQtys, BatchQtys> GetBatchQtysAtTwoOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                                         std::int32_t prdEntId, const QDate& first,
+                                                         const QDate& second, std::int16_t gdnId, std::int16_t locId)
+{
+    const db::Value firstLimit = stock::DayAfter(first), secondLimit = stock::DayAfter(second);
+    if (!KeepsBatchBal(cn))
+        return {MovementQtysBefore(cn, newId, oldId, prdEntId, firstLimit, gdnId, locId),
+                MovementQtysBefore(cn, newId, oldId, prdEntId, secondLimit, gdnId, locId)};
+    // The stored balance less the movements from the earlier limit on (i, u) and less those from
+    // the later one on (i2, u2), the later ones picked out of the same rows. [filters], made once:
+    // every line of a save reads it.
+    static const std::array<QString, 4> kSql = TextsByFilters([](unsigned f) {
+        const QString in = InList(kBatchInDocIds), out = InList(kBatchOutDocIds);
+        return QStringLiteral("Select Sum(o), Sum(i), Sum(u), Sum(i2), Sum(u2) from (Select OpQty as o, InQty as i, "
+                              "OutQty as u, InQty as i2, OutQty as u2 from BatchBal where PrdEntId = ? And NewId = ? "
+                              "And OldId = ?") +
+               stock::IdFilterText(f, {"GdnId", "LocId"}) +
+               QStringLiteral(" union all Select 0, i, u, case when d >= ? then i else 0 end, case when d >= ? then u "
+                              "else 0 end from (Select PrdEntDet.DocDate as d, case when ") +
+               in + QStringLiteral(" then -PrdEntDet.BasQty else 0 end as i, case when ") + out +
+               QStringLiteral(" then -PrdEntDet.BasQty else 0 end as u") + BatchWhereText(f) + QStringLiteral(" And (") +
+               in + QStringLiteral(" Or ") + out + QStringLiteral(") And PrdEntDet.DocDate >= ? And ") + kCounts +
+               QStringLiteral("))");
+    });
+    const bool firstEarlier = first <= second;
+    const db::Value& early = firstEarlier ? firstLimit : secondLimit;
+    const db::Value& late = firstEarlier ? secondLimit : firstLimit;
+    db::Params params;
+    const unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    params.insert(params.end(), {late, late});
+    BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    params.push_back(early);
+    auto rs = cn.OpenRecordset(kSql[filters], params);
+    BatchQtys atEarly, atLate;
+    if (!rs.EOF_()) {
+        atEarly = QtysOfRow(rs);
+        atLate = {atEarly.opening, rs[3].toDouble(), rs[4].toDouble()};
+    }
+    return firstEarlier ? std::pair{atEarly, atLate} : std::pair{atLate, atEarly};
+}
+
 namespace {
 
 // The batches a grouped read takes: a product's (its id), or those listed (a JSON array of

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 #include <QDate>
+#include <utility>
 #include "lib/DocIds.h"
 
 #include <QString>
@@ -47,6 +48,12 @@ struct BatchQtys {
 // Throws db::DbError; an unknown mode gives zeros.
 BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                               const QDate& date, std::int16_t gdnId, std::int16_t locId, const QString& mode);
+
+// GetBatchQtysOrThrow's closing quantities ("CL") of the batch at two dates, in one read: the
+// movements after the earlier date are read once for both. Throws db::DbError.
+std::pair<BatchQtys, BatchQtys> GetBatchQtysAtTwoOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                                         std::int32_t prdEntId, const QDate& first,
+                                                         const QDate& second, std::int16_t gdnId, std::int16_t locId);
 
 // Whether the year file keeps its batches' running balances (BatchBal, kept by its triggers); a
 // year opened where it could not be brought up to date has none.

@@ -152,6 +152,19 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
                             EXPECT_NEAR(got.outward, want.outward, 1e-9) << "batch " << b;
                         }
                         if (m == QLatin1String("CL")) {
+                            // Two dates in one read, either way round, with and without the
+                            // running balance.
+                            for (const QDate& other : {D(2010, 4, 5), D(2011, 3, 31)})
+                                for (db::Connection* cn : {&year(), &ref}) {
+                                    const auto [at, atOther] =
+                                        lib::GetBatchQtysAtTwoOrThrow(*cn, 1, 1, batch, date, other, gdn, loc);
+                                    const lib::BatchQtys o = lib::GetBatchQtysOrThrow(ref, 1, 1, batch, other, gdn, loc, m);
+                                    for (const auto& [got, want] : {std::pair{at, r}, std::pair{atOther, o}}) {
+                                        EXPECT_NEAR(got.opening, want.opening, 1e-9) << "batch " << b << " and " << other.day();
+                                        EXPECT_NEAR(got.inward, want.inward, 1e-9) << "batch " << b << " and " << other.day();
+                                        EXPECT_NEAR(got.outward, want.outward, 1e-9) << "batch " << b << " and " << other.day();
+                                    }
+                                }
                             for (const auto& o : owners)
                                 EXPECT_NEAR(lib::BatchAvailableOrThrow(year(), 1, 1, batch, date, gdn, loc, o.spId, o.docId),
                                             lib::BatchAvailableOrThrow(ref, 1, 1, batch, date, gdn, loc, o.spId, o.docId),

@@ -102,7 +102,6 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
     // A challan (goods sent before they are billed) may go at no price; two of its lines may
     // not issue the same batch.
     const bool challan = h.docId == kDocChallan;
-    std::optional<bool> later;   // MovesAfterDay of the bill's date, asked once for its lines
     for (int i = 0; i < int(bill.lines.size()); ++i) {
         const SalesLine& l = bill.lines[size_t(i)];
         if (l.qty == 0 && l.freeQty == 0)
@@ -116,10 +115,7 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
             return RefuseAt(i, lib::Refuse(QStringLiteral("Product with same Batch no & Expiry date."), kValidationCap)
                                    .Focusing("FG"));
         try {
-            OutwardDoc doc = Outward(bill, keys, l);
-            if (!later)
-                later = MovesAfterDay(doc.docDate);
-            doc.laterMoves = later;
+            const OutwardDoc doc = Outward(bill, keys, l);
             const OutwardLineCheck c = CheckOutwardLine(doc, OutLine(doc, l), ask);
             if (c.overIssue)
                 check.overIssues.push_back(*c.overIssue);

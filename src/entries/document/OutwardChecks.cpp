@@ -3,7 +3,6 @@
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/StockOnHand.h"
-#include "lib/StockSums.h"
 #include "lib/LibFun01.h"
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/Clock.h"
@@ -24,25 +23,21 @@ QString Num(double v)
 
 } // namespace
 
-double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate& date, int docId, std::int32_t spId,
-                          const QDate& ownUpTo)
+namespace {
+
+// What one document (spId of type docId) took from the batch up to ownUpTo, counted back beside
+// its own issue when it was counted out (a document saved with "Don't Update Stock" took
+// nothing).
+double OwnIssue(std::int32_t prdEntId, std::int32_t gdnId, int docId, std::int32_t spId, const QDate& ownUpTo)
 {
     lib::AppState& s = App::state();
-    const double stock =
-        lib::BatchOnHandOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, {std::int16_t(gdnId), s.intLocId});
-    // The document's own stored movements of the batch count back, when they were counted out
-    // (a document saved with "Don't Update Stock" took nothing).
-    const double own =
-        lib::GetScalarOrThrow(s.cnYear,
-                              QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
-                                             "SP.UpStk = '1' And d.DocId = ? And d.PrdEntId = ? And d.GdnId = ? And "
-                                             "d.LocId = ? And d.DocDate < ? And d.SPId = ?"),
-                              {docId, prdEntId, gdnId, s.intLocId, ownUpTo.addDays(1), spId})
-            .toDouble();
-    return lib::R2(stock + own);
+    return lib::GetScalarOrThrow(s.cnYear,
+                                 QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
+                                                "SP.UpStk = '1' And d.DocId = ? And d.PrdEntId = ? And d.GdnId = ? And "
+                                                "d.LocId = ? And d.DocDate < ? And d.SPId = ?"),
+                                 {docId, prdEntId, gdnId, s.intLocId, ownUpTo.addDays(1), spId})
+        .toDouble();
 }
-
-namespace {
 
 bool DateTested(const OutwardDoc& doc, const OutwardLine& l)
 {
@@ -50,6 +45,7 @@ bool DateTested(const OutwardDoc& doc, const OutwardLine& l)
     return doc.movesStock && (l.Raised() || earlier);
 }
 
+// A line tested at the year's end is tested on the date too.
 bool YearEndTested(const OutwardDoc& doc, const OutwardLine& l)
 {
     return doc.movesStock && l.Raised();
@@ -60,21 +56,18 @@ double DayBalance(const OutwardDoc& doc, const OutwardLine& l)
     return BatchBalanceBeside(l.prdEntId, doc.gdnId, doc.docDate, doc.docId, doc.spId, doc.docDate);
 }
 
-double YearEndBalance(const OutwardDoc& doc, const OutwardLine& l)
+// The line's batch beside the document on its date and at the year's end, in one read.
+struct DayAndYearEnd {
+    double day = 0, yearEnd = 0;
+};
+DayAndYearEnd BothBalances(const OutwardDoc& doc, const OutwardLine& l)
 {
-    return BatchBalanceBeside(l.prdEntId, doc.gdnId, App::state().dtYrToDt, doc.docId, doc.spId, doc.docDate);
-}
-
-// The year-end balance of a line whose balance on the document's day was read: the same
-// figure when nothing is dated after the day, else read.
-double YearEndBalance(const OutwardDoc& doc, const OutwardLine& l, double dayBalance, bool later)
-{
-    return later ? YearEndBalance(doc, l) : dayBalance;
-}
-
-bool LaterOf(const OutwardDoc& doc)
-{
-    return doc.laterMoves ? *doc.laterMoves : MovesAfterDay(doc.docDate);
+    lib::AppState& s = App::state();
+    const auto [day, yearEnd] = lib::GetBatchQtysAtTwoOrThrow(s.cnYear, s.intNewId, s.intOldId, l.prdEntId,
+                                                              doc.docDate, s.dtYrToDt, std::int16_t(doc.gdnId),
+                                                              s.intLocId);
+    const double own = OwnIssue(l.prdEntId, doc.gdnId, doc.docId, doc.spId, doc.docDate);
+    return {lib::R2(day.balance() + own), lib::R2(yearEnd.balance() + own)};
 }
 
 std::optional<lib::Refusal> DateRefusal(const OutwardDoc& doc, const OutwardLine& l, double balance)
@@ -112,13 +105,13 @@ std::optional<lib::Refusal> YearEndRefusal(const OutwardDoc& doc, const OutwardL
 
 } // namespace
 
-bool MovesAfterDay(const QDate& day)
+double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate& date, int docId, std::int32_t spId,
+                          const QDate& ownUpTo)
 {
-    const lib::AppState& s = App::state();
-    if (!day.isValid() || !s.dtYrToDt.isValid() || day > s.dtYrToDt)
-        return true;
-    static const QString kSql = QStringLiteral("Select ") + lib::MovesFromSql();
-    return lib::GetScalarOrThrow(App::state().cnYear, kSql, {lib::stock::DayAfter(day)}).toInt() != 0;
+    lib::AppState& s = App::state();
+    const double stock =
+        lib::BatchOnHandOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, {std::int16_t(gdnId), s.intLocId});
+    return lib::R2(stock + OwnIssue(prdEntId, gdnId, docId, spId, ownUpTo));
 }
 
 std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const OutwardLine& l)
@@ -133,32 +126,24 @@ std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const Outw
 {
     if (!YearEndTested(doc, l))
         return std::nullopt;
-    return YearEndRefusal(doc, l, accepted, YearEndBalance(doc, l));
+    return YearEndRefusal(
+        doc, l, accepted,
+        BatchBalanceBeside(l.prdEntId, doc.gdnId, App::state().dtYrToDt, doc.docId, doc.spId, doc.docDate));
 }
 
 std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues, const std::vector<OverIssue>& accepted,
                                          int* at)
 {
-    // Whether anything is dated after a document day, asked once a day (the lines of a save
-    // share theirs).
-    std::optional<std::pair<QDate, bool>> later;
-    const auto laterOn = [&later](const OutwardDoc& doc) {
-        if (!later || later->first != doc.docDate)
-            later = std::pair{doc.docDate, LaterOf(doc)};
-        return later->second;
-    };
     for (size_t i = 0; i < issues.size(); ++i) {
         const OutwardIssue& is = issues[i];
         std::optional<lib::Refusal> refused;
-        std::optional<double> day;
-        if (DateTested(is.doc, is.line)) {
-            day = DayBalance(is.doc, is.line);
-            refused = DateRefusal(is.doc, is.line, *day);
-        }
-        if (!refused && YearEndTested(is.doc, is.line)) {
-            const double yearEnd = day ? YearEndBalance(is.doc, is.line, *day, laterOn(is.doc))
-                                       : YearEndBalance(is.doc, is.line);
-            refused = YearEndRefusal(is.doc, is.line, accepted, yearEnd);
+        if (YearEndTested(is.doc, is.line)) {
+            const DayAndYearEnd b = BothBalances(is.doc, is.line);
+            refused = DateRefusal(is.doc, is.line, b.day);
+            if (!refused)
+                refused = YearEndRefusal(is.doc, is.line, accepted, b.yearEnd);
+        } else if (DateTested(is.doc, is.line)) {
+            refused = DateRefusal(is.doc, is.line, DayBalance(is.doc, is.line));
         }
         if (refused) {
             if (at)
@@ -172,26 +157,24 @@ std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues
 OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, const OverIssueQuestion& ask)
 {
     OutwardLineCheck out;
-    std::optional<double> yearEnd;
-    if (YearEndTested(doc, l)) {
-        const double balance = YearEndBalance(doc, l);
-        yearEnd = balance;
-        if (balance < l.issue) {
-            const QString question = QStringLiteral("Issuing quantity is more than balance quantity\r") +
-                                     QStringLiteral("Product Name : ") + l.prdName + QLatin1Char('\r') +
-                                     QStringLiteral("Balance quantity : ") + Num(balance) + QLatin1Char('\r') +
-                                     QStringLiteral("Issuing quantity : ") + Num(l.issue) + QLatin1Char('\r') +
-                                     QStringLiteral("Do you want to continue");
-            if (!ask(question, kMessage)) {
-                out.refusal = lib::Refuse(QString(), QString()).Focusing("FG");
-                return out;
-            }
-            out.overIssue = OverIssue{l.prdName, balance, l.issue, l.prdEntId, doc.gdnId};
-        }
+    if (!YearEndTested(doc, l)) {
+        out.refusal = OutwardDateTest(doc, l);
+        return out;
     }
-    if (DateTested(doc, l))
-        // With nothing dated after the day, the day's balance is the year end's just read.
-        out.refusal = DateRefusal(doc, l, yearEnd && !LaterOf(doc) ? *yearEnd : DayBalance(doc, l));
+    const DayAndYearEnd b = BothBalances(doc, l);
+    if (b.yearEnd < l.issue) {
+        const QString question = QStringLiteral("Issuing quantity is more than balance quantity\r") +
+                                 QStringLiteral("Product Name : ") + l.prdName + QLatin1Char('\r') +
+                                 QStringLiteral("Balance quantity : ") + Num(b.yearEnd) + QLatin1Char('\r') +
+                                 QStringLiteral("Issuing quantity : ") + Num(l.issue) + QLatin1Char('\r') +
+                                 QStringLiteral("Do you want to continue");
+        if (!ask(question, kMessage)) {
+            out.refusal = lib::Refuse(QString(), QString()).Focusing("FG");
+            return out;
+        }
+        out.overIssue = OverIssue{l.prdName, b.yearEnd, l.issue, l.prdEntId, doc.gdnId};
+    }
+    out.refusal = DateRefusal(doc, l, b.day);
     return out;
 }
 

@@ -47,9 +47,6 @@ struct OutwardDoc {
     // The document's own box for a batch short of a line's issue, shown in place of the sale's
     // texts (a document whose window has one box for both tests); unset: the sale's.
     std::optional<lib::Refusal> shortBox;
-    // MovesAfterDay(docDate), when a caller checking many lines of the day asked it once;
-    // unset: asked where a line needs it.
-    std::optional<bool> laterMoves;
 };
 
 // One batch line: its batch, what it issues now and what it issued when loaded, both in the
@@ -68,12 +65,6 @@ struct OutwardLineCheck {
     std::optional<lib::Refusal> refusal;   // an empty text: the over-issue question declined
     std::optional<OverIssue> overIssue;    // accepted
 };
-
-// Whether a batch's balance at the year's end may differ from its balance at the end of the
-// day: the day is after the year's end, or the year file holds a movement the balances count
-// dated after the day. Without one a line tested on both reads its balance once. Reads cnYear.
-// Throws db::DbError.
-bool MovesAfterDay(const QDate& day);
 
 // The checks of one line before the save: the year-end over-issue question, then the date
 // test. Throws db::DbError.
