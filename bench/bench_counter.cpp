@@ -3,9 +3,11 @@
 //    batches (2,000 expiring within the ticker's months), against one statement reading the
 //    same balances as the program does: each batch's kept running balance (BatchBal) less its
 //    movements after today (RawTicker);
-//  - the save of a counter bill of 10 lines (the document writer's rows, the patient row and
-//    the ticket's mark in one transaction with DataWork attached), against raw inserts and
-//    updates of the same rows with the same key reads.
+//  - the save of a counter bill of 10 lines (the guard's read of each batch's balance on the
+//    bill's day and at the year's end, the document writer's rows, the patient row and the
+//    ticket's mark in one transaction with DataWork attached), against the same balance read
+//    (one statement a batch for both days) and raw inserts and updates of the same rows with
+//    the same key reads.
 // Both sides of a pair give the same result (the entries listed; the rows written).
 
 #include "BenchFolder.h"
@@ -282,6 +284,19 @@ public:
                               "upper(trim(DocPref)) = ''");
         unit_ = Prepare(db_, "select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         batch_ = Prepare(db_, "select PrdEntId, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 and trim(upper(RgEntNo)) = ?");
+        // The guard inside the save: the batch's stored balance (BatchBal) less its movements
+        // dated from the day after the bill's (?1), and less those dated after the year's end
+        // (?3), in one read: its balance on the bill's day and at the year's end.
+        const std::string in = "92,94,96,101,117,119,192", out = "93,95,97,100,118,120,191,210";
+        balance_ = Prepare(db_, "select sum(o), sum(i), sum(u), sum(iy), sum(uy) from (select OpQty as o, InQty as i, "
+                                "OutQty as u, InQty as iy, OutQty as uy from BatchBal where PrdEntId = ?2 and NewId = 1 "
+                                "and OldId = 1 and GdnId = 1 and LocId = 1 union all select 0, i, u, case when DocDate >= "
+                                "?3 then i else 0 end, case when DocDate >= ?3 then u else 0 end from (select d.DocDate, "
+                                "case when d.DocId in (" + in + ") then -d.BasQty else 0 end as i, case when d.DocId in (" +
+                                out + ") then -d.BasQty else 0 end as u from PrdEntDet d left join SP on SP.SPId = d.SPId "
+                                "where d.PrdEntId = ?2 and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and "
+                                "(d.DocId in (" + in + ") or d.DocId in (" + out + ")) and d.DocDate >= ?1 and "
+                                "(SP.UpStk = '1' or d.DocId in (100, 101))))");
         sp_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, UserId, GdnId, CostId, "
                            "DocId, DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DcDate, PODate, DispDocDate, BillDate, "
                            "IssDate, RemvDate, LRDate, IssTime, RemvTime, VehNo, TPTName, UpStk, File1Id) values "
@@ -314,7 +329,7 @@ public:
     {
         for (auto& [name, st] : max_)
             sqlite3_finalize(st);
-        for (sqlite3_stmt* st : {ticket_, docNo_, unit_, batch_, sp_, sf1_, det_, sf2_, pd_, f1_, updSP_, f2_, lk_, pat_, mark_})
+        for (sqlite3_stmt* st : {ticket_, docNo_, unit_, batch_, balance_, sp_, sf1_, det_, sf2_, pd_, f1_, updSP_, f2_, lk_, pat_, mark_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -331,6 +346,22 @@ public:
         sqlite3_reset(ticket_);
         const std::string day = Text(bill.day.date.toString(Qt::ISODate));
         const std::string today = Text(QDate::currentDate().toString(Qt::ISODate));
+        // The guard: each batch line's balance on the day and at the year's end covers its issue.
+        const std::string dayAfter = Text(bill.day.date.addDays(1).toString(Qt::ISODate));
+        const std::string yearEndAfter = Text(kYearTo.addDays(1).toString(Qt::ISODate));
+        for (const entries::counter::TicketLine& l : bill.lines) {
+            sqlite3_bind_int(unit_, 1, l.prdId);
+            Scalar(unit_);
+            Bind(balance_, dayAfter, int(l.prdEntId), yearEndAfter);
+            if (sqlite3_step(balance_) != SQLITE_ROW)
+                Fail("balance", db_);
+            const double opening = sqlite3_column_double(balance_, 0);
+            const double onDay = opening + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
+            const double atYearEnd = opening + sqlite3_column_double(balance_, 3) - sqlite3_column_double(balance_, 4);
+            sqlite3_reset(balance_);
+            if (onDay < l.qty + l.qty1 || atYearEnd < l.qty + l.qty1)
+                Fail("the batch is short", db_);
+        }
         const int spId = Next("SP"), docNo = Scalar(docNo_);
         Bind(sp_, spId, docNo, day, today, today, today, today, today, today, today, dr, pat);
         Step(sp_);
@@ -341,8 +372,6 @@ public:
         int sr = 0;
         for (const entries::counter::TicketLine& l : bill.lines) {
             ++sr;
-            sqlite3_bind_int(unit_, 1, l.prdId);
-            Scalar(unit_);
             const std::string no = Text(l.batchNo.trimmed().toUpper()), exp = Text(l.expDate);
             sqlite3_bind_int(batch_, 1, l.prdId);
             sqlite3_bind_text(batch_, 2, no.c_str(), -1, SQLITE_TRANSIENT);
@@ -409,7 +438,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> max_;
-    sqlite3_stmt *ticket_, *docNo_, *unit_, *batch_, *sp_, *sf1_, *det_, *sf2_, *pd_, *f1_, *updSP_, *f2_, *lk_, *pat_, *mark_;
+    sqlite3_stmt *ticket_, *docNo_, *unit_, *batch_, *balance_, *sp_, *sf1_, *det_, *sf2_, *pd_, *f1_, *updSP_, *f2_, *lk_, *pat_, *mark_;
 };
 
 } // namespace

@@ -192,8 +192,6 @@ public:
                        "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And (PrdEntDet.DocId In "
                        "(92,94,96,101,117,119,192) Or PrdEntDet.DocId In (93,95,97,100,118,120,191,210)) And "
                        "PrdEntDet.DocDate >= ?1 And " + counts + "))");
-        own_ = Add("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And SP.UpStk = '1' And d.DocId = 93 "
-                   "And d.PrdEntId = ? And d.GdnId = 1 And d.LocId = 1 And d.DocDate < ? And d.SPId = 0");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         grpType_ = Add("Select IFNULL(ActGrpType, '') from Mst.ActMst, Mst.ActGrpMst where Mst.ActMst.ActGrpId = "
                        "Mst.ActGrpMst.ActGrpId and ActId = ?");
@@ -384,8 +382,8 @@ public:
 private:
     int NextKey(const std::string& table) { return int(Run(max_.at(table), {})) + 1; }
 
-    // The batch's balance on the bill's day and at the year's end, with what the bill itself
-    // took back (a new bill: nothing).
+    // The batch's balance on the bill's day and at the year's end (a new bill has taken
+    // nothing of it yet).
     std::pair<double, double> Balances(int prdEntId, const QString& dayAfter, const QString& yearEndAfter)
     {
         BindAll(balance_, {dayAfter, prdEntId, yearEndAfter});
@@ -396,8 +394,7 @@ private:
             yearEnd = opening + sqlite3_column_double(balance_, 3) - sqlite3_column_double(balance_, 4);
         }
         sqlite3_reset(balance_);
-        const double own = Run(own_, {prdEntId, dayAfter});
-        return {day + own, yearEnd + own};
+        return {day, yearEnd};
     }
 
     // The latest rate row of the kind up to the bill's day: a row of that day is overwritten,
@@ -424,7 +421,7 @@ private:
     }
 
     YearFiles files_;
-    sqlite3_stmt *balance_, *own_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_,
+    sqlite3_stmt *balance_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_,
         *rates_, *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
         *updRate_, *insItem_;
     std::vector<sqlite3_stmt*> rateRow_;

@@ -328,6 +328,8 @@ protected:
         });
         EXPECT_FALSE(a.saved);
         EXPECT_TRUE(a.box.contains(QStringLiteral("more than balance quantity"))) << a.box.toStdString();
+        if (GetParam() == Outward::Counter)   // the counter's save reads the name for its box
+            EXPECT_TRUE(a.box.contains(QStringLiteral("Product: PARACETAMOL-TAB-500MG"))) << a.box.toStdString();
         EXPECT_GT(took, 0);
         // Only the other computer's documents (and the edited shortage as first saved) moved it.
         EXPECT_EQ(moves(), movesBefore + (raised ? 1 : 0) + (beforeTheDate ? 2 : 1));
@@ -484,8 +486,8 @@ TEST_P(AnsweredOverIssue, AnEditIssuingWhatTheStoredDocumentDidNotIsTestedAsANew
 
 // A document dated after every other movement of its batches: there its balance on the day is
 // its balance at the year's end. The last units are saved; a later issue another computer
-// commits between the check and the save still refuses the save, which asks again inside its
-// transaction whether anything is dated after the day.
+// commits between the check and the save still refuses the save, which reads the batch at both
+// again inside its transaction.
 TEST_P(AnsweredOverIssue, ADocumentDatedAfterAllOthersIsTestedAtTheYearsEndByTheSave)
 {
     const QDate last(2011, 1, 10);   // after the sale of 11 December

@@ -30,6 +30,8 @@ namespace {
 // nothing).
 double OwnIssue(std::int32_t prdEntId, std::int32_t gdnId, int docId, std::int32_t spId, const QDate& ownUpTo)
 {
+    if (spId <= 0)
+        return 0;   // a new document has taken nothing yet
     lib::AppState& s = App::state();
     return lib::GetScalarOrThrow(s.cnYear,
                                  QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
