@@ -12,6 +12,7 @@
 
 #include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "SalesRows.h"
 #include "SideBySide.h"
 #include "entries/counter/CounterBill.h"
 #include "entries/counter/ExpiryTicker.h"
@@ -297,30 +298,39 @@ public:
                                 "where d.PrdEntId = ?2 and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and "
                                 "(d.DocId in (" + in + ") or d.DocId in (" + out + ")) and d.DocDate >= ?1 and "
                                 "(SP.UpStk = '1' or d.DocId in (100, 101))))");
-        sp_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, UserId, GdnId, CostId, "
-                           "DocId, DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DcDate, PODate, DispDocDate, BillDate, "
-                           "IssDate, RemvDate, LRDate, IssTime, RemvTime, VehNo, TPTName, UpStk, File1Id) values "
-                           "(?, '', ?, 1, 1, '1', 0, 1, -1, 1, 1, 93, ?, 2, 1, 6, 2, 1, ?, ?, ?, ?, ?, ?, ?, '0', '00:00', "
-                           "?, ?, '1', 0)");
+        // The save's writes: every column the program writes, with its values.
+        sp_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, "
+                           "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, "
+                           "DispDocNo, DispDocDate, Destination, TermsDelevary, BillNo, BillDate, DiscRate, DiscVal, "
+                           "STaxRate, STaxVal, SurRate, SurVal, TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, "
+                           "LessOthVal, AmtRct, LinkId, RoundUp, IssDate, IssTime, RemvDate, RemvTime, DocRmk, File1Id, VehNo, "
+                           "LRNo, LRDate, FreightVal, TPTName, UpStk, DCGRN, UserId, CostId, SpExt) values (?1, '', ?2, 1, 1, "
+                           "'1', 1, 1, 0, 93, ?3, 2, 1, 6, 2, 1, 0, '', ?3, '', ?3, '', '', ?3, '', '', '', ?3, 0, 0, 0, 0, 0, "
+                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?3, ?4, ?3, '00:00', '', 0, ?5, '', ?3, 0, ?6, '1', 0, -1, 1, '')");
         sf1_ = Prepare(db_, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, "
                             "DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, '', ?, 1, 1, 0, 1, -1, 1, 1, 93, ?, 1, "
                             "0, '1', '')");
         det_ = Prepare(db_, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, "
-                            "Disc1Rate, Disc1Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5, Qty1, PGdnId) values "
-                            "(?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, '1', 0, 1)");
-        sf2_ = Prepare(db_, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId) "
-                            "values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1)");
+                            "RetlCode, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, "
+                            "PrdExt4, PrdExt5, Qty1, Qty2, Qty3, Qty4, SpDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, LnkTrnId, "
+                            "AddOnFG, AddOth, LessOth, Disc3Rate, Disc3Val, ExVal) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '', 0, "
+                            "0, 0, 0, ?, ?, ?, ?, '', '', '1', 0, 0, 0, 0, '', 1, 0, 0, '', 0, 0, 0, 0, 0, 0, 0)");
+        sf2_ = Prepare(db_, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, "
+                            "Qty1, Qty2, Qty3, Qty4, Qty5) values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1, 0, 0, 0, 0, 0)");
         pd_ = Prepare(db_, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, SF2Id, "
-                           "SF1Id, DocId, DocDate, DocPref, DocNo, PrdQty, PrdRate, UnitId, BasQty, BasRate, MRPRate, CostId, "
-                           "UserId) values (?, ?, 1, 1, 1, 1, ?, ?, ?, ?, 93, ?, '', ?, ?, ?, 1, ?, ?, ?, 1, -1)");
+                           "SF1Id, DocId, DocDate, DocPref, DocNo, PrdQty, PrdRate, UnitId, BasQty, BasRate, Qty1, Qty2, Qty3, "
+                           "Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate) values (?, ?, 1, 1, 1, 1, ?, ?, ?, "
+                           "?, 93, ?, '', ?, ?, ?, 1, ?, ?, 0, 0, 0, 0, 0, ?, 1, -1, '', 0, 0)");
         f1_ = Prepare(db_, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, UserId, DocDate, "
-                           "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, ChqDate, LinkId, CostId) values "
-                           "(?, '', ?, 1, 1, '1', 0, 1, -1, ?, '00:00', '93', 2, 1, '1', ?, ?, 0, 1)");
+                           "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, "
+                           "CostId, File1Ext) values (?, '', ?, 1, 1, '1', 0, 1, -1, ?, '00:00', '93', 2, 1, '1', ?, '', '', "
+                           "NULL, 0, 0, 0, 1, '')");
         updSP_ = Prepare(db_, "update SP set File1Id = ? where SPId = ?");
-        f2_ = Prepare(db_, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqDate, ACostId) values "
-                           "(?, ?, 6, 2, '2', ?, ?, 1)");
+        f2_ = Prepare(db_, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, "
+                           "DocRmk, File2Ext, ACostId) values (?, ?, 6, 2, '2', ?, '', NULL, 0, '', '', 1)");
         lk_ = Prepare(db_, "insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
-                           "EngnId, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, '1', ?, ?)");
+                           "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, "
+                           "'FY042003.MDB', '1', ?, ?)");
         pat_ = Prepare(db_, "update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?");
         mark_ = Prepare(db_, "update Wrk.SalCnt set BillAmt = ?, Billed = '1' where SalCntId = ? and Billed = '2' and "
                              "NewId = 1 and OldId = 1");
@@ -342,10 +352,10 @@ public:
             Fail("ticket", db_);
         const std::string pat = reinterpret_cast<const char*>(sqlite3_column_text(ticket_, 0));
         const std::string dr = reinterpret_cast<const char*>(sqlite3_column_text(ticket_, 1));
+        const int drActId = sqlite3_column_int(ticket_, 2);
         const int patInfo = sqlite3_column_int(ticket_, 3);
         sqlite3_reset(ticket_);
         const std::string day = Text(bill.day.date.toString(Qt::ISODate));
-        const std::string today = Text(QDate::currentDate().toString(Qt::ISODate));
         // The guard: each batch line's balance on the day and at the year's end covers its issue.
         const std::string dayAfter = Text(bill.day.date.addDays(1).toString(Qt::ISODate));
         const std::string yearEndAfter = Text(kYearTo.addDays(1).toString(Qt::ISODate));
@@ -363,7 +373,7 @@ public:
                 Fail("the batch is short", db_);
         }
         const int spId = Next("SP"), docNo = Scalar(docNo_);
-        Bind(sp_, spId, docNo, day, today, today, today, today, today, today, today, dr, pat);
+        Bind(sp_, spId, docNo, day, std::to_string(drActId), dr, pat);
         Step(sp_);
         const int sf1 = Next("SF1");
         Bind(sf1_, sf1, docNo, day);
@@ -393,11 +403,11 @@ public:
         }
         net = std::round(net * 100) / 100;
         const int f1 = Next("File1");
-        Bind(f1_, f1, docNo, day, net, today);
+        Bind(f1_, f1, docNo, day, net);
         Step(f1_);
         Bind(updSP_, f1, spId);
         Step(updSP_);
-        Bind(f2_, Next("File2"), f1, net, today);
+        Bind(f2_, Next("File2"), f1, net);
         Step(f2_);
         Bind(lk_, Next("MdlsDefM"), day, day, spId, spId, 1, f1, f1);
         Step(lk_);
@@ -480,6 +490,23 @@ int main(int argc, char** argv)
     RawTicker rawTicker(progYear, progMaster);
     RawSave rawSave(rawYear, rawMaster, rawWork);
     int rawTicket = 0;
+
+    // Before the timing both sides save the same three bills, and every row they wrote is
+    // compared column by column.
+    {
+        using namespace bench::sales;
+        const std::vector<Written> written = {{"SP", "SPId"},          {"SPDet", "SPDetId"},   {"SF1", "SF1Id"},
+                                              {"SF2", "SF2Id"},        {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
+                                              {"File2", "File2Id"},    {"MdlsDefM", "MdlDefMId"}};
+        const YearFiles program{progYear, progMaster}, raw{rawYear, rawMaster};
+        const auto programKeys = Keys(program, written), rawKeys = Keys(raw, written);
+        for (int i = 0; i < 3; ++i) {
+            ProgramSave();
+            rawSave.Save(MakeBill(++rawTicket));
+        }
+        const size_t rows = CompareRows("1M", program, raw, written, programKeys, rawKeys);
+        std::printf("both sides wrote the same %zu rows for 3 bills\n", rows);
+    }
 
     bench::SideBySide table(bench::Clock::Cpu);
     table.SetMinTime(1.0);
