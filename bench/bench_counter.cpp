@@ -278,7 +278,10 @@ public:
                               "File1:File1Id", "File2:File2Id", "MdlsDefM:MdlDefMId"}) {
             const std::string s(t);
             const auto colon = s.find(':');
-            max_[s.substr(0, colon)] = Prepare(db_, "select ifnull(max(" + s.substr(colon + 1) + "), 0) + 1 from " + s.substr(0, colon));
+            // Above the keys other rows name too, as the program takes them.
+            const std::string table = s.substr(0, colon);
+            max_[table] = Prepare(db_, "select ifnull(max(k), 0) + 1 from (select max(" + s.substr(colon + 1) + ") as k from " +
+                                           table + bench::NamedKeysSql(table) + ")");
         }
         ticket_ = Prepare(db_, "select PatName, DrName, DrActId, PatInfoId, Billed from Wrk.SalCnt where SalCntId = ?");
         docNo_ = Prepare(db_, "select ifnull(max(DocNo), 0) + 1 from SP where NewId = 1 and OldId = 1 and DocId = 93 and "

@@ -159,6 +159,7 @@ double ProgramSave(const YearFiles& files, const BillInput& in)
 
 // --- raw SQLite --------------------------------------------------------------------------
 
+
 class Raw : public RawStatements {
 public:
     explicit Raw(const YearFiles& files) : files_(files) { Open(); }
@@ -214,7 +215,10 @@ public:
                               "File2:File2Id", "MdlsDefM:MdlDefMId", "AgA1:AgA1Id", "Mst.PrtyWRate:PrtyWRateId"}) {
             const std::string s(t);
             const auto colon = s.find(':');
-            max_[s.substr(0, colon)] = Add("Select Max(" + s.substr(colon + 1) + ") from " + s.substr(0, colon));
+            const std::string table = s.substr(0, colon);
+            // Above the keys other rows name too, as the program takes them.
+            max_[table] = Add("Select Max(k) from (Select Max(" + s.substr(colon + 1) + ") as k from " + table +
+                              NamedKeysSql(table) + ")");
         }
         ownItem_ = Add("Select AgA1Id from AgA1 where NewId = 1 And OldId = 1 And LocId = 1 And DocId = 93 And "
                        "UPPER(TRIM(IFNULL(DocPref, ''))) = 'A' And DocNo = ? And ActId = ? And ActEffect = '1' "
