@@ -350,6 +350,7 @@ public:
     double Save(const entries::counter::CounterBill& bill)
     {
         Exec(db_, "BEGIN IMMEDIATE");
+        taken_.clear();
         sqlite3_bind_int(ticket_, 1, bill.salCntId);
         if (sqlite3_step(ticket_) != SQLITE_ROW)
             Fail("ticket", db_);
@@ -435,7 +436,13 @@ private:
         sqlite3_reset(st);
         return v;
     }
-    int Next(const std::string& table) { return Scalar(max_.at(table)); }
+    // Each table's next key: its Max read once a bill, the keys after it counted on.
+    int Next(const std::string& table)
+    {
+        const auto [it, first] = taken_.try_emplace(table, 0);
+        it->second = first ? Scalar(max_.at(table)) : it->second + 1;
+        return it->second;
+    }
     static void BindOne(sqlite3_stmt* st, int i, int v) { sqlite3_bind_int(st, i, v); }
     static void BindOne(sqlite3_stmt* st, int i, double v) { sqlite3_bind_double(st, i, v); }
     static void BindOne(sqlite3_stmt* st, int i, const std::string& v)
@@ -451,6 +458,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> max_;
+    std::map<std::string, int> taken_;   // the keys the bill took so far
     sqlite3_stmt *ticket_, *docNo_, *unit_, *batch_, *balance_, *sp_, *sf1_, *det_, *sf2_, *pd_, *f1_, *updSP_, *f2_, *lk_, *pat_, *mark_;
 };
 

@@ -201,7 +201,7 @@ public:
         openItems_ = Add("Select AgA1Id, DocDate, DocAmt, (Select Sum(AdjAmt) from AgA2 where AgA2.NewId = 1 And "
                          "AgA2.OldId = 1 And AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? And ActEffect = '2' And "
                          "NewId = 1 And OldId = 1 order by DocDate, AgA1Id");
-        taken_ = Add("Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
+        numberTaken_ = Add("Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
                      "and DocNo = ?");
         nextNo_ = Add("Select Max(DocNo) from SP where NewId = 1 and OldId = 1 and DocId = 93 and "
                       "UPPER(TRIM(DocPref)) = 'A'");
@@ -310,7 +310,8 @@ public:
         }
 
         Exec(db_, "BEGIN IMMEDIATE");
-        if (Run(taken_, {docNo}) > 0)
+        taken_.clear();
+        if (Run(numberTaken_, {docNo}) > 0)
             docNo = int(Run(nextNo_, {})) + 1;
         for (const entries::SalesLine& l : bill.lines) {
             Run(unit_, {l.prdId});
@@ -384,7 +385,13 @@ public:
     }
 
 private:
-    int NextKey(const std::string& table) { return int(Run(max_.at(table), {})) + 1; }
+    // Each table's next key: its Max read once a bill, the keys after it counted on.
+    int NextKey(const std::string& table)
+    {
+        const auto [it, first] = taken_.try_emplace(table, 0);
+        it->second = first ? int(Run(max_.at(table), {})) + 1 : it->second + 1;
+        return it->second;
+    }
 
     // The batch's balance on the bill's day and at the year's end (a new bill has taken
     // nothing of it yet).
@@ -425,11 +432,12 @@ private:
     }
 
     YearFiles files_;
-    sqlite3_stmt *balance_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_,
+    sqlite3_stmt *balance_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *numberTaken_, *nextNo_, *batchId_,
         *rates_, *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
         *updRate_, *insItem_;
     std::vector<sqlite3_stmt*> rateRow_;
     std::map<std::string, sqlite3_stmt*> max_;
+    std::map<std::string, int> taken_;   // the keys the bill took so far
 };
 
 // --- the rows compared ------------------------------------------------------------------
