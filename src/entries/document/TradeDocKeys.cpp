@@ -42,7 +42,10 @@ QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vec
         return {};
     QCryptographicHash digest(QCryptographicHash::Sha1);
     bool first = true;
-    QByteArray row;   // one row's cells, each as text and closed by \x1f, the row by \x1e
+    // One row's cells, each closed by \x1f, the row by \x1e: a number as its kind and its
+    // stored bytes, a text as its bytes (a cell reads back as it was stored, so the same stored
+    // row gives the same digest).
+    QByteArray row;
     for (const MarkedRows& part : parts) {
         auto rs = cn.OpenRecordset(QString::fromLatin1(part.sql), params);
         if (first && rs.EOF_())
@@ -61,9 +64,19 @@ QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vec
                 const db::Value& v = rs[c];
                 switch (v.type()) {
                 case db::Value::Type::Null: row += QByteArrayLiteral("\x01N"); break;
-                case db::Value::Type::Integer: row += QByteArray::number(qlonglong(v.toInt())); break;
-                case db::Value::Type::Real: row += v.toString().toLatin1(); break;
-                case db::Value::Type::Text: row += v.toString().toUtf8(); break;
+                case db::Value::Type::Integer: {
+                    const std::int64_t n = v.toInt();
+                    row += 'i';
+                    row.append(reinterpret_cast<const char*>(&n), sizeof n);
+                    break;
+                }
+                case db::Value::Type::Real: {
+                    const double d = v.toDouble();
+                    row += 'r';
+                    row.append(reinterpret_cast<const char*>(&d), sizeof d);
+                    break;
+                }
+                case db::Value::Type::Text: row += 't'; row += v.toString().toUtf8(); break;
                 }
                 row += '\x1f';
             }
