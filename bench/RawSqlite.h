@@ -269,6 +269,21 @@ private:
     std::vector<sqlite3_stmt*> statements_;
 };
 
+// What the program's writer adds to a table's Max(key) when it takes a new key: the keys
+// other rows name of a document or voucher of that table ("" for the others), as union all
+// terms after "Select Max(key) as k from table".
+inline std::string NamedKeysSql(const std::string& table)
+{
+    if (table == "SP")
+        return " union all Select Max(DCGRN) from SP union all Select Max(LinkId) from SP union all Select "
+               "Max(LnkTrnId) from SPDet";
+    if (table == "SF1")
+        return " union all Select Max(EngnFrTrnId) from MdlsDefM where EngnId = 2";
+    if (table == "File1")
+        return " union all Select Max(EngnFrTrnId) from MdlsDefM where EngnId = 1";
+    return "";
+}
+
 // The next key of each document table, Max(key) + 1, read inside the raw side's transaction
 // on statements prepared once; tables are named with their key ("SP|SPId"), by default the
 // tables every document save writes.

@@ -3,13 +3,16 @@
 //    batches (2,000 expiring within the ticker's months), against one statement reading the
 //    same balances as the program does: each batch's kept running balance (BatchBal) less its
 //    movements after today (RawTicker);
-//  - the save of a counter bill of 10 lines (the document writer's rows, the patient row and
-//    the ticket's mark in one transaction with DataWork attached), against raw inserts and
-//    updates of the same rows with the same key reads.
+//  - the save of a counter bill of 10 lines (the guard's read of each batch's balance on the
+//    bill's day and at the year's end, the document writer's rows, the patient row and the
+//    ticket's mark in one transaction with DataWork attached), against the same balance read
+//    (one statement a batch for both days) and raw inserts and updates of the same rows with
+//    the same key reads.
 // Both sides of a pair give the same result (the entries listed; the rows written).
 
 #include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "SalesRows.h"
 #include "SideBySide.h"
 #include "entries/counter/CounterBill.h"
 #include "entries/counter/ExpiryTicker.h"
@@ -275,37 +278,62 @@ public:
                               "File1:File1Id", "File2:File2Id", "MdlsDefM:MdlDefMId"}) {
             const std::string s(t);
             const auto colon = s.find(':');
-            max_[s.substr(0, colon)] = Prepare(db_, "select ifnull(max(" + s.substr(colon + 1) + "), 0) + 1 from " + s.substr(0, colon));
+            // Above the keys other rows name too, as the program takes them.
+            const std::string table = s.substr(0, colon);
+            max_[table] = Prepare(db_, "select ifnull(max(k), 0) + 1 from (select max(" + s.substr(colon + 1) + ") as k from " +
+                                           table + bench::NamedKeysSql(table) + ")");
         }
         ticket_ = Prepare(db_, "select PatName, DrName, DrActId, PatInfoId, Billed from Wrk.SalCnt where SalCntId = ?");
         docNo_ = Prepare(db_, "select ifnull(max(DocNo), 0) + 1 from SP where NewId = 1 and OldId = 1 and DocId = 93 and "
                               "upper(trim(DocPref)) = ''");
         unit_ = Prepare(db_, "select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         batch_ = Prepare(db_, "select PrdEntId, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 and trim(upper(RgEntNo)) = ?");
-        sp_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, UserId, GdnId, CostId, "
-                           "DocId, DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DcDate, PODate, DispDocDate, BillDate, "
-                           "IssDate, RemvDate, LRDate, IssTime, RemvTime, VehNo, TPTName, UpStk, File1Id) values "
-                           "(?, '', ?, 1, 1, '1', 0, 1, -1, 1, 1, 93, ?, 2, 1, 6, 2, 1, ?, ?, ?, ?, ?, ?, ?, '0', '00:00', "
-                           "?, ?, '1', 0)");
+        // The guard inside the save: the batch's stored balance (BatchBal) less its movements
+        // dated from the day after the bill's (?1), and less those dated after the year's end
+        // (?3), in one read: its balance on the bill's day and at the year's end.
+        const std::string in = "92,94,96,101,117,119,192", out = "93,95,97,100,118,120,191,210";
+        balance_ = Prepare(db_, "select sum(o), sum(i), sum(u), sum(iy), sum(uy) from (select OpQty as o, InQty as i, "
+                                "OutQty as u, InQty as iy, OutQty as uy from BatchBal where PrdEntId = ?2 and NewId = 1 "
+                                "and OldId = 1 and GdnId = 1 and LocId = 1 union all select 0, i, u, case when DocDate >= "
+                                "?3 then i else 0 end, case when DocDate >= ?3 then u else 0 end from (select d.DocDate, "
+                                "case when d.DocId in (" + in + ") then -d.BasQty else 0 end as i, case when d.DocId in (" +
+                                out + ") then -d.BasQty else 0 end as u from PrdEntDet d left join SP on SP.SPId = d.SPId "
+                                "where d.PrdEntId = ?2 and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and "
+                                "(d.DocId in (" + in + ") or d.DocId in (" + out + ")) and d.DocDate >= ?1 and "
+                                "(SP.UpStk = '1' or d.DocId in (100, 101))))");
+        // The save's writes: every column the program writes, with its values.
+        sp_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, "
+                           "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, "
+                           "DispDocNo, DispDocDate, Destination, TermsDelevary, BillNo, BillDate, DiscRate, DiscVal, "
+                           "STaxRate, STaxVal, SurRate, SurVal, TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, "
+                           "LessOthVal, AmtRct, LinkId, RoundUp, IssDate, IssTime, RemvDate, RemvTime, DocRmk, File1Id, VehNo, "
+                           "LRNo, LRDate, FreightVal, TPTName, UpStk, DCGRN, UserId, CostId, SpExt) values (?1, '', ?2, 1, 1, "
+                           "'1', 1, 1, 0, 93, ?3, 2, 1, 6, 2, 1, 0, '', ?3, '', ?3, '', '', ?3, '', '', '', ?3, 0, 0, 0, 0, 0, "
+                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?3, ?4, ?3, '00:00', '', 0, ?5, '', ?3, 0, ?6, '1', 0, -1, 1, '')");
         sf1_ = Prepare(db_, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, "
                             "DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, '', ?, 1, 1, 0, 1, -1, 1, 1, 93, ?, 1, "
                             "0, '1', '')");
         det_ = Prepare(db_, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, "
-                            "Disc1Rate, Disc1Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5, Qty1, PGdnId) values "
-                            "(?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, '1', 0, 1)");
-        sf2_ = Prepare(db_, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId) "
-                            "values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1)");
+                            "RetlCode, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, "
+                            "PrdExt4, PrdExt5, Qty1, Qty2, Qty3, Qty4, SpDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, LnkTrnId, "
+                            "AddOnFG, AddOth, LessOth, Disc3Rate, Disc3Val, ExVal) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, '', 0, "
+                            "0, 0, 0, ?, ?, ?, ?, '', '', '1', 0, 0, 0, 0, '', 1, 0, 0, '', 0, 0, 0, 0, 0, 0, 0)");
+        sf2_ = Prepare(db_, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, "
+                            "Qty1, Qty2, Qty3, Qty4, Qty5) values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1, 0, 0, 0, 0, 0)");
         pd_ = Prepare(db_, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, SF2Id, "
-                           "SF1Id, DocId, DocDate, DocPref, DocNo, PrdQty, PrdRate, UnitId, BasQty, BasRate, MRPRate, CostId, "
-                           "UserId) values (?, ?, 1, 1, 1, 1, ?, ?, ?, ?, 93, ?, '', ?, ?, ?, 1, ?, ?, ?, 1, -1)");
+                           "SF1Id, DocId, DocDate, DocPref, DocNo, PrdQty, PrdRate, UnitId, BasQty, BasRate, Qty1, Qty2, Qty3, "
+                           "Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate) values (?, ?, 1, 1, 1, 1, ?, ?, ?, "
+                           "?, 93, ?, '', ?, ?, ?, 1, ?, ?, 0, 0, 0, 0, 0, ?, 1, -1, '', 0, 0)");
         f1_ = Prepare(db_, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, UserId, DocDate, "
-                           "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, ChqDate, LinkId, CostId) values "
-                           "(?, '', ?, 1, 1, '1', 0, 1, -1, ?, '00:00', '93', 2, 1, '1', ?, ?, 0, 1)");
+                           "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, "
+                           "CostId, File1Ext) values (?, '', ?, 1, 1, '1', 0, 1, -1, ?, '00:00', '93', 2, 1, '1', ?, '', '', "
+                           "NULL, 0, 0, 0, 1, '')");
         updSP_ = Prepare(db_, "update SP set File1Id = ? where SPId = ?");
-        f2_ = Prepare(db_, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqDate, ACostId) values "
-                           "(?, ?, 6, 2, '2', ?, ?, 1)");
+        f2_ = Prepare(db_, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, "
+                           "DocRmk, File2Ext, ACostId) values (?, ?, 6, 2, '2', ?, '', NULL, 0, '', '', 1)");
         lk_ = Prepare(db_, "insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
-                           "EngnId, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, '1', ?, ?)");
+                           "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, "
+                           "'FY042003.MDB', '1', ?, ?)");
         pat_ = Prepare(db_, "update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?");
         mark_ = Prepare(db_, "update Wrk.SalCnt set BillAmt = ?, Billed = '1' where SalCntId = ? and Billed = '2' and "
                              "NewId = 1 and OldId = 1");
@@ -314,7 +342,7 @@ public:
     {
         for (auto& [name, st] : max_)
             sqlite3_finalize(st);
-        for (sqlite3_stmt* st : {ticket_, docNo_, unit_, batch_, sp_, sf1_, det_, sf2_, pd_, f1_, updSP_, f2_, lk_, pat_, mark_})
+        for (sqlite3_stmt* st : {ticket_, docNo_, unit_, batch_, balance_, sp_, sf1_, det_, sf2_, pd_, f1_, updSP_, f2_, lk_, pat_, mark_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -322,17 +350,34 @@ public:
     double Save(const entries::counter::CounterBill& bill)
     {
         Exec(db_, "BEGIN IMMEDIATE");
+        taken_.clear();
         sqlite3_bind_int(ticket_, 1, bill.salCntId);
         if (sqlite3_step(ticket_) != SQLITE_ROW)
             Fail("ticket", db_);
         const std::string pat = reinterpret_cast<const char*>(sqlite3_column_text(ticket_, 0));
         const std::string dr = reinterpret_cast<const char*>(sqlite3_column_text(ticket_, 1));
+        const int drActId = sqlite3_column_int(ticket_, 2);
         const int patInfo = sqlite3_column_int(ticket_, 3);
         sqlite3_reset(ticket_);
         const std::string day = Text(bill.day.date.toString(Qt::ISODate));
-        const std::string today = Text(QDate::currentDate().toString(Qt::ISODate));
+        // The guard: each batch line's balance on the day and at the year's end covers its issue.
+        const std::string dayAfter = Text(bill.day.date.addDays(1).toString(Qt::ISODate));
+        const std::string yearEndAfter = Text(kYearTo.addDays(1).toString(Qt::ISODate));
+        for (const entries::counter::TicketLine& l : bill.lines) {
+            sqlite3_bind_int(unit_, 1, l.prdId);
+            Scalar(unit_);
+            Bind(balance_, dayAfter, int(l.prdEntId), yearEndAfter);
+            if (sqlite3_step(balance_) != SQLITE_ROW)
+                Fail("balance", db_);
+            const double opening = sqlite3_column_double(balance_, 0);
+            const double onDay = opening + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
+            const double atYearEnd = opening + sqlite3_column_double(balance_, 3) - sqlite3_column_double(balance_, 4);
+            sqlite3_reset(balance_);
+            if (onDay < l.qty + l.qty1 || atYearEnd < l.qty + l.qty1)
+                Fail("the batch is short", db_);
+        }
         const int spId = Next("SP"), docNo = Scalar(docNo_);
-        Bind(sp_, spId, docNo, day, today, today, today, today, today, today, today, dr, pat);
+        Bind(sp_, spId, docNo, day, std::to_string(drActId), dr, pat);
         Step(sp_);
         const int sf1 = Next("SF1");
         Bind(sf1_, sf1, docNo, day);
@@ -341,8 +386,6 @@ public:
         int sr = 0;
         for (const entries::counter::TicketLine& l : bill.lines) {
             ++sr;
-            sqlite3_bind_int(unit_, 1, l.prdId);
-            Scalar(unit_);
             const std::string no = Text(l.batchNo.trimmed().toUpper()), exp = Text(l.expDate);
             sqlite3_bind_int(batch_, 1, l.prdId);
             sqlite3_bind_text(batch_, 2, no.c_str(), -1, SQLITE_TRANSIENT);
@@ -364,11 +407,11 @@ public:
         }
         net = std::round(net * 100) / 100;
         const int f1 = Next("File1");
-        Bind(f1_, f1, docNo, day, net, today);
+        Bind(f1_, f1, docNo, day, net);
         Step(f1_);
         Bind(updSP_, f1, spId);
         Step(updSP_);
-        Bind(f2_, Next("File2"), f1, net, today);
+        Bind(f2_, Next("File2"), f1, net);
         Step(f2_);
         Bind(lk_, Next("MdlsDefM"), day, day, spId, spId, 1, f1, f1);
         Step(lk_);
@@ -393,7 +436,13 @@ private:
         sqlite3_reset(st);
         return v;
     }
-    int Next(const std::string& table) { return Scalar(max_.at(table)); }
+    // Each table's next key: its Max read once a bill, the keys after it counted on.
+    int Next(const std::string& table)
+    {
+        const auto [it, first] = taken_.try_emplace(table, 0);
+        it->second = first ? Scalar(max_.at(table)) : it->second + 1;
+        return it->second;
+    }
     static void BindOne(sqlite3_stmt* st, int i, int v) { sqlite3_bind_int(st, i, v); }
     static void BindOne(sqlite3_stmt* st, int i, double v) { sqlite3_bind_double(st, i, v); }
     static void BindOne(sqlite3_stmt* st, int i, const std::string& v)
@@ -409,7 +458,8 @@ private:
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> max_;
-    sqlite3_stmt *ticket_, *docNo_, *unit_, *batch_, *sp_, *sf1_, *det_, *sf2_, *pd_, *f1_, *updSP_, *f2_, *lk_, *pat_, *mark_;
+    std::map<std::string, int> taken_;   // the keys the bill took so far
+    sqlite3_stmt *ticket_, *docNo_, *unit_, *batch_, *balance_, *sp_, *sf1_, *det_, *sf2_, *pd_, *f1_, *updSP_, *f2_, *lk_, *pat_, *mark_;
 };
 
 } // namespace
@@ -451,6 +501,23 @@ int main(int argc, char** argv)
     RawTicker rawTicker(progYear, progMaster);
     RawSave rawSave(rawYear, rawMaster, rawWork);
     int rawTicket = 0;
+
+    // Before the timing both sides save the same three bills, and every row they wrote is
+    // compared column by column.
+    {
+        using namespace bench::sales;
+        const std::vector<Written> written = {{"SP", "SPId"},          {"SPDet", "SPDetId"},   {"SF1", "SF1Id"},
+                                              {"SF2", "SF2Id"},        {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
+                                              {"File2", "File2Id"},    {"MdlsDefM", "MdlDefMId"}};
+        const YearFiles program{progYear, progMaster}, raw{rawYear, rawMaster};
+        const auto programKeys = Keys(program, written), rawKeys = Keys(raw, written);
+        for (int i = 0; i < 3; ++i) {
+            ProgramSave();
+            rawSave.Save(MakeBill(++rawTicket));
+        }
+        const size_t rows = CompareRows("1M", program, raw, written, programKeys, rawKeys);
+        std::printf("both sides wrote the same %zu rows for 3 bills\n", rows);
+    }
 
     bench::SideBySide table(bench::Clock::Cpu);
     table.SetMinTime(1.0);

@@ -159,6 +159,7 @@ double ProgramSave(const YearFiles& files, const BillInput& in)
 
 // --- raw SQLite --------------------------------------------------------------------------
 
+
 class Raw : public RawStatements {
 public:
     explicit Raw(const YearFiles& files) : files_(files) { Open(); }
@@ -166,7 +167,6 @@ public:
     void Close()
     {
         CloseStatements();
-        rate_.clear();
         rateRow_.clear();
         max_.clear();
     }
@@ -180,17 +180,19 @@ public:
         // The checks' and the save's reads.
         const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
         // The batch's stored balance (BatchBal, which the year file's triggers keep on both
-        // sides) less its movements dated from the day after the bill's.
-        balance_ = Add("Select Sum(o), Sum(i), Sum(u) from (Select OpQty as o, InQty as i, OutQty as u from BatchBal "
-                       "where PrdEntId = ?2 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1 union all Select 0, "
-                       "case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then -PrdEntDet.BasQty else 0 end, case "
-                       "when PrdEntDet.DocId In (93,95,97,100,118,120,191,210) then -PrdEntDet.BasQty else 0 end from "
-                       "PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And "
-                       "PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And "
-                       "(PrdEntDet.DocId In (92,94,96,101,117,119,192) Or PrdEntDet.DocId In "
-                       "(93,95,97,100,118,120,191,210)) And PrdEntDet.DocDate >= ?1 And " + counts + ")");
-        own_ = Add("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And SP.UpStk = '1' And d.DocId = 93 "
-                   "And d.PrdEntId = ? And d.GdnId = 1 And d.LocId = 1 And d.DocDate < ? And d.SPId = 0");
+        // sides) less its movements dated from the day after the bill's (?1), and less those
+        // dated after the year's end (?3): its balance on the bill's day and at the year's end
+        // in one read.
+        balance_ = Add("Select Sum(o), Sum(i), Sum(u), Sum(iy), Sum(uy) from (Select OpQty as o, InQty as i, OutQty as u, "
+                       "InQty as iy, OutQty as uy from BatchBal where PrdEntId = ?2 And NewId = 1 And OldId = 1 And "
+                       "GdnId = 1 And LocId = 1 union all Select 0, i, u, case when DocDate >= ?3 then i else 0 end, case "
+                       "when DocDate >= ?3 then u else 0 end from (Select PrdEntDet.DocDate, case when PrdEntDet.DocId In "
+                       "(92,94,96,101,117,119,192) then -PrdEntDet.BasQty else 0 end as i, case when PrdEntDet.DocId In "
+                       "(93,95,97,100,118,120,191,210) then -PrdEntDet.BasQty else 0 end as u from PrdEntDet left join SP "
+                       "on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And PrdEntDet.NewId = 1 And "
+                       "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And (PrdEntDet.DocId In "
+                       "(92,94,96,101,117,119,192) Or PrdEntDet.DocId In (93,95,97,100,118,120,191,210)) And "
+                       "PrdEntDet.DocDate >= ?1 And " + counts + "))");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         grpType_ = Add("Select IFNULL(ActGrpType, '') from Mst.ActMst, Mst.ActGrpMst where Mst.ActMst.ActGrpId = "
                        "Mst.ActGrpMst.ActGrpId and ActId = ?");
@@ -199,21 +201,24 @@ public:
         openItems_ = Add("Select AgA1Id, DocDate, DocAmt, (Select Sum(AdjAmt) from AgA2 where AgA2.NewId = 1 And "
                          "AgA2.OldId = 1 And AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? And ActEffect = '2' And "
                          "NewId = 1 And OldId = 1 order by DocDate, AgA1Id");
-        taken_ = Add("Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
+        numberTaken_ = Add("Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
                      "and DocNo = ?");
         nextNo_ = Add("Select Max(DocNo) from SP where NewId = 1 and OldId = 1 and DocId = 93 and "
                       "UPPER(TRIM(DocPref)) = 'A'");
         batchId_ = Add("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
                        "Order By PrdEntId");
-        for (const char* column : {"Rate1", "Rate2"})
-            rate_.push_back(Add(std::string("Select ") + column + ", UnitId from PrdEntDet where NewId = 1 And OldId = 1 "
-                                "And PrdEntId = ? And GdnId = 1 And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) "
-                                "And DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1"));
+        // A line's two rates, from the batch's one latest inward row.
+        rates_ = Add("Select Rate1, Rate2, UnitId from PrdEntDet where NewId = 1 And OldId = 1 And PrdEntId = ? And "
+                     "GdnId = 1 And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? order by "
+                     "substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1");
         for (const char* t : {"SP:SPId", "SF1:SF1Id", "SPDet:SPDetId", "SF2:SF2Id", "PrdEntDet:PrdEntDetId", "File1:File1Id",
                               "File2:File2Id", "MdlsDefM:MdlDefMId", "AgA1:AgA1Id", "Mst.PrtyWRate:PrtyWRateId"}) {
             const std::string s(t);
             const auto colon = s.find(':');
-            max_[s.substr(0, colon)] = Add("Select Max(" + s.substr(colon + 1) + ") from " + s.substr(0, colon));
+            const std::string table = s.substr(0, colon);
+            // Above the keys other rows name too, as the program takes them.
+            max_[table] = Add("Select Max(k) from (Select Max(" + s.substr(colon + 1) + ") as k from " + table +
+                              NamedKeysSql(table) + ")");
         }
         ownItem_ = Add("Select AgA1Id from AgA1 where NewId = 1 And OldId = 1 And LocId = 1 And DocId = 93 And "
                        "UPPER(TRIM(IFNULL(DocPref, ''))) = 'A' And DocNo = ? And ActId = ? And ActEffect = '1' "
@@ -276,10 +281,11 @@ public:
         const double net = bill.footer.rndNet;
 
         // The checks: the batch's balance at the year's end and on the bill's day.
+        const QString yearEndAfter = kYearTo.addDays(1).toString(Qt::ISODate);
         for (const entries::SalesLine& l : bill.lines) {
             Run(unit_, {l.prdId});
-            if (Balance(l.prdEntId, kYearTo.addDays(1).toString(Qt::ISODate)) < l.qty ||
-                Balance(l.prdEntId, dayAfter) < l.qty)
+            const auto [day, yearEnd] = Balances(l.prdEntId, dayAfter, yearEndAfter);
+            if (yearEnd < l.qty || day < l.qty)
                 Fail("balance", db_);
         }
         int docNo = int(Run(nextNo_, {})) + 1;   // the number the bill asks for, as the window's New gives it
@@ -304,11 +310,14 @@ public:
         }
 
         Exec(db_, "BEGIN IMMEDIATE");
-        if (Run(taken_, {docNo}) > 0)
+        taken_.clear();
+        if (Run(numberTaken_, {docNo}) > 0)
             docNo = int(Run(nextNo_, {})) + 1;
         for (const entries::SalesLine& l : bill.lines) {
             Run(unit_, {l.prdId});
-            Balance(l.prdEntId, dayAfter);
+            const auto [day, yearEnd] = Balances(l.prdEntId, dayAfter, yearEndAfter);
+            if (yearEnd < l.qty || day < l.qty)
+                Fail("balance", db_);
         }
         if (credit)
             Run(actGrp_, {in.party});
@@ -326,7 +335,14 @@ public:
                 if (!prdEntId && ExpiryDay(Text(batchId_, 1)) == expiry)
                     prdEntId = sqlite3_column_int(batchId_, 0);
             sqlite3_reset(batchId_);
-            lines.push_back({prdEntId, Run(rate_[0], {prdEntId, dayAfter}), Run(rate_[1], {prdEntId, dayAfter})});
+            BindAll(rates_, {prdEntId, dayAfter});
+            Line line{prdEntId, 0, 0};
+            if (sqlite3_step(rates_) == SQLITE_ROW) {
+                line.rate1 = sqlite3_column_double(rates_, 0);
+                line.rate2 = sqlite3_column_double(rates_, 1);
+            }
+            sqlite3_reset(rates_);
+            lines.push_back(line);
         }
         const int spId = NextKey("SP");
         Run(insSP_, {spId, docNo, date, grpId, in.party, in.party, int(kBillDate.daysTo(bill.header.dueDate)), date, bill.footer.round, date,
@@ -369,16 +385,27 @@ public:
     }
 
 private:
-    int NextKey(const std::string& table) { return int(Run(max_.at(table), {})) + 1; }
-
-    double Balance(int prdEntId, const QString& dayAfter)
+    // Each table's next key: its Max read once a bill, the keys after it counted on.
+    int NextKey(const std::string& table)
     {
-        BindAll(balance_, {dayAfter, prdEntId});
-        double q = 0;
-        if (sqlite3_step(balance_) == SQLITE_ROW)
-            q = sqlite3_column_double(balance_, 0) + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
+        const auto [it, first] = taken_.try_emplace(table, 0);
+        it->second = first ? int(Run(max_.at(table), {})) + 1 : it->second + 1;
+        return it->second;
+    }
+
+    // The batch's balance on the bill's day and at the year's end (a new bill has taken
+    // nothing of it yet).
+    std::pair<double, double> Balances(int prdEntId, const QString& dayAfter, const QString& yearEndAfter)
+    {
+        BindAll(balance_, {dayAfter, prdEntId, yearEndAfter});
+        double day = 0, yearEnd = 0;
+        if (sqlite3_step(balance_) == SQLITE_ROW) {
+            const double opening = sqlite3_column_double(balance_, 0);
+            day = opening + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
+            yearEnd = opening + sqlite3_column_double(balance_, 3) - sqlite3_column_double(balance_, 4);
+        }
         sqlite3_reset(balance_);
-        return q + Run(own_, {prdEntId, dayAfter});
+        return {day, yearEnd};
     }
 
     // The latest rate row of the kind up to the bill's day: a row of that day is overwritten,
@@ -405,11 +432,12 @@ private:
     }
 
     YearFiles files_;
-    sqlite3_stmt *balance_, *own_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_,
-        *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
+    sqlite3_stmt *balance_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *numberTaken_, *nextNo_, *batchId_,
+        *rates_, *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
         *updRate_, *insItem_;
-    std::vector<sqlite3_stmt*> rate_, rateRow_;
+    std::vector<sqlite3_stmt*> rateRow_;
     std::map<std::string, sqlite3_stmt*> max_;
+    std::map<std::string, int> taken_;   // the keys the bill took so far
 };
 
 // --- the rows compared ------------------------------------------------------------------

@@ -86,11 +86,13 @@ protected:
     }
 
     // The sale or challan checked as its window checks it, the over-issue question answered
-    // `yes`, and saved after whatever another computer does `meanwhile`.
-    Attempt SaveSale(double qty, int docId, bool yes = false, const std::function<void()>& meanwhile = {})
+    // `yes`, and saved after whatever another computer does `meanwhile`; dated `date` (kDate
+    // unless given).
+    Attempt SaveSale(double qty, int docId, bool yes = false, const std::function<void()>& meanwhile = {},
+                     const QDate& date = QDate())
     {
         SalesBill b = Bill({B1(qty)}, false, docId);
-        b.header.docDate = b.header.dueDate = kDate;
+        b.header.docDate = b.header.dueDate = date.isValid() ? date : kDate;
         if (docId == kDocChallan)
             b.header.docPref = QStringLiteral("DC");
         Attempt a;
@@ -326,6 +328,8 @@ protected:
         });
         EXPECT_FALSE(a.saved);
         EXPECT_TRUE(a.box.contains(QStringLiteral("more than balance quantity"))) << a.box.toStdString();
+        if (GetParam() == Outward::Counter)   // the counter's save reads the name for its box
+            EXPECT_TRUE(a.box.contains(QStringLiteral("Product: PARACETAMOL-TAB-500MG"))) << a.box.toStdString();
         EXPECT_GT(took, 0);
         // Only the other computer's documents (and the edited shortage as first saved) moved it.
         EXPECT_EQ(moves(), movesBefore + (raised ? 1 : 0) + (beforeTheDate ? 2 : 1));
@@ -476,6 +480,39 @@ TEST_P(AnsweredOverIssue, AnEditIssuingWhatTheStoredDocumentDidNotIsTestedAsANew
         EXPECT_DOUBLE_EQ(lib::GetBatchQtysOrThrow(year(), 1, 1, batch, QDate(2011, 3, 31), 2, 1, QStringLiteral("CL"))
                              .balance(),
                          0);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A document dated after every other movement of its batches: there its balance on the day is
+// its balance at the year's end. The last units are saved; a later issue another computer
+// commits between the check and the save still refuses the save, which reads the batch at both
+// again inside its transaction.
+TEST_P(AnsweredOverIssue, ADocumentDatedAfterAllOthersIsTestedAtTheYearsEndByTheSave)
+{
+    const QDate last(2011, 1, 10);   // after the sale of 11 December
+    struct Case {
+        const char* what;
+        double qty;
+        bool meanwhile;   // another computer's sale of 3 on 1 March
+        bool saved;
+    };
+    for (const Case& c : {Case{"the last units", 3, false, true}, Case{"a later sale saved meanwhile", 3, true, false}}) {
+        SCOPED_TRACE(c.what);
+        const double before = YearEnd();
+        const std::int64_t saved = Saved(DocId());
+        const Attempt a = SaveSale(c.qty, DocId(), false, c.meanwhile ? OtherSale() : std::function<void()>{}, last);
+        EXPECT_FALSE(a.asked);
+        EXPECT_EQ(a.saved, c.saved) << a.box.toStdString();
+        if (!c.saved)
+            EXPECT_TRUE(a.box.startsWith(QStringLiteral("Product Quantity is more than balance quantity. Product: "
+                                                         "PARACETAMOL-TAB-500MG Balance Qty: 0")))
+                << a.box.toStdString();
+        EXPECT_EQ(Saved(DocId()), saved + (c.saved ? 1 : 0));
+        EXPECT_DOUBLE_EQ(YearEnd(), before - (c.meanwhile ? 3 : 0) - (c.saved ? c.qty : 0));
+        EXPECT_DOUBLE_EQ(YearEnd(), 0);
+        // Three bought back before the day, for the next case.
+        AddDocMove(92, QDate(2010, 12, 20), 3);
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }

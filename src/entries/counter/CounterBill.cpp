@@ -125,7 +125,7 @@ namespace {
 // The bill's rows, read inside the save's transaction. A batch line whose batch (by number and
 // expiry) is not found refuses.
 lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, const Ticket& ticket, std::int32_t docNo,
-                                  double net)
+                                  double net, const std::vector<FirstUnit>& firsts)
 {
     TradeDoc doc;
     doc.stamp = DocStamp::Current(lib::doc::kWholesale, bill.day.date, QString(), docNo, kCounterGodown, kCostCentre);
@@ -159,9 +159,9 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
     int srNo = 0;
     for (const TicketLine* lp : BilledLines(bill)) {
         const TicketLine& l = *lp;
+        const FirstUnit& first = firsts[size_t(srNo)];
         ++srNo;
         const double moved = l.qty + l.qty1;
-        const FirstUnit first = ToFirstUnit(cn, newId, l.prdId, l.unitId, moved, l.rate);
         TradeDocLine line;
         line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.rate, first, l.mrpRate, l.disc1Rate, l.disc1Val);
         SPDetRow& d = line.det;
@@ -207,26 +207,63 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
     return doc;
 }
 
-// The bill's batch lines as the outward guard tests them: new issues of the counter godown on
-// the bill date, quantity and free quantity in the first unit. Throws db::DbError.
-std::vector<OutwardIssue> CounterIssues(db::Connection& cn, const CounterBill& bill)
+// Each billed line's quantity (quantity and free quantity) and rate in its product's first unit.
+// Throws db::DbError.
+std::vector<FirstUnit> FirstUnits(db::Connection& cn, const CounterBill& bill)
 {
-    lib::AppState& s = App::state();
+    std::vector<FirstUnit> out;
+    for (const TicketLine* l : BilledLines(bill))
+        out.push_back(ToFirstUnit(cn, std::int16_t(App::state().intNewId), l->prdId, l->unitId, l->qty + l->qty1, l->rate));
+    return out;
+}
+
+// The bill's batch lines as the outward guard tests them: new issues of the counter godown on
+// the bill date, quantity and free quantity in the first unit (firsts: FirstUnits), and the
+// ticket line of each. The product's name is left for the box of a refused line (ProductName).
+struct CounterIssueLines {
+    std::vector<OutwardIssue> issues;
+    std::vector<const TicketLine*> lines;
+};
+CounterIssueLines CounterIssues(const CounterBill& bill, const std::vector<FirstUnit>& firsts)
+{
     OutwardDoc doc;
     doc.docId = lib::doc::kWholesale;
     doc.gdnId = kCounterGodown;
     doc.docDate = bill.day.date;
-    std::vector<OutwardIssue> out;
-    for (const TicketLine* l : BilledLines(bill)) {
+    CounterIssueLines out;
+    const std::vector<const TicketLine*> billed = BilledLines(bill);
+    for (size_t i = 0; i < billed.size(); ++i) {
+        const TicketLine* l = billed[i];
         if (l->noCtrl != QLatin1String("1"))
             continue;
-        const FirstUnit first = ToFirstUnit(cn, std::int16_t(s.intNewId), l->prdId, l->unitId, l->qty + l->qty1, l->rate);
-        const QString name =
-            lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {l->prdId})
-                .toString();
-        out.push_back({doc, OutwardLine{l->prdEntId, name, l->batchNo, lib::R2(first.qty), 0}});
+        out.issues.push_back({doc, OutwardLine{l->prdEntId, QString(), l->batchNo, lib::R2(firsts[i].qty), 0}});
+        out.lines.push_back(l);
     }
     return out;
+}
+
+QString ProductName(std::int32_t prdId)
+{
+    return lib::GetScalarOrThrow(App::state().cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
+                                 {prdId})
+        .toString();
+}
+
+// The outward guard over the bill's batch lines; the box of a refused line names its product.
+// Throws db::DbError.
+std::optional<lib::Refusal> CounterGuard(const CounterBill& bill, const std::vector<FirstUnit>& firsts)
+{
+    CounterIssueLines c = CounterIssues(bill, firsts);
+    int at = -1;
+    std::optional<lib::Refusal> refused = OutwardGuard(c.issues, {}, &at);
+    if (!refused || at < 0)
+        return refused;
+    // The refused line tested again with its product's name, for the box's text.
+    OutwardIssue named = c.issues[size_t(at)];
+    named.line.prdName = ProductName(c.lines[size_t(at)]->prdId);
+    if (auto again = OutwardGuard({named}, {}))
+        refused = again;
+    return refused;
 }
 
 // The ticket was billed, or taken off the list, on another computer since it was finalised
@@ -255,13 +292,14 @@ lib::Result<CounterBillSaved> SaveCounterBill(const CounterBill& bill)
         const std::optional<Ticket> ticket = ReadTicket(q, bill.salCntId);
         if (!ticket || !ticket->open)
             return TicketTaken(!ticket);
+        const std::vector<FirstUnit> firsts = FirstUnits(cn, bill);
         // A batch another computer took since the checks refuses the bill, as it refuses a sale.
-        if (auto refused = OutwardGuard(CounterIssues(cn, bill), {})) {
+        if (auto refused = CounterGuard(bill, firsts)) {
             refused->reason = int(CounterRefused::Balance);
             return refused->Focusing("Fg");
         }
         saved.docNo = NextDocNo(cn, bill.day.newId, bill.day.oldId, lib::doc::kWholesale, QString());
-        lib::Result<TradeDoc> rows = CounterRows(cn, bill, *ticket, saved.docNo, saved.net);
+        lib::Result<TradeDoc> rows = CounterRows(cn, bill, *ticket, saved.docNo, saved.net, firsts);
         if (!rows)
             return rows.refusal();
         if (auto refused = WriteTradeDoc(cn, rows.value(), saved.keys))

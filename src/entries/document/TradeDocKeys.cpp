@@ -42,22 +42,46 @@ QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vec
         return {};
     QCryptographicHash digest(QCryptographicHash::Sha1);
     bool first = true;
+    // One row's cells, each closed by \x1f, the row by \x1e: a number as its kind and its
+    // stored bytes, a text as its bytes (a cell reads back as it was stored, so the same stored
+    // row gives the same digest).
+    QByteArray row;
     for (const MarkedRows& part : parts) {
         auto rs = cn.OpenRecordset(QString::fromLatin1(part.sql), params);
         if (first && rs.EOF_())
             return {};   // the header is gone
         first = false;
-        const QStringList names = rs.FieldNames();
+        // The columns marked, found once for the rows.
+        const QStringList& names = rs.FieldNames();
+        std::vector<int> marked;
+        for (int c = 0; c < names.size(); ++c)
+            if (std::none_of(part.skip.begin(), part.skip.end(),
+                             [&](const char* n) { return names[c].compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }))
+                marked.push_back(c);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            for (int c = 0; c < names.size(); ++c) {
-                if (std::any_of(part.skip.begin(), part.skip.end(),
-                                [&](const char* n) { return names[c].compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }))
-                    continue;
-                const db::Value v = rs[c];
-                digest.addData(v.isNull() ? QByteArrayLiteral("\x01N") : v.toString().toUtf8());
-                digest.addData(QByteArrayLiteral("\x1f"));
+            row.clear();
+            for (const int c : marked) {
+                const db::Value& v = rs[c];
+                switch (v.type()) {
+                case db::Value::Type::Null: row += QByteArrayLiteral("\x01N"); break;
+                case db::Value::Type::Integer: {
+                    const std::int64_t n = v.toInt();
+                    row += 'i';
+                    row.append(reinterpret_cast<const char*>(&n), sizeof n);
+                    break;
+                }
+                case db::Value::Type::Real: {
+                    const double d = v.toDouble();
+                    row += 'r';
+                    row.append(reinterpret_cast<const char*>(&d), sizeof d);
+                    break;
+                }
+                case db::Value::Type::Text: row += 't'; row += v.toString().toUtf8(); break;
+                }
+                row += '\x1f';
             }
-            digest.addData(QByteArrayLiteral("\x1e"));
+            row += '\x1e';
+            digest.addData(row);
         }
         digest.addData(QByteArrayLiteral("\x1d"));
     }

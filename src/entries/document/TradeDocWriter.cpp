@@ -599,7 +599,10 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
             return TotalsDifferBox(doc.totals->document, doc.file1->docAmt, lines, doc.totals->title);
     // What an edited inward document counted of its batches, before it is written anew.
     const LaterIssuesGuard guard = GuardOf(cn, doc.kind, doc.stamp.docId, keys);
-    if (auto refused = WriteRows(cn, doc, keys, run))
+    // A single save takes its keys as a run does: each table's Max read at its first row, the
+    // keys of its other rows counted on (nothing else writes these tables meanwhile).
+    KeyRun saveKeys;
+    if (auto refused = WriteRows(cn, doc, keys, run ? run : &saveKeys))
         return refused;
     if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit, doc.kind.hasSP ? keys.spId : keys.sf1Id))
         return refused;

@@ -11,7 +11,8 @@
 // leaves nothing written.
 //
 // Keys are Max(key) + 1 read inside the caller's transaction, whose write lock makes them
-// safe. A new document takes its keys; an edited one keeps them, rewrites its header,
+// safe: each table's at its first row of the save, the keys of its other rows counted on from
+// it. A new document takes its keys; an edited one keeps them, rewrites its header,
 // vouchers and links in place (its File2 rows in order, extra ones added or removed) and
 // writes its lines, stock lines and batch rows anew. An edit keeps what other documents own
 // of its header: the LinkId another document set when it took this one, and DCGRN unless the
@@ -289,9 +290,9 @@ inline constexpr const char* kDocChangedText =
     "screen: note them, open the record again and make them there.";
 
 // The keys of the writer's tables for a run that writes many new documents in one transaction
-// (a transfer). A single save reads each key as Max(key) + 1 (with the keys other rows name);
-// within a run each table's Max is read once, at its first row, and the keys after it are
-// counted on in memory. Rows of these tables written within the run outside the writer take
+// (a transfer; a single save makes one of its own). Each key is Max(key) + 1 (with the keys
+// other rows name); within a run each table's Max is read once, at its first row, and the keys
+// after it are counted on in memory. Rows of these tables written within the run outside the writer take
 // their keys from Next as well. Forget() after a document's savepoint rolled back: the next
 // row reads Max again, so the keys come out as single saves would take them.
 class KeyRun {
