@@ -539,7 +539,15 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         sql += QStringLiteral(", SF1.DocDate < ?");
         params.push_back(day);
     }
-    sql += QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ?");
+    // A pass that takes every line dated before a bound reads the lines in their stored order,
+    // in which a voucher's lines follow each other, each line's voucher found by its key on the
+    // page read for the line before; from the vouchers, each voucher's lines are a look-up of
+    // their own in the lines' voucher index and another in the lines. A period, or one early
+    // bound, reads the vouchers of its dates by their date index instead.
+    const bool narrowed = nBounds == 0 || (pass.early && nBounds == 1 && nSets == 0);
+    sql += narrowed ? QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id")
+                    : QStringLiteral(" from SF2 not indexed cross join SF1 on SF1.SF1Id = SF2.SF1Id");
+    sql += QStringLiteral(" where SF1.NewId = ? And SF1.OldId = ?");
     params.insert(params.end(), {newId, oldId});
     if (nBounds == 0) {
         sql += QStringLiteral(" And SF1.DocDate >= ? And SF1.DocDate < ?");
@@ -592,22 +600,31 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     return sums;
 }
 
-// The opening rows by godown (byGodown, else all under 0), product and unit.
+// The opening rows by godown (byGodown, else all under 0), product and unit: read in their
+// stored order and summed here (a Group By sorts them all first). A product's units are few,
+// so each is found along its product's list.
 GodownNets OpeningNets(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
                        std::int16_t locId, std::int16_t costId, bool byGodown)
 {
     GodownNets nets;
-    QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)") +
-                  (byGodown ? QStringLiteral(", GdnId") : QString()) +
-                  QStringLiteral(" from OpStk where NewId = ? And OldId = ?");
+    // Every godown's rows are read in the table itself (the godown index would find each row in
+    // it again); one godown's by that index.
+    QString sql = QStringLiteral("Select PrdId, UnitId, BasQty, Qty") + (byGodown ? QStringLiteral(", GdnId") : QString()) +
+                  (gdnId > 0 ? QStringLiteral(" from OpStk") : QStringLiteral(" from OpStk not indexed")) +
+                  QStringLiteral(" where NewId = ? And OldId = ?");
     db::Params params{newId, oldId};
     AddOpeningFilters(sql, params, gdnId, locId, costId);
-    auto rs = cn.OpenRecordset(sql + (byGodown ? QStringLiteral(" Group By GdnId, PrdId, UnitId")
-                                               : QStringLiteral(" Group By PrdId, UnitId")),
-                               params);
-    for (; !rs.EOF_(); rs.MoveNext())
-        nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())].push_back(
-            {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        std::vector<UnitNet>& units =
+            nets[byGodown ? std::int16_t(row[4].toInt()) : std::int16_t(0)][std::int32_t(row[0].toInt())];
+        const auto unitId = std::int16_t(row[1].toInt());
+        auto at = std::find_if(units.begin(), units.end(), [&](const UnitNet& u) { return u.unitId == unitId; });
+        if (at == units.end())
+            at = units.insert(units.end(), UnitNet{unitId, 0, 0});
+        at->bas += row[2].toDouble();
+        at->qty += row[3].toDouble();
+    }
     return nets;
 }
 

@@ -113,11 +113,13 @@ Lines LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
     return lines;
 }
 
-// The first opening-stock row of each product (GetOpStkRate's row), by product.
+// The first opening-stock row of each product (GetOpStkRate's row), by product: the rows read
+// in their stored order, which is the order asked (by the company and year's index they would
+// be found in the table one by one and sorted).
 Lines FirstOpeningRows(db::Connection& cn, std::int16_t newId, std::int16_t oldId)
 {
     Lines rows;
-    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from OpStk where NewId = ? And "
+    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from OpStk not indexed where NewId = ? And "
                                               "OldId = ? And DocId In (%1) order by OpStkId")
                                    .arg(QLatin1String(doc::kOpeningRateDocIds)),
                                {newId, oldId});

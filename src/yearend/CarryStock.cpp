@@ -92,8 +92,9 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
         const std::vector<Product> list = ProductsOf(false);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
         // Every godown's positions in one pass over the year's lines.
+        // In the base unit (NetIn's unit 0 below): the lines' own units are not read.
         lib::stock::GodownNets nets = lib::stock::PositionsByGodownOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"),
-                                                                           s.intNewId, s.intOldId, s.intLocId);
+                                                                           s.intNewId, s.intOldId, s.intLocId, false);
         const CarryRates rates(by);
         products = int(list.size());
         for (const Product& p : list) {

@@ -253,6 +253,12 @@ protected:
 TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
 {
     lib::AppState& s = App::state();
+    // More opening rows: a product's second row in the same unit and godown, one in its second
+    // unit, and one in STORE2, each summed into its own unit and godown.
+    Opening(3, kPara, 7, kStrip, 4, 7, 4);
+    Opening(4, kPara, 2, kBox, 48, 20, 4.8);
+    Opening(5, kAspirin, 12, kStrip, 2, 12, 2, kStore2);
+    lib::CloseReportYear();
     const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
     ASSERT_EQ(products.size(), 3u);
     const QDate from(2025, 5, 2), to(2025, 5, 31);
