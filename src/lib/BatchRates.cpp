@@ -306,11 +306,59 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
 {
     if (const auto known = rates_.find(prdEntId); known != rates_.end())
         return known->second;
+    if (!read_)
+        ReadInwards();
     BatchInRates rates;
-    if (const auto any = AnyGodownInward(cn_, newId_, oldId_, prdEntId, date_))
-        rates = InRatesPerBase(any->mrp, any->rate1, any->rate2, any->unitId,
-                               [&] { return UnitSize(sizes_, newId_, prdId, any->unitId); });
+    if (const auto any = inwards_.find(prdEntId); any != inwards_.end())
+        rates = InRatesPerBase(any->second.mrp, any->second.rate1, any->second.rate2, any->second.unitId,
+                               [&] { return UnitSize(sizes_, newId_, prdId, any->second.unitId); });
     return rates_.emplace(prdEntId, rates).first->second;
+}
+
+// AnyGodownInward of every batch in one read of the inward lines: each batch's latest line on
+// or before the date (its latest day, then the highest Rate1 and Rate2, then the first stored),
+// else its first (its first day, then the first stored).
+void BatchInRatesElsewhere::ReadInwards()
+{
+    struct Found {
+        Inward latest, first;
+        bool anyLatest = false;
+    };
+    std::unordered_map<std::int32_t, Found> found;
+    for (db::Recordset rs = cn_.OpenRecordset(
+             QStringLiteral("Select PrdEntId, substr(DocDate, 1, 10), DocDate < ?, MRPRate, Rate1, Rate2, UnitId, "
+                            "PrdEntDetId from PrdEntDet where NewId = ? And OldId = ? And DocDate is not null And "
+                            "DocId In (") +
+                 QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(")"),
+             {stock::DayAfter(date_), newId_, oldId_});
+         !rs.EOF_(); rs.MoveNext()) {
+        const Inward line{rs[1].toString(), rs[3].toDouble(), rs[4].toDouble(), rs[5].toDouble(),
+                          std::int16_t(rs[6].toInt()), rs[7].toInt()};
+        const auto [at, added] = found.try_emplace(std::int32_t(rs[0].toInt()));
+        Found& f = at->second;
+        if (added || line.day < f.first.day || (line.day == f.first.day && line.id < f.first.id))
+            f.first = line;
+        if (rs[2].toInt() == 0)
+            continue;
+        const Inward& l = f.latest;
+        const auto later = [&] {
+            if (line.day != l.day)
+                return line.day > l.day;
+            if (line.rate1 != l.rate1)
+                return line.rate1 > l.rate1;
+            if (line.rate2 != l.rate2)
+                return line.rate2 > l.rate2;
+            return line.id < l.id;
+        };
+        if (!f.anyLatest || later()) {
+            f.latest = line;
+            f.anyLatest = true;
+        }
+    }
+    inwards_.reserve(found.size());
+    for (auto& [prdEntId, f] : found)
+        inwards_.emplace(prdEntId, std::move(f.anyLatest ? f.latest : f.first));
+    read_ = true;
 }
 
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
