@@ -467,8 +467,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         };
         // New items go in many at a time. Every other statement of the walk may read or change
         // an item just made (a later item of the same document, the bill-wise service), so the
-        // items held are written before it.
-        lib::RowBatch inserts(nx, QStringLiteral("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
+        // items held are written before it. "Or Fail": a statement of many rows that fails
+        // leaves its rows before the failure in place instead of taking them back, so the
+        // engine keeps no copy of every page each statement changes; the failure rolls the
+        // whole step back all the same.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert or Fail into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
                                                  "DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, "
                                                  "AgA1Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         // The walk's columns by place, found by name once.
