@@ -17,7 +17,9 @@
 // The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
 // INSERT ... SELECT of the pending amounts, every pending item one new row) and again
-// unchanged (raw SQLite: the same pending amounts compared with the next year's items).
+// unchanged (raw SQLite: the next year's items and adjustments of the open year checked to
+// have their document there still, by an EXISTS on its type-and-number index, then the same
+// pending amounts compared with the next year's items).
 // The stock of products without batches and the stock of batches the same way: as many stock
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
@@ -59,6 +61,7 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
+#include "accounts/billwise/BillWise.h"
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "lib/DocIds.h"
@@ -650,11 +653,35 @@ double RawBills(const QString& year, const QString& master, const QString& next)
     return ItemsOfNext(next);
 }
 
-// Raw SQLite's second run of the bills: the items whose next-year holding differs from their
-// pending amount, found and none written.
+// Raw SQLite's second run of the bills: the next year's items and adjustments of the open
+// year's documents on accounts that keep bill-wise items whose document is no longer in the
+// open year (File1 or SP by type, prefix trimmed in upper case, and number, on their index of
+// those; an empty prefix also stored missing; an opening item by its account's opening rows),
+// and the items whose next-year holding differs from their pending amount, found and none
+// written.
 double RawBillsCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    double gone = 0;
+    for (const char* table : {"AgA1", "AgA2"}) {
+        const auto doc = [](const char* in, const char* type, const char* prefix) {
+            return std::string("exists (select 1 from ") + in + " d where d.NewId = 1 and d.OldId = 1 and d.DocId = " +
+                   type + " and " + prefix + " and d.DocNo = n.DocNo)";
+        };
+        const auto either = [&](const char* in, const char* type) {
+            return doc(in, type, "upper(trim(d.DocPref)) = upper(trim(ifnull(n.DocPref, '')))") +
+                   " or (trim(ifnull(n.DocPref, '')) = '' and " + doc(in, type, "d.DocPref is null") + ")";
+        };
+        sqlite3_stmt* st = Prepare(
+            db, std::string("select count(*) from Nx.") + table + " n where n.NewId = 1 and n.OldId = 1 and n.ActId "
+                "in (select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId where m.NewId "
+                "= 1 and ifnull(g.ActGrpType, '') <> '' and g.ActGrpType not in (" +
+                billwise::kNoBillWiseTypes.toStdString() + ")) and ((n.DocId = -1 and n.ActId not in (select ActId "
+                "from OpBal where NewId = 1 and OldId = 1)) or (n.DocId <> -1 and not (" +
+                either("File1", "cast(n.DocId as text)") + " or " + either("SP", "n.DocId") + ")))");
+        gone += StepInt(st);
+        sqlite3_finalize(st);
+    }
     sqlite3_stmt* st = Prepare(db, "select count(*) from (" + kPending + ") p left join Nx.AgA1 n on n.NewId = p.NewId "
                                    "and n.OldId = p.OldId and n.LocId = p.LocId and n.DocId = p.DocId and "
                                    "upper(trim(n.DocPref)) = upper(trim(p.DocPref)) and n.DocNo = p.DocNo and n.ActId = "
@@ -663,7 +690,7 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     StepInt(st);
     sqlite3_finalize(st);
     CloseRawCarry(db);
-    return ItemsOfNext(next);
+    return ItemsOfNext(next) + gone;
 }
 
 double StockOfNext(const QString& next)
