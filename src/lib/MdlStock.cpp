@@ -4,6 +4,7 @@
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/SqlLists.h"
+#include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
@@ -658,19 +659,26 @@ std::vector<std::vector<bool>> TypeSets(const std::vector<QString>& idLists)
     return sets;
 }
 
+// The pass of a position: "OP" before the date, "CL" up to it. Throws for another code.
+LinePass PositionPass(const QDate& date, const QString& posCode)
+{
+    const QString code = posCode.toUpper();
+    if (code != QLatin1String("OP") && code != QLatin1String("CL"))
+        throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
+    LinePass pass;
+    pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
+    pass.early = code == QLatin1String("OP") && date <= App::state().dtYrFrDt;
+    return pass;
+}
+
 // PositionsOrThrow, with byGodown kept apart by godown (the opening rows' GdnId, the lines'
 // PGdnId); else every sum under godown 0.
 GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
                      std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId, bool inUnits,
                      bool byGodown)
 {
-    const QString code = posCode.toUpper();
-    if (code != QLatin1String("OP") && code != QLatin1String("CL"))
-        throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
+    const LinePass pass = PositionPass(date, posCode);
     GodownNets nets = OpeningNets(cn, newId, oldId, gdnId, locId, costId, byGodown);
-    LinePass pass;
-    pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
-    pass.early = code == QLatin1String("OP") && date <= App::state().dtYrFrDt;
     AddPositions(nets, SumLines(cn, pass, newId, oldId, gdnId, locId, costId, inUnits, byGodown), 0);
     return nets;
 }
@@ -689,6 +697,26 @@ GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const
                                     std::int16_t newId, std::int16_t oldId, std::int16_t locId, bool inUnits)
 {
     return Positions(date, cn, posCode, newId, oldId, 0, locId, 0, inUnits, true);
+}
+
+std::unordered_map<std::int64_t, double> BasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn,
+                                                                      const QString& posCode, std::int16_t newId,
+                                                                      std::int16_t oldId, std::int16_t locId)
+{
+    const LinePass pass = PositionPass(date, posCode);
+    std::unordered_map<std::int64_t, double> out;
+    QString sql = QStringLiteral("Select GdnId, PrdId, BasQty from OpStk not indexed where NewId = ? And OldId = ?");
+    db::Params params{newId, oldId};
+    AddOpeningFilters(sql, params, 0, locId, 0);
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        out[GodownProductKey(std::int16_t(row[0].toInt()), std::int32_t(row[1].toInt()))] += row[2].toDouble();
+    }
+    const LineSums sums = SumLines(cn, pass, newId, oldId, 0, locId, 0, false, true);
+    out.reserve(out.size() + sums.keys.size());
+    for (std::size_t k = 0; k < sums.keys.size(); ++k)
+        out[GodownProductKey(sums.keys[k].gdnId, sums.keys[k].prdId)] += sums.Bas(k, 0) + sums.Bas(k, 1) - sums.Bas(k, 2);
+    return out;
 }
 
 QString TypeIdsOrThrow(const QString& typeList)
