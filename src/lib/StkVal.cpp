@@ -191,7 +191,10 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
 {
     // The lines are read as stored, each key keeping its latest line as they pass (latest day,
     // latest document, last line: kLatestLineFirst's order); sorting them all first costs more
-    // than the read.
+    // than the read. The documents are read in their stored order too, so each document's lines
+    // follow the last document's in the lines' index and table: in date order every document
+    // and its lines are a look-up somewhere in the whole year, which costs more than the year's
+    // other documents passed over once the year is larger than the page cache.
     struct Latest {
         QString day;
         std::int64_t spId = 0, spDetId = 0;
@@ -201,8 +204,8 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
     for (auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, "
-                                                   "SPDet.BasRate, SP.DocDate, SP.SPId, SPDet.SPDetId from SP cross "
-                                                   "join SPDet on SPDet.SPId = SP.SPId") +
+                                                   "SPDet.BasRate, SP.DocDate, SP.SPId, SPDet.SPDetId from SP not "
+                                                   "indexed cross join SPDet on SPDet.SPId = SP.SPId") +
                                         where,
                                     params);
          !rs.EOF_(); rs.MoveNext()) {
