@@ -536,52 +536,25 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     };
     const bool periodFlag = nSets > 0 && nBounds > 0;
     const std::size_t fromFlag = periodFlag ? flagOf(pass.from) : 0, afterFlag = periodFlag ? flagOf(pass.after) : 0;
-    for (const db::Value& day : flags) {
-        sql += QStringLiteral(", SF1.DocDate < ?");
-        params.push_back(day);
-    }
-    // A pass that takes every line dated before a bound reads the lines in their stored order,
-    // in which a voucher's lines follow each other, each line's voucher found by its key on the
-    // page read for the line before; from the vouchers, each voucher's lines are a look-up of
-    // their own in the lines' voucher index and another in the lines. A period, or one early
-    // bound, reads the vouchers of its dates by their date index instead.
-    const bool narrowed = nBounds == 0 || (pass.early && nBounds == 1 && nSets == 0);
-    sql += narrowed ? QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id")
-                    : QStringLiteral(" from SF2 not indexed cross join SF1 on SF1.SF1Id = SF2.SF1Id");
-    sql += QStringLiteral(" where SF1.NewId = ? And SF1.OldId = ?");
-    params.insert(params.end(), {newId, oldId});
-    if (nBounds == 0) {
-        sql += QStringLiteral(" And SF1.DocDate >= ? And SF1.DocDate < ?");
-        params.insert(params.end(), {pass.from, pass.after});
-    } else if (pass.early && nBounds == 1 && nSets == 0) {
-        sql += QStringLiteral(" And (SF1.DocDate < ? Or SF1.DocId = ?)");
-        params.insert(params.end(), {pass.bounds[0], doc::kStockAtAllDates});
-    }
-    AddLineFilters(sql, params, gdnId, locId, costId);
     LineSums sums;
     sums.width = width;
     sums.inUnits = inUnits;
     const std::size_t room = sums.Room();
-    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
+    // One line of the pass: its voucher's type (-1 none), product, unit, godown, quantities and
+    // whether its voucher is dated before each flag's day.
+    const auto sumLine = [&](std::int64_t docId, std::int32_t prdId, std::int16_t unitId, std::int16_t gdn, double bas,
+                             double qty, const auto& before) {
         // A line without a type counts in no sum; a position still lists its product.
-        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
         if (docId < 0 && nBounds == 0)
-            continue;
-        const std::uint32_t type =
-            docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
-        const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0);
-        const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
+            return;
+        const std::uint32_t type = docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
         const std::size_t key = sums.Find(prdId, unitId, gdn);
         double* to = sums.data.data() + key * room;
-        const double bas = row[2].toDouble(), qty = inUnits ? row[unitCol + 1].toDouble() : 0.0;
         auto add = [&](std::size_t i) {
             to[i] += bas;
             if (inUnits)
                 to[width + i] += qty;
         };
-        const auto before = [&](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; };
         for (std::size_t b = 0; b < nBounds; ++b) {
             if (docId == doc::kStockAtAllDates)
                 add(3 * b);
@@ -593,10 +566,117 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
                 add(3 * b + 2);
         }
         if (type < kSetBit || (periodFlag && (before(fromFlag) || !before(afterFlag))))
-            continue;
+            return;
         for (std::size_t i = 0; i < nSets; ++i)
             if (type & (kSetBit << i))
                 add(3 * nBounds + i);
+    };
+    // A pass that takes every line dated before a bound reads the vouchers once, each with its
+    // type and dates' flags, then the lines in their stored order, each line's voucher found in
+    // memory: joined by the engine, each line's voucher is a look-up of its own and its dates
+    // compared again for every line. A period, or one early bound, reads the vouchers of its
+    // dates by their date index and their lines through the lines' voucher index.
+    constexpr std::size_t kMostFlags = 32;
+    const bool narrowed = nBounds == 0 || (pass.early && nBounds == 1 && nSets == 0) || flags.size() > kMostFlags;
+    if (!narrowed) {
+        QString vouchers = QStringLiteral("Select SF1Id, DocId");
+        db::Params voucherParams;
+        for (const db::Value& day : flags) {
+            vouchers += QStringLiteral(", DocDate < ?");
+            voucherParams.push_back(day);
+        }
+        vouchers += QStringLiteral(" from SF1 where NewId = ? And OldId = ?");
+        voucherParams.insert(voucherParams.end(), {newId, oldId});
+        AddIdFilter(vouchers, voucherParams, "LocId", locId);
+        AddIdFilter(vouchers, voucherParams, "CostId", costId);
+        // Each voucher's type and flags by its key: a table over the keys while they are dense,
+        // else a map.
+        struct Voucher {
+            std::int64_t docId = -1;
+            std::uint32_t before = 0;
+            bool of = false;   // a voucher of the pass
+        };
+        std::vector<std::pair<std::int64_t, Voucher>> read;
+        std::int64_t high = -1;
+        bool dense = true;
+        for (auto rs = cn.OpenRecordset(vouchers, voucherParams); !rs.EOF_(); rs.MoveNext()) {
+            const std::vector<db::Value>& row = rs.Row();
+            Voucher v;
+            v.docId = row[1].isNull() ? -1 : row[1].toInt();
+            v.of = true;
+            for (std::size_t f = 0; f < flags.size(); ++f)
+                if (row[2 + f].toInt() != 0)
+                    v.before |= std::uint32_t(1) << f;
+            const std::int64_t id = row[0].toInt();
+            dense = dense && id >= 0;
+            high = std::max(high, id);
+            read.emplace_back(id, v);
+        }
+        dense = dense && high < std::int64_t(read.size()) * 4 + 65536;
+        std::vector<Voucher> byKey;
+        std::unordered_map<std::int64_t, Voucher> far;
+        if (dense) {
+            byKey.resize(std::size_t(high + 1));
+            for (const auto& [id, v] : read)
+                byKey[std::size_t(id)] = v;
+        } else {
+            far.reserve(read.size());
+            for (const auto& [id, v] : read)
+                far.emplace(id, v);
+        }
+        read = {};
+        QString lines = QStringLiteral("Select SF1Id, PrdId, BasQty") + (byGodown ? QStringLiteral(", PGdnId") : QString()) +
+                        (inUnits ? QStringLiteral(", UnitId, Qty") : QString()) + QStringLiteral(" from SF2");
+        db::Params lineParams;
+        if (gdnId > 0) {
+            lines += QStringLiteral(" where PGdnId = ?");
+            lineParams.push_back(gdnId);
+        }
+        const std::size_t lineUnitCol = byGodown ? 4 : 3;
+        for (auto rs = cn.OpenRecordset(lines, lineParams); !rs.EOF_(); rs.MoveNext()) {
+            const std::vector<db::Value>& row = rs.Row();
+            if (row[0].type() != db::Value::Type::Integer)
+                continue;
+            const std::int64_t id = row[0].toInt();
+            const Voucher* v = nullptr;
+            if (dense) {
+                if (id >= 0 && std::uint64_t(id) < byKey.size() && byKey[std::size_t(id)].of)
+                    v = &byKey[std::size_t(id)];
+            } else if (const auto it = far.find(id); it != far.end()) {
+                v = &it->second;
+            }
+            if (!v)
+                continue;
+            const std::uint32_t before = v->before;
+            sumLine(v->docId, std::int32_t(row[1].toInt()),
+                    inUnits ? std::int16_t(row[lineUnitCol].toInt()) : std::int16_t(0),
+                    byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
+                    inUnits ? row[lineUnitCol + 1].toDouble() : 0.0,
+                    [before](std::size_t flag) { return ((before >> flag) & 1U) != 0; });
+        }
+        return sums;
+    }
+    for (const db::Value& day : flags) {
+        sql += QStringLiteral(", SF1.DocDate < ?");
+        params.push_back(day);
+    }
+    sql += QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ?");
+    params.insert(params.end(), {newId, oldId});
+    if (nBounds == 0) {
+        sql += QStringLiteral(" And SF1.DocDate >= ? And SF1.DocDate < ?");
+        params.insert(params.end(), {pass.from, pass.after});
+    } else if (pass.early && nBounds == 1 && nSets == 0) {
+        sql += QStringLiteral(" And (SF1.DocDate < ? Or SF1.DocId = ?)");
+        params.insert(params.end(), {pass.bounds[0], doc::kStockAtAllDates});
+    }
+    AddLineFilters(sql, params, gdnId, locId, costId);
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        sumLine(row[1].isNull() ? -1 : row[1].toInt(), std::int32_t(row[0].toInt()),
+                inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0),
+                byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
+                inUnits ? row[unitCol + 1].toDouble() : 0.0,
+                [&row, firstFlag](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; });
     }
     return sums;
 }
