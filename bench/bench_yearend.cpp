@@ -17,7 +17,9 @@
 // The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
 // INSERT ... SELECT of the pending amounts, every pending item one new row) and again
-// unchanged (raw SQLite: the same pending amounts compared with the next year's items).
+// unchanged (raw SQLite: the next year's items and adjustments of the open year checked to
+// have their document there still, by an EXISTS on its type-and-number index, then the same
+// pending amounts compared with the next year's items).
 // The stock of products without batches and the stock of batches the same way: as many stock
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
@@ -37,7 +39,9 @@
 //   the year's kept running balances (BatchBal, less any movement after the year's end); the
 //   purchase lines once as above, each product's latest type-92 line (its tax) kept in the same
 //   pass; each batch and godown's first inward movement kept as the year's inward movements are
-//   read once;
+//   read once, and for a batch without one in a godown the rates it carries from any godown (its
+//   latest inward movement up to the year's end, else its first) kept as the inward movements of
+//   every godown are read once;
 // then, in one transaction, the next year's rows (and batches) read once into tables and hash
 // maps, and each product (batch) and godown written as the program writes it: a new row by a
 // multi-row INSERT prepared once (RowsInserter), a row holding other figures by a prepared
@@ -57,6 +61,7 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
+#include "accounts/billwise/BillWise.h"
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "lib/DocIds.h"
@@ -648,11 +653,35 @@ double RawBills(const QString& year, const QString& master, const QString& next)
     return ItemsOfNext(next);
 }
 
-// Raw SQLite's second run of the bills: the items whose next-year holding differs from their
-// pending amount, found and none written.
+// Raw SQLite's second run of the bills: the next year's items and adjustments of the open
+// year's documents on accounts that keep bill-wise items whose document is no longer in the
+// open year (File1 or SP by type, prefix trimmed in upper case, and number, on their index of
+// those; an empty prefix also stored missing; an opening item by its account's opening rows),
+// and the items whose next-year holding differs from their pending amount, found and none
+// written.
 double RawBillsCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    double gone = 0;
+    for (const char* table : {"AgA1", "AgA2"}) {
+        const auto doc = [](const char* in, const char* type, const char* prefix) {
+            return std::string("exists (select 1 from ") + in + " d where d.NewId = 1 and d.OldId = 1 and d.DocId = " +
+                   type + " and " + prefix + " and d.DocNo = n.DocNo)";
+        };
+        const auto either = [&](const char* in, const char* type) {
+            return doc(in, type, "upper(trim(d.DocPref)) = upper(trim(ifnull(n.DocPref, '')))") +
+                   " or (trim(ifnull(n.DocPref, '')) = '' and " + doc(in, type, "d.DocPref is null") + ")";
+        };
+        sqlite3_stmt* st = Prepare(
+            db, std::string("select count(*) from Nx.") + table + " n where n.NewId = 1 and n.OldId = 1 and n.ActId "
+                "in (select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId where m.NewId "
+                "= 1 and ifnull(g.ActGrpType, '') <> '' and g.ActGrpType not in (" +
+                billwise::kNoBillWiseTypes.toStdString() + ")) and ((n.DocId = -1 and n.ActId not in (select ActId "
+                "from OpBal where NewId = 1 and OldId = 1)) or (n.DocId <> -1 and not (" +
+                either("File1", "cast(n.DocId as text)") + " or " + either("SP", "n.DocId") + ")))");
+        gone += StepInt(st);
+        sqlite3_finalize(st);
+    }
     sqlite3_stmt* st = Prepare(db, "select count(*) from (" + kPending + ") p left join Nx.AgA1 n on n.NewId = p.NewId "
                                    "and n.OldId = p.OldId and n.LocId = p.LocId and n.DocId = p.DocId and "
                                    "upper(trim(n.DocPref)) = upper(trim(p.DocPref)) and n.DocNo = p.DocNo and n.ActId = "
@@ -661,7 +690,7 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     StepInt(st);
     sqlite3_finalize(st);
     CloseRawCarry(db);
-    return ItemsOfNext(next);
+    return ItemsOfNext(next) + gone;
 }
 
 double StockOfNext(const QString& next)
@@ -876,7 +905,8 @@ double RawStockCarry(const QString& year, const QString& master, const QString& 
 double BatchesOfNext(const QString& next)
 {
     return ValueIn(next, "select (select count(*) from PrdEnt) + (select count(*) + total(Qty) + round(total(Qty * "
-                         "Rate), 2) from OpStk) + (select count(*) + total(BasQty) from PrdEntDet) + (select "
+                         "Rate), 2) + round(total(Rate1 + Rate2 + Rate3), 2) from OpStk) + (select count(*) + "
+                         "total(BasQty) + round(total(Rate1 + Rate2 + MRPRate), 2) from PrdEntDet) + (select "
                          "total(Qty) from BatchBal)");
 }
 
@@ -924,7 +954,9 @@ std::string MatchText(const std::string& text)
 // balances (BatchBal, less any movement after the year's end); the year's purchase lines read
 // once through SP's (NewId, OldId, DocId, DocNo) index, each product and godown's latest rate
 // and each product's latest tax kept as they pass; each product's first opening rate; each
-// batch and godown's first inward movement kept as the year's inward movements are read once;
+// batch and godown's first inward movement kept as the year's inward movements are read once,
+// and each batch's latest (else first) inward movement in any godown, for the godowns where it
+// has none of its own;
 // then in one transaction the next year's lines, opening movements and batches read once into
 // hash maps, and each batch in each godown written: its batch found or made, its line and
 // movement inserted when new (RowsInserter), updated when they hold other figures, deleted when
@@ -1075,6 +1107,42 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                 f = {id, sqlite3_column_double(st, 3), sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)};
         }
     sqlite3_finalize(st);
+    // Each batch's rates where it has no inward movement of its own in a godown: its latest
+    // inward movement on or before the year's end in any godown and location (its latest day,
+    // then the highest Rate1, then Rate2, then the first stored), the opening and a transfer in
+    // included, else its first (its first day, then the first stored); the inward movements
+    // read once.
+    struct AnyIn {
+        int day = 0;
+        double rate1 = 0, rate2 = 0, mrp = 0;
+        sqlite3_int64 id = 0;
+    };
+    std::vector<AnyIn> latestIn(batches.size()), firstEver(batches.size());
+    st = Prepare(db, std::string("select PrdEntId, DocDate, DocDate < '2011-04-01', Rate1, Rate2, MRPRate, PrdEntDetId "
+                                 "from PrdEntDet where NewId = 1 and OldId = 1 and DocDate is not null and DocId in (") +
+                         lib::doc::kBatchInWithOpeningDocIds + ")");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int b = batchOf.At(sqlite3_column_int64(st, 0));
+        if (b < 0)
+            continue;
+        const AnyIn line{DayNumber(st, 1), sqlite3_column_double(st, 3), sqlite3_column_double(st, 4),
+                         sqlite3_column_double(st, 5), sqlite3_column_int64(st, 6)};
+        AnyIn& first = firstEver[std::size_t(b)];
+        if (first.id == 0 || std::tie(line.day, line.id) < std::tie(first.day, first.id))
+            first = line;
+        AnyIn& latest = latestIn[std::size_t(b)];
+        if (sqlite3_column_int(st, 2) != 0 &&
+            (latest.id == 0 || std::make_tuple(line.day, line.rate1, line.rate2, -line.id) >
+                                   std::make_tuple(latest.day, latest.rate1, latest.rate2, -latest.id)))
+            latest = line;
+    }
+    sqlite3_finalize(st);
+    const auto ratesOf = [&](std::size_t c, int b) {
+        if (firstIn[c].id != 0)
+            return firstIn[c];
+        const AnyIn& any = latestIn[std::size_t(b)].id != 0 ? latestIn[std::size_t(b)] : firstEver[std::size_t(b)];
+        return FirstIn{any.id, any.rate1, any.rate2, any.mrp};
+    };
 
     Exec(db, "BEGIN IMMEDIATE");
     // The next year's lines by product, godown, location, batch number and expiry; its opening
@@ -1216,7 +1284,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                 const Latest& tax = taxOf[std::size_t(b.product)];
                 const std::string taxType = tax.day != 0 ? tax.taxType : std::string(" 0");
                 const double taxRate = tax.day != 0 ? tax.rate : 0;
-                const FirstIn& in = firstIn[c];
+                const FirstIn in = ratesOf(c, bi);
                 sqlite3_int64 stkId = 0;
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
                     const Line& o = l->second;

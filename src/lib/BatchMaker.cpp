@@ -5,9 +5,28 @@
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace lib {
+
+namespace {
+
+// "dd/MMM/yyyy" of a day as QDate::toString writes it (the C locale's month names), written
+// here: the format's parser costs more than the rest of a batch's look-up.
+QString KeptExpiry(const QDate& day)
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int year = day.year();
+    if (year < 1 || year > 9999)
+        return day.toString(QStringLiteral("dd/MMM/yyyy"));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%s/%04d", day.day(), kMonths[day.month() - 1], year);
+    return QString::fromLatin1(text, 11);
+}
+
+} // namespace
 
 QString BatchExpiryText(const QString& expiry, bool keepText)
 {
@@ -19,7 +38,7 @@ QString BatchExpiryText(const QString& expiry, bool keepText)
         return text;
     if (!day.isValid())
         throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
-    return day.toString(QStringLiteral("dd/MMM/yyyy"));
+    return KeptExpiry(day);
 }
 
 namespace {

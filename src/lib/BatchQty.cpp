@@ -93,7 +93,9 @@ bool KeepsColumn(db::Connection& cn, const char* table, const char* column)
 
 // How the quantities of BalanceSql are grouped: one sum, one per batch (column k), or one per
 // batch and godown (columns k and gd).
-enum class Grouping { None, ByBatch, ByBatchAndGodown };
+// RowsByBatchAndGodown: the rows of each batch and godown unsummed, summed by the caller as
+// they are read (the engine's grouping sorts them all first).
+enum class Grouping { None, ByBatch, RowsByBatchAndGodown };
 
 // The batch's (or, for a product, each batch's) opening, inward and outward quantities before a
 // limit: the stored balance less the movements dated from the limit on, so a date at the end of
@@ -114,12 +116,13 @@ QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping, bo
     // date (the two lists joined by Or would walk each batch's rows of the whole year).
     const QString moves = QStringLiteral("PrdEntDet.DocId In (%1,%2)")
                               .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds));
+    const bool rows = grouping == Grouping::RowsByBatchAndGodown;
     const QString stored =
-        QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + keys +
+        (rows ? QStringLiteral("Select o, i, u") : QStringLiteral("Select Sum(o), Sum(i), Sum(u)")) + keys +
         QStringLiteral(" from (Select PrdEntId as k, GdnId as gd, OpQty as o, InQty as i, OutQty as u from BatchBal "
                        "where ") +
         ofBatch + QStringLiteral("NewId = ? And OldId = ?") + stock::IdFilterText(filters, {"GdnId", "LocId"});
-    const QString grouped = keys.isEmpty() ? QString() : QStringLiteral(" group by ") + keys.mid(2);
+    const QString grouped = keys.isEmpty() || rows ? QString() : QStringLiteral(" group by ") + keys.mid(2);
     if (!later)
         return stored + QStringLiteral(")") + grouped;
     return stored + QStringLiteral(" union all Select PrdEntDet.PrdEntId, PrdEntDet.GdnId, 0, case when ") + in +
@@ -542,16 +545,21 @@ std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Conn
     const std::optional<db::Value> limit = ModeLimit(mode, date);
     if (!limit)
         return out;
+    // Each batch and godown's rows added up as they come.
     const auto take = [&out](db::Recordset rs) {
         for (; !rs.EOF_(); rs.MoveNext()) {
-            out[BatchGodownKey(std::int32_t(rs[3].toInt()), std::int16_t(rs[4].toInt()))] = QtysOfRow(rs);
+            BatchQtys& q = out[BatchGodownKey(std::int32_t(rs[3].toInt()), std::int16_t(rs[4].toInt()))];
+            const BatchQtys row = QtysOfRow(rs);
+            q.opening += row.opening;
+            q.inward += row.inward;
+            q.outward += row.outward;
         }
     };
     db::Params ids{newId, oldId};
     const unsigned filters = stock::AddIdParams(ids, {0, locId});
     if (KeepsBatchBal(cn)) {
         static const std::array<QString, 4> kBalanceSql =
-            TextsByFilters([](unsigned f) { return BalanceSql(QString(), f, Grouping::ByBatchAndGodown); });
+            TextsByFilters([](unsigned f) { return BalanceSql(QString(), f, Grouping::RowsByBatchAndGodown); });
         db::Params params = ids;
         params.insert(params.end(), ids.begin(), ids.end());
         params.push_back(*limit);

@@ -326,28 +326,76 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
 {
     if (const auto known = rates_.find(prdEntId); known != rates_.end())
         return known->second;
+    if (!read_)
+        ReadInwards();
     BatchInRates rates;
-    if (const auto any = AnyGodownInward(cn_, newId_, oldId_, prdEntId, date_))
-        rates = InRatesPerBase(any->mrp, any->rate1, any->rate2, any->unitId,
-                               [&] { return UnitSize(sizes_, newId_, prdId, any->unitId); });
+    if (const auto any = inwards_.find(prdEntId); any != inwards_.end())
+        rates = InRatesPerBase(any->second.mrp, any->second.rate1, any->second.rate2, any->second.unitId,
+                               [&] { return UnitSize(sizes_, newId_, prdId, any->second.unitId); });
     return rates_.emplace(prdEntId, rates).first->second;
+}
+
+// AnyGodownInward of every batch in one read of the inward lines: each batch's latest line on
+// or before the date (its latest day, then the highest Rate1 and Rate2, then the first stored),
+// else its first (its first day, then the first stored).
+void BatchInRatesElsewhere::ReadInwards()
+{
+    struct Found {
+        Inward latest, first;
+        bool anyLatest = false;
+    };
+    std::unordered_map<std::int32_t, Found> found;
+    for (db::Recordset rs = cn_.OpenRecordset(
+             QStringLiteral("Select PrdEntId, substr(DocDate, 1, 10), DocDate < ?, MRPRate, Rate1, Rate2, UnitId, "
+                            "PrdEntDetId from PrdEntDet where NewId = ? And OldId = ? And DocDate is not null And "
+                            "DocId In (") +
+                 QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(")"),
+             {stock::DayAfter(date_), newId_, oldId_});
+         !rs.EOF_(); rs.MoveNext()) {
+        const Inward line{rs[1].toString(), rs[3].toDouble(), rs[4].toDouble(), rs[5].toDouble(),
+                          std::int16_t(rs[6].toInt()), rs[7].toInt()};
+        const auto [at, added] = found.try_emplace(std::int32_t(rs[0].toInt()));
+        Found& f = at->second;
+        if (added || line.day < f.first.day || (line.day == f.first.day && line.id < f.first.id))
+            f.first = line;
+        if (rs[2].toInt() == 0)
+            continue;
+        const Inward& l = f.latest;
+        const auto later = [&] {
+            if (line.day != l.day)
+                return line.day > l.day;
+            if (line.rate1 != l.rate1)
+                return line.rate1 > l.rate1;
+            if (line.rate2 != l.rate2)
+                return line.rate2 > l.rate2;
+            return line.id < l.id;
+        };
+        if (!f.anyLatest || later()) {
+            f.latest = line;
+            f.anyLatest = true;
+        }
+    }
+    inwards_.reserve(found.size());
+    for (auto& [prdEntId, f] : found)
+        inwards_.emplace(prdEntId, std::move(f.anyLatest ? f.latest : f.first));
+    read_ = true;
 }
 
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
                                                                              std::int16_t locId)
 {
-    // A batch's first row in a godown is the one of its lowest key: SQLite takes the other
-    // columns of a min() group from that row.
+    // A batch's first row in a godown is the one of its lowest key, kept as the rows are read
+    // (grouped by the engine they would all be sorted first).
     static const std::array<QString, 2> kSql = [] {
         std::array<QString, 2> texts;
         for (unsigned filters = 0; filters < texts.size(); ++filters)
             texts[filters] = QStringLiteral("Select d.PrdEntId, d.GdnId, d.MRPRate, d.Rate1, d.Rate2, d.UnitId, e.PrdId, "
-                                            "min(d.PrdEntDetId) from PrdEntDet d left join PrdEnt e on e.PrdEntId = "
+                                            "d.PrdEntDetId from PrdEntDet d left join PrdEnt e on e.PrdEntId = "
                                             "d.PrdEntId where d.NewId = ? And d.OldId = ?") +
                              stock::IdFilterText(filters, {"d.LocId"}) +
                              QStringLiteral(" And d.DocDate < ? And d.DocId In (") +
-                             QLatin1String(doc::kPurRateInDocIds) + QStringLiteral(") group by d.PrdEntId, d.GdnId");
+                             QLatin1String(doc::kPurRateInDocIds) + QStringLiteral(")");
         return texts;
     }();
     db::Params params{newId, oldId};
@@ -356,20 +404,27 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     // The rows are read whole before any conversion, which may show a box: no read of the
     // year stays open behind it.
     struct Line {
-        std::int64_t key;
+        std::int64_t id;
         double mrp, rate1, rate2;
         std::int16_t unitId;
         std::int32_t prdId;
     };
-    std::vector<Line> lines;
-    for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext())
-        lines.push_back({BatchGodownKey(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())), rs[2].toDouble(),
-                         rs[3].toDouble(), rs[4].toDouble(), std::int16_t(rs[5].toInt()), std::int32_t(rs[6].toInt())});
+    std::unordered_map<std::int64_t, Line> lines;   // batch and godown -> its first row
+    for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        const Line line{row[7].toInt(), row[2].toDouble(), row[3].toDouble(), row[4].toDouble(),
+                        std::int16_t(row[5].toInt()), std::int32_t(row[6].toInt())};
+        const auto [at, added] =
+            lines.try_emplace(BatchGodownKey(std::int32_t(row[0].toInt()), std::int16_t(row[1].toInt())), line);
+        if (!added && line.id < at->second.id)
+            at->second = line;
+    }
     std::map<std::pair<std::int32_t, std::int16_t>, double> sizes;
     std::unordered_map<std::int64_t, BatchInRates> out;
-    for (const Line& l : lines)
-        out.emplace(l.key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
-                                          [&] { return UnitSize(sizes, newId, l.prdId, l.unitId); }));
+    out.reserve(lines.size());
+    for (const auto& [key, l] : lines)
+        out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
+                                        [&] { return UnitSize(sizes, newId, l.prdId, l.unitId); }));
     return out;
 }
 

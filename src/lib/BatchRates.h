@@ -61,8 +61,8 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
                                                                              std::int16_t locId);
 // GetBatchInRates of the batches GetBatchInRatesByGodownOrThrow leaves absent in a godown (no
 // inward line of their own there): the rates a batch carries from any godown, which are the
-// same in each such godown, so each batch is read once, and each product's unit size once.
-// Throws db::DbError.
+// same in each such godown. The first batch asked for reads the inward lines of every batch at
+// once (a carry asks for thousands), each product's unit size is read once. Throws db::DbError.
 class BatchInRatesElsewhere {
 public:
     BatchInRatesElsewhere(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date)
@@ -71,10 +71,22 @@ public:
     }
     BatchInRates Of(std::int32_t prdId, std::int32_t prdEntId);
 
+    // A batch's inward line that its rates come from: its day ("yyyy-MM-dd"), rates, unit and key.
+    struct Inward {
+        QString day;
+        double mrp = 0, rate1 = 0, rate2 = 0;
+        std::int16_t unitId = 0;
+        std::int64_t id = 0;
+    };
+
 private:
+    void ReadInwards();
+
     db::Connection& cn_;
     std::int16_t newId_, oldId_;
     QDate date_;
+    bool read_ = false;
+    std::unordered_map<std::int32_t, Inward> inwards_;       // batch -> the line of its rates
     std::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
     std::map<std::pair<std::int32_t, std::int16_t>, double> sizes_;   // product and unit -> its size
 };

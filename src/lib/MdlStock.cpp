@@ -4,6 +4,7 @@
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/SqlLists.h"
+#include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
@@ -535,6 +536,126 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     };
     const bool periodFlag = nSets > 0 && nBounds > 0;
     const std::size_t fromFlag = periodFlag ? flagOf(pass.from) : 0, afterFlag = periodFlag ? flagOf(pass.after) : 0;
+    LineSums sums;
+    sums.width = width;
+    sums.inUnits = inUnits;
+    const std::size_t room = sums.Room();
+    // One line of the pass: its voucher's type (-1 none), product, unit, godown, quantities and
+    // whether its voucher is dated before each flag's day.
+    const auto sumLine = [&](std::int64_t docId, std::int32_t prdId, std::int16_t unitId, std::int16_t gdn, double bas,
+                             double qty, const auto& before) {
+        // A line without a type counts in no sum; a position still lists its product.
+        if (docId < 0 && nBounds == 0)
+            return;
+        const std::uint32_t type = docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
+        const std::size_t key = sums.Find(prdId, unitId, gdn);
+        double* to = sums.data.data() + key * room;
+        auto add = [&](std::size_t i) {
+            to[i] += bas;
+            if (inUnits)
+                to[width + i] += qty;
+        };
+        for (std::size_t b = 0; b < nBounds; ++b) {
+            if (docId == doc::kStockAtAllDates)
+                add(3 * b);
+            if ((type & (kInBit | kOutBit)) == 0 || !before(b))
+                continue;
+            if (type & kInBit)
+                add(3 * b + 1);
+            if (type & kOutBit)
+                add(3 * b + 2);
+        }
+        if (type < kSetBit || (periodFlag && (before(fromFlag) || !before(afterFlag))))
+            return;
+        for (std::size_t i = 0; i < nSets; ++i)
+            if (type & (kSetBit << i))
+                add(3 * nBounds + i);
+    };
+    // A pass that takes every line dated before a bound reads the vouchers once, each with its
+    // type and dates' flags, then the lines in their stored order, each line's voucher found in
+    // memory: joined by the engine, each line's voucher is a look-up of its own and its dates
+    // compared again for every line. A period, or one early bound, reads the vouchers of its
+    // dates by their date index and their lines through the lines' voucher index.
+    constexpr std::size_t kMostFlags = 32;
+    const bool narrowed = nBounds == 0 || (pass.early && nBounds == 1 && nSets == 0) || flags.size() > kMostFlags;
+    if (!narrowed) {
+        QString vouchers = QStringLiteral("Select SF1Id, DocId");
+        db::Params voucherParams;
+        for (const db::Value& day : flags) {
+            vouchers += QStringLiteral(", DocDate < ?");
+            voucherParams.push_back(day);
+        }
+        vouchers += QStringLiteral(" from SF1 where NewId = ? And OldId = ?");
+        voucherParams.insert(voucherParams.end(), {newId, oldId});
+        AddIdFilter(vouchers, voucherParams, "LocId", locId);
+        AddIdFilter(vouchers, voucherParams, "CostId", costId);
+        // Each voucher's type and flags by its key: a table over the keys while they are dense,
+        // else a map.
+        struct Voucher {
+            std::int64_t docId = -1;
+            std::uint32_t before = 0;
+            bool of = false;   // a voucher of the pass
+        };
+        std::vector<std::pair<std::int64_t, Voucher>> read;
+        std::int64_t high = -1;
+        bool dense = true;
+        for (auto rs = cn.OpenRecordset(vouchers, voucherParams); !rs.EOF_(); rs.MoveNext()) {
+            const std::vector<db::Value>& row = rs.Row();
+            Voucher v;
+            v.docId = row[1].isNull() ? -1 : row[1].toInt();
+            v.of = true;
+            for (std::size_t f = 0; f < flags.size(); ++f)
+                if (row[2 + f].toInt() != 0)
+                    v.before |= std::uint32_t(1) << f;
+            const std::int64_t id = row[0].toInt();
+            dense = dense && id >= 0;
+            high = std::max(high, id);
+            read.emplace_back(id, v);
+        }
+        dense = dense && high < std::int64_t(read.size()) * 4 + 65536;
+        std::vector<Voucher> byKey;
+        std::unordered_map<std::int64_t, Voucher> far;
+        if (dense) {
+            byKey.resize(std::size_t(high + 1));
+            for (const auto& [id, v] : read)
+                byKey[std::size_t(id)] = v;
+        } else {
+            far.reserve(read.size());
+            for (const auto& [id, v] : read)
+                far.emplace(id, v);
+        }
+        read = {};
+        QString lines = QStringLiteral("Select SF1Id, PrdId, BasQty") + (byGodown ? QStringLiteral(", PGdnId") : QString()) +
+                        (inUnits ? QStringLiteral(", UnitId, Qty") : QString()) + QStringLiteral(" from SF2");
+        db::Params lineParams;
+        if (gdnId > 0) {
+            lines += QStringLiteral(" where PGdnId = ?");
+            lineParams.push_back(gdnId);
+        }
+        const std::size_t lineUnitCol = byGodown ? 4 : 3;
+        for (auto rs = cn.OpenRecordset(lines, lineParams); !rs.EOF_(); rs.MoveNext()) {
+            const std::vector<db::Value>& row = rs.Row();
+            if (row[0].type() != db::Value::Type::Integer)
+                continue;
+            const std::int64_t id = row[0].toInt();
+            const Voucher* v = nullptr;
+            if (dense) {
+                if (id >= 0 && std::uint64_t(id) < byKey.size() && byKey[std::size_t(id)].of)
+                    v = &byKey[std::size_t(id)];
+            } else if (const auto it = far.find(id); it != far.end()) {
+                v = &it->second;
+            }
+            if (!v)
+                continue;
+            const std::uint32_t before = v->before;
+            sumLine(v->docId, std::int32_t(row[1].toInt()),
+                    inUnits ? std::int16_t(row[lineUnitCol].toInt()) : std::int16_t(0),
+                    byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
+                    inUnits ? row[lineUnitCol + 1].toDouble() : 0.0,
+                    [before](std::size_t flag) { return ((before >> flag) & 1U) != 0; });
+        }
+        return sums;
+    }
     for (const db::Value& day : flags) {
         sql += QStringLiteral(", SF1.DocDate < ?");
         params.push_back(day);
@@ -549,71 +670,47 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         params.insert(params.end(), {pass.bounds[0], doc::kStockAtAllDates});
     }
     AddLineFilters(sql, params, gdnId, locId, costId);
-    LineSums sums;
-    sums.width = width;
-    sums.inUnits = inUnits;
-    const std::size_t room = sums.Room();
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
-        // A line without a type counts in no sum; a position still lists its product.
-        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
-        if (docId < 0 && nBounds == 0)
-            continue;
-        const std::uint32_t type =
-            docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
-        const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0);
-        const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
-        const std::size_t key = sums.Find(prdId, unitId, gdn);
-        double* to = sums.data.data() + key * room;
-        const double bas = row[2].toDouble(), qty = inUnits ? row[unitCol + 1].toDouble() : 0.0;
-        auto add = [&](std::size_t i) {
-            to[i] += bas;
-            if (inUnits)
-                to[width + i] += qty;
-        };
-        const auto before = [&](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; };
-        for (std::size_t b = 0; b < nBounds; ++b) {
-            if (docId == doc::kStockAtAllDates)
-                add(3 * b);
-            if ((type & (kInBit | kOutBit)) == 0 || !before(b))
-                continue;
-            if (type & kInBit)
-                add(3 * b + 1);
-            if (type & kOutBit)
-                add(3 * b + 2);
-        }
-        if (type < kSetBit || (periodFlag && (before(fromFlag) || !before(afterFlag))))
-            continue;
-        for (std::size_t i = 0; i < nSets; ++i)
-            if (type & (kSetBit << i))
-                add(3 * nBounds + i);
+        sumLine(row[1].isNull() ? -1 : row[1].toInt(), std::int32_t(row[0].toInt()),
+                inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0),
+                byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
+                inUnits ? row[unitCol + 1].toDouble() : 0.0,
+                [&row, firstFlag](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; });
     }
     return sums;
 }
 
 // The opening rows by godown (byGodown, else all under 0), product and unit; without inUnits
-// only the base quantities, the rows of a product one unit 0 as SumLines sums the lines (its
-// rows in product order on the index of products: no sort).
+// only the base quantities, the rows of a product one unit 0 as SumLines sums the lines. Read
+// in their stored order and summed here (a Group By sorts them all first); a product's units
+// are few, so each is found along its product's list.
 GodownNets OpeningNets(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
                        std::int16_t locId, std::int16_t costId, bool inUnits, bool byGodown)
 {
     GodownNets nets;
-    QString sql = (inUnits ? QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)")
-                           : QStringLiteral("Select PrdId, 0, Sum(BasQty), 0")) +
-                  (byGodown ? QStringLiteral(", GdnId") : QString()) +
-                  QStringLiteral(" from OpStk where NewId = ? And OldId = ?");
+    // Every godown's rows are read in the table itself (the godown index would find each row in
+    // it again); one godown's by that index.
+    QString sql = QStringLiteral("Select PrdId, UnitId, BasQty, Qty") + (byGodown ? QStringLiteral(", GdnId") : QString()) +
+                  (gdnId > 0 ? QStringLiteral(" from OpStk") : QStringLiteral(" from OpStk not indexed")) +
+                  QStringLiteral(" where NewId = ? And OldId = ?");
     db::Params params{newId, oldId};
     AddOpeningFilters(sql, params, gdnId, locId, costId);
-    const QString unit = inUnits ? QStringLiteral(", UnitId") : QString();
-    const QString grouped = byGodown ? QStringLiteral(" Group By GdnId, PrdId") : QStringLiteral(" Group By PrdId");
-    auto rs = cn.OpenRecordset(sql + grouped + unit, params);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        std::vector<UnitNet>& units = nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())];
-        // Room for the lines' sums of the unit as well (AddPositions).
-        if (units.empty())
-            units.reserve(2);
-        units.push_back({std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        std::vector<UnitNet>& units =
+            nets[byGodown ? std::int16_t(row[4].toInt()) : std::int16_t(0)][std::int32_t(row[0].toInt())];
+        const auto unitId = inUnits ? std::int16_t(row[1].toInt()) : std::int16_t(0);
+        auto at = std::find_if(units.begin(), units.end(), [&](const UnitNet& u) { return u.unitId == unitId; });
+        if (at == units.end()) {
+            // Room for the lines' sums of the unit as well (AddPositions).
+            if (units.empty())
+                units.reserve(2);
+            at = units.insert(units.end(), UnitNet{unitId, 0, 0});
+        }
+        at->bas += row[2].toDouble();
+        if (inUnits)
+            at->qty += row[3].toDouble();
     }
     return nets;
 }
@@ -648,19 +745,26 @@ std::vector<std::vector<bool>> TypeSets(const std::vector<QString>& idLists)
     return sets;
 }
 
+// The pass of a position: "OP" before the date, "CL" up to it. Throws for another code.
+LinePass PositionPass(const QDate& date, const QString& posCode)
+{
+    const QString code = posCode.toUpper();
+    if (code != QLatin1String("OP") && code != QLatin1String("CL"))
+        throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
+    LinePass pass;
+    pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
+    pass.early = code == QLatin1String("OP") && date <= App::state().dtYrFrDt;
+    return pass;
+}
+
 // PositionsOrThrow, with byGodown kept apart by godown (the opening rows' GdnId, the lines'
 // PGdnId); else every sum under godown 0.
 GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
                      std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId, bool inUnits,
                      bool byGodown)
 {
-    const QString code = posCode.toUpper();
-    if (code != QLatin1String("OP") && code != QLatin1String("CL"))
-        throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
+    const LinePass pass = PositionPass(date, posCode);
     GodownNets nets = OpeningNets(cn, newId, oldId, gdnId, locId, costId, inUnits, byGodown);
-    LinePass pass;
-    pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
-    pass.early = code == QLatin1String("OP") && date <= App::state().dtYrFrDt;
     AddPositions(nets, SumLines(cn, pass, newId, oldId, gdnId, locId, costId, inUnits, byGodown), 0);
     return nets;
 }
@@ -679,6 +783,26 @@ GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const
                                     std::int16_t newId, std::int16_t oldId, std::int16_t locId, bool inUnits)
 {
     return Positions(date, cn, posCode, newId, oldId, 0, locId, 0, inUnits, true);
+}
+
+std::unordered_map<std::int64_t, double> BasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn,
+                                                                      const QString& posCode, std::int16_t newId,
+                                                                      std::int16_t oldId, std::int16_t locId)
+{
+    const LinePass pass = PositionPass(date, posCode);
+    std::unordered_map<std::int64_t, double> out;
+    QString sql = QStringLiteral("Select GdnId, PrdId, BasQty from OpStk not indexed where NewId = ? And OldId = ?");
+    db::Params params{newId, oldId};
+    AddOpeningFilters(sql, params, 0, locId, 0);
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        out[GodownProductKey(std::int16_t(row[0].toInt()), std::int32_t(row[1].toInt()))] += row[2].toDouble();
+    }
+    const LineSums sums = SumLines(cn, pass, newId, oldId, 0, locId, 0, false, true);
+    out.reserve(out.size() + sums.keys.size());
+    for (std::size_t k = 0; k < sums.keys.size(); ++k)
+        out[GodownProductKey(sums.keys[k].gdnId, sums.keys[k].prdId)] += sums.Bas(k, 0) + sums.Bas(k, 1) - sums.Bas(k, 2);
+    return out;
 }
 
 QString TypeIdsOrThrow(const QString& typeList)

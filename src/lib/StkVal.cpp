@@ -12,6 +12,7 @@
 
 #include <QProgressBar>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 #include <unordered_map>
 
@@ -121,11 +122,13 @@ Lines LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
     return lines;
 }
 
-// The first opening-stock row of each product (GetOpStkRate's row), by product.
+// The first opening-stock row of each product (GetOpStkRate's row), by product: the rows read
+// in their stored order, which is the order asked (by the company and year's index they would
+// be found in the table one by one and sorted).
 Lines FirstOpeningRows(db::Connection& cn, std::int16_t newId, std::int16_t oldId)
 {
     Lines rows;
-    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from OpStk where NewId = ? And "
+    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from OpStk not indexed where NewId = ? And "
                                               "OldId = ? And DocId In (%1) order by OpStkId")
                                    .arg(QLatin1String(doc::kOpeningRateDocIds)),
                                {newId, oldId});
@@ -194,18 +197,44 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
                                                                     std::int16_t oldId, const QDate& date,
                                                                     const QString& docIds, std::int16_t locId)
 {
-    std::unordered_map<std::int64_t, double> rates;
+    // The lines are read as stored, each key keeping its latest line as they pass (latest day,
+    // latest document, last line: kLatestLineFirst's order); sorting them all first costs more
+    // than the read. The documents are read in their stored order too, so each document's lines
+    // follow the last document's in the lines' index and table: in date order every document
+    // and its lines are a look-up somewhere in the whole year, which costs more than the year's
+    // other documents passed over once the year is larger than the page cache.
+    struct Latest {
+        QString day;
+        std::int64_t spId = 0, spDetId = 0;
+        double rate = 0;
+    };
+    std::unordered_map<std::int64_t, Latest> latest;
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
-    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate "
-                                              "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
-                                   where + QStringLiteral(" order by ") + QString::fromLatin1(stock::kLatestLineFirst),
-                               params);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const LineRates line{std::int16_t(rs[2].toInt()), rs[3].toDouble(), rs[4].toDouble()};
-        rates.try_emplace(GodownProductKey(std::int16_t(rs[1].toInt()), std::int32_t(rs[0].toInt())),
-                          RateInUnit(line, newId, std::int32_t(rs[0].toInt()), 0));
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, "
+                                                   "SPDet.BasRate, SP.DocDate, SP.SPId, SPDet.SPDetId from SP not "
+                                                   "indexed cross join SPDet on SPDet.SPId = SP.SPId") +
+                                        where,
+                                    params);
+         !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        const auto [at, added] =
+            latest.try_emplace(GodownProductKey(std::int16_t(row[1].toInt()), std::int32_t(row[0].toInt())));
+        Latest& l = at->second;
+        const QString day = row[5].toString();
+        const std::int64_t spId = row[6].toInt(), spDetId = row[7].toInt();
+        if (!added) {
+            const int byDay = day.compare(l.day);
+            if (byDay < 0 || (byDay == 0 && std::tie(spId, spDetId) <= std::tie(l.spId, l.spDetId)))
+                continue;
+        }
+        const LineRates line{std::int16_t(row[2].toInt()), row[3].toDouble(), row[4].toDouble()};
+        l = {day, spId, spDetId, RateInUnit(line, newId, std::int32_t(row[0].toInt()), 0)};
     }
+    std::unordered_map<std::int64_t, double> rates;
+    rates.reserve(latest.size());
+    for (const auto& [key, l] : latest)
+        rates.emplace(key, l.rate);
     return rates;
 }
 

@@ -34,7 +34,7 @@ double PrdCurRateNo(db::Connection& cn, std::int16_t newId, std::int16_t oldId, 
 
 // PrdCurRateNo's "Tns" rates of every product in every godown at once, in the base unit (unit
 // 0): one pass over the lines of docIds on or before the date (location SP.LocId filtered when
-// above 0), newest first; godown and product -> the BasRate of its latest line there (or its
+// above 0), as stored; godown and product -> the BasRate of its latest line there (or its
 // Rate when the line's unit is 0), a product and godown without a line absent. Throws
 // db::DbError.
 std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,

@@ -64,6 +64,11 @@ std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, d
 using GodownNets = std::unordered_map<std::int16_t, ProductNets>;
 GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const QString& posCode,
                                     std::int16_t newId, std::int16_t oldId, std::int16_t locId, bool inUnits = true);
+// The same position in the base unit alone, every unit of a product added: GodownProductKey
+// (lib/StkVal.h) -> its quantity, a product and godown without opening rows or lines absent.
+std::unordered_map<std::int64_t, double> BasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn,
+                                                                      const QString& posCode, std::int16_t newId,
+                                                                      std::int16_t oldId, std::int16_t locId);
 std::vector<GodownNets> PeriodSumsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn,
                                                   std::int16_t newId, std::int16_t oldId, std::int16_t locId,
                                                   const std::vector<QString>& idLists, bool inUnits = true);

@@ -35,23 +35,45 @@ namespace yearend {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-// What each account and cost centre adds up to, summed in memory by key.
+// What each account and cost centre adds up to, summed in memory by key: in a table by
+// account and cost centre while both are small (a hash look-up per row costs about as much as
+// the row's read), others by a hash map.
 class BalanceSums {
 public:
-    void Add(std::int32_t actId, std::int16_t costId, double amount) { sums_[Key(actId, costId)] += amount; }
+    void Add(std::int32_t actId, std::int16_t costId, double amount)
+    {
+        if (actId >= 0 && actId < kAccounts && costId >= 0 && costId < kCentres) {
+            const std::size_t at = std::size_t(actId) * kCentres + std::size_t(costId);
+            if (at >= table_.size()) {
+                table_.resize(std::max(at + 1, table_.size() * 2), 0.0);
+                used_.resize(table_.size(), 0);
+            }
+            table_[at] += amount;
+            used_[at] = 1;
+            return;
+        }
+        sums_[Key(actId, costId)] += amount;
+    }
     std::map<std::pair<std::int32_t, std::int16_t>, double> ByKey() const
     {
         std::map<std::pair<std::int32_t, std::int16_t>, double> out;
+        for (std::size_t at = 0; at < table_.size(); ++at)
+            if (used_[at])
+                out.emplace(std::make_pair(std::int32_t(at / kCentres), std::int16_t(at % kCentres)), table_[at]);
         for (const auto& [key, sum] : sums_)
             out.emplace(std::make_pair(std::int32_t(std::uint32_t(key >> 16)), std::int16_t(std::uint16_t(key))), sum);
         return out;
     }
 
 private:
+    static constexpr std::int32_t kAccounts = 1 << 17;
+    static constexpr std::int16_t kCentres = 16;
     static std::uint64_t Key(std::int32_t actId, std::int16_t costId)
     {
         return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
     }
+    std::vector<double> table_;
+    std::vector<char> used_;
     std::unordered_map<std::uint64_t, double> sums_;
 };
 

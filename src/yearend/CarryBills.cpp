@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -464,6 +465,15 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                         : lib::GetNextIdOrThrow(nx, QStringLiteral("Select Max(AgA1Id) from AgA1"));
             return lastItemId;
         };
+        // New items go in many at a time. Every other statement of the walk may read or change
+        // an item just made (a later item of the same document, the bill-wise service), so the
+        // items held are written before it. "Or Fail": a statement of many rows that fails
+        // leaves its rows before the failure in place instead of taking them back, so the
+        // engine keeps no copy of every page each statement changes; the failure rolls the
+        // whole step back all the same.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert or Fail into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
+                                                 "DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, "
+                                                 "AgA1Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         // The walk's columns by place, found by name once.
         const ItemColumns columns(items);
         const int pendingAt = ColumnAt(items, "Pending"), grpAt = ColumnAt(items, "GrpId"),
@@ -477,6 +487,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             Tell(progress, ++done, maximum);
             if (pending == 0) {
                 if (present.contains(whole)) {
+                    inserts.Flush();
                     Require(billwise::ReleaseDocItems(nx, key));
                     lastItemId = 0;
                     present.erase(whole);
@@ -490,6 +501,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             billwise::Paise excess = (h == held.end() ? 0 : h->second.amount) - pending;
             const std::int64_t firstItem = h == held.end() ? 0 : h->second.firstItem;
             if (excess > 0) {
+                inserts.Flush();
                 // Out of the document's own next-year adjustments first.
                 const QString own = QStringLiteral(
                     "Select * from AgA2 where NewId = ? And OldId = ? And LocId = ? And DocId = ? And ") +
@@ -541,6 +553,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             }
             const billwise::Paise missing = -excess;
             if (firstItem != 0) {
+                inserts.Flush();
                 nx.Execute(QStringLiteral("Update AgA1 set DocAmt = DocAmt + ?, LocId = ?, DocId = ?, DocNo = ?, "
                                           "DocDate = ?, DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, DocPref = ?, "
                                           "ActEffect = ?, DocRmk = ?, AgA1Ext = ? where AgA1Id = ?"),
@@ -550,16 +563,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                             firstItem});
             } else {
                 const std::int64_t id = newItemId();
-                nx.Execute(QStringLiteral("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
-                                          "DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) "
-                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {id, key.newId, key.oldId, key.locId, key.docId, items[columns.docPref].toString(), key.docNo,
-                            key.docDate, key.dueDate, key.file1Id, key.actId, items[grpAt],
-                            items[columns.actEffect].toString(), billwise::ToRupees(missing), items[rmkAt].toString(),
-                            items[extAt].toString()});
+                inserts.Add({id, key.newId, key.oldId, key.locId, key.docId, items[columns.docPref].toString(), key.docNo,
+                             key.docDate, key.dueDate, key.file1Id, key.actId, items[grpAt],
+                             items[columns.actEffect].toString(), billwise::ToRupees(missing), items[rmkAt].toString(),
+                             items[extAt].toString()});
                 held[sided].firstItem = id;
             }
         }
+        inserts.Flush();
     });
 }
 

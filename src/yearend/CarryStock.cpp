@@ -91,17 +91,16 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     try {
         const std::vector<Product> list = ProductsOf(false);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
-        // Every godown's positions in one pass over the year's lines.
-        lib::stock::GodownNets nets = lib::stock::PositionsByGodownOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"),
-                                                                           s.intNewId, s.intOldId, s.intLocId);
+        // Every godown's positions in the base unit, in one pass over the year's lines.
+        const std::unordered_map<std::int64_t, double> nets = lib::stock::BasePositionsByGodownOrThrow(
+            s.dtYrToDt, s.cnYear, QStringLiteral("CL"), s.intNewId, s.intOldId, s.intLocId);
         const CarryRates rates(by);
         products = int(list.size());
+        rows.reserve(list.size() * godowns.size());
         for (const Product& p : list) {
             for (const std::int16_t g : godowns) {
-                const lib::stock::ProductNets& of = nets[g];
-                const auto n = of.find(p.prdId);
-                const double qty =
-                    n == of.end() ? 0.0 : lib::stock::NetIn(lib::OnFail::Throw, n->second, 0, s.intNewId, p.prdId);
+                const auto n = nets.find(lib::GodownProductKey(g, p.prdId));
+                const double qty = n == nets.end() ? 0.0 : n->second;
                 rows.push_back({p.prdId, p.unitId, g, qty, qty == 0 ? 0.0 : rates.Of(p.prdId, g)});
             }
         }

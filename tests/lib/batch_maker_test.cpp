@@ -219,4 +219,22 @@ std::string MakerName(const ::testing::TestParamInfo<Maker>& info)
 
 INSTANTIATE_TEST_SUITE_P(Makers, BatchMaker, ::testing::Values(kMakeBatch, kBook, kBookOfAll), MakerName);
 
+// The expiry a batch keeps: any date's text written "dd/MMM/yyyy" as Qt writes it, days and
+// years padded, blanks trimmed.
+TEST(BatchExpiryText, IsTheDateWrittenDayMonthNameYear)
+{
+    const struct {
+        const char* typed;
+        QDate day;
+    } cases[] = {
+        {"2026-12-31", QDate(2026, 12, 31)}, {" 05/01/2027 ", QDate(2027, 1, 5)}, {"5/feb/2028", QDate(2028, 2, 5)},
+        {"29/Feb/2028", QDate(2028, 2, 29)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lib::BatchExpiryText(QString::fromLatin1(c.typed)), c.day.toString(QStringLiteral("dd/MMM/yyyy")))
+            << c.typed;
+    EXPECT_EQ(lib::BatchExpiryText(QStringLiteral("  ")), QString());
+    EXPECT_EQ(lib::BatchExpiryText(QStringLiteral(" LOT A "), true), QStringLiteral("LOT A"));
+}
+
 } // namespace batch_maker

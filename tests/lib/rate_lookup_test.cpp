@@ -270,6 +270,40 @@ TEST_F(RateLookupTest, FirstInwardRatesOfEveryBatchAndGodownAtOnce)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// The rates of batches asked for a godown without their own inward line, read for every batch at
+// once, are what each batch reads alone there: its latest day on or before the date (of one day
+// the highest Rate1, then Rate2), a transfer in and the opening included, else its first line.
+TEST_F(RateLookupTest, RatesFromAnyGodownOfEveryBatchAtOnce)
+{
+    const std::int64_t ties = AddBatch(1, QStringLiteral("T1"), QStringLiteral("31/Dec/2012"));
+    AddMove(ties, {92, 0, D(2010, 5, 1), 10, 1, 12, 15, 0, kStrip, 20});
+    AddMove(ties, {92, 0, D(2010, 5, 1), 10, 1, 12, 16, 0, kStrip, 21});   // the same Rate1, a higher Rate2
+    AddMove(ties, {92, 0, D(2010, 4, 1), 10, 1, 30, 30, 0, kStrip, 40});   // an earlier day
+    AddMove(ties, {93, 0, D(2010, 6, 1), 3, 1, 50, 50, 0, kStrip, 60});    // an issue
+    const std::int64_t moved = AddBatch(1, QStringLiteral("M1"), QStringLiteral("31/Dec/2012"));
+    AddMove(moved, {99, 0, D(2010, 4, 1), 5, 1, 7, 8, 0, kStrip, 9});
+    AddMove(moved, {192, 0, D(2010, 6, 10), 5, 2, 8, 9, 0, kBox, 100});      // per strip 0.8, 0.9 and 10
+    const std::int64_t later = AddBatch(1, QStringLiteral("L1"), QStringLiteral("31/Dec/2012"));
+    AddMove(later, {92, 0, D(2010, 8, 1), 4, 1, 22, 23, 0, kStrip, 25});   // after the day: its first
+    AddMove(later, {92, 0, D(2010, 7, 1), 4, 1, 20, 21, 0, kStrip, 24});
+    const std::int64_t none = AddBatch(1, QStringLiteral("N1"), QString());
+    AddMove(none, {93, 0, D(2010, 5, 1), 1, 1, 5, 5, 0, kStrip, 5});
+    const QDate day = D(2010, 6, 30);
+    lib::BatchInRatesElsewhere all(year(), 1, 1, day);
+    for (const std::int64_t b : {ties, moved, later, none}) {
+        const lib::BatchInRates one = lib::GetBatchInRates(year(), 1, 1, 1, std::int32_t(b), day, 3, 1);
+        const lib::BatchInRates got = all.Of(1, std::int32_t(b));
+        EXPECT_DOUBLE_EQ(got.rate1, one.rate1) << "batch " << b;
+        EXPECT_DOUBLE_EQ(got.rate2, one.rate2) << "batch " << b;
+        EXPECT_DOUBLE_EQ(got.mrp, one.mrp) << "batch " << b;
+    }
+    EXPECT_EQ(all.Of(1, std::int32_t(ties)).rate2, 16);
+    EXPECT_DOUBLE_EQ(all.Of(1, std::int32_t(moved)).mrp, 10);
+    EXPECT_EQ(all.Of(1, std::int32_t(later)).rate1, 20);
+    EXPECT_EQ(all.Of(1, std::int32_t(none)).rate1, 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(RateLookupTest, LastPurchaseRateByTradeLevel)
 {
     // A Stockist company (position 10) and a Retail Shop party.

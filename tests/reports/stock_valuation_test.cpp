@@ -8,6 +8,7 @@
 #include "lib/MdlStock.h"
 #include "lib/ReportConnections.h"
 #include "lib/StkVal.h"
+#include "lib/StockSums.h"
 #include "platform/report/Report.h"
 #include "reports/stock/StockForms.h"
 #include "reports/stock/StockRuns.h"
@@ -253,6 +254,12 @@ protected:
 TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
 {
     lib::AppState& s = App::state();
+    // More opening rows: a product's second row in the same unit and godown, one in its second
+    // unit, and one in STORE2, each summed into its own unit and godown.
+    Opening(3, kPara, 7, kStrip, 4, 7, 4);
+    Opening(4, kPara, 2, kBox, 48, 20, 4.8);
+    Opening(5, kAspirin, 12, kStrip, 2, 12, 2, kStore2);
+    lib::CloseReportYear();
     const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
     ASSERT_EQ(products.size(), 3u);
     const QDate from(2025, 5, 2), to(2025, 5, 31);
@@ -308,6 +315,21 @@ TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
                 for (const Item& p : products)
                     EXPECT_DOUBLE_EQ(QtyOf(once.cl[kMain], p.id) + QtyOf(once.cl[kStore2], p.id), QtyOf(cl, p.id))
                         << p.name.toStdString();
+                // The base-unit positions of every godown at once, units added.
+                if (unitChoice == 0)
+                    for (const char* code : {"OP", "CL"}) {
+                        const QDate at = QLatin1String(code) == QLatin1String("OP") ? from : to;
+                        const GodownQuantities each = PositionsByGodownOrThrow(year(), scope, at, Vt(code), products, 0);
+                        const auto base = lib::stock::BasePositionsByGodownOrThrow(at, year(), Vt(code), s.intNewId,
+                                                                                   s.intOldId, s.intLocId);
+                        for (std::int16_t g : {kMain, kStore2})
+                            for (const Item& p : products) {
+                                const auto found = base.find(lib::GodownProductKey(g, p.id));
+                                EXPECT_DOUBLE_EQ(found == base.end() ? 0.0 : found->second,
+                                                 QtyOf(each.count(g) ? each.at(g) : Quantities(), p.id))
+                                    << code << " " << p.name.toStdString() << " in godown " << g;
+                            }
+                    }
             }
             const QString pur = QString::fromLatin1(lib::kPurDocIds), sal = QString::fromLatin1(lib::kValSalDocIds);
             for (int option : {kLastPurchase, kLastSales, kMasterPurchase, kLastRevisedPurchase}) {
