@@ -1,7 +1,8 @@
 # Keyboard trial scenario of the walk-in bill that takes the same product again. Sourced by
 # scripts/keyboard-trial, whose helpers it uses; it needs the products, the opening stock and the
 # purchase of the scenarios before it (PARACETAMOL 500's batches OB1 and PB2, both at MRP 14).
-ALL_SCENARIOS+=" retail-bill-same-product"
+# It sells all that OB1 holds, which retail-bill-short-batch still bills from: that file lists
+# this scenario after its own.
 
 # retail-bill-same-product: PARACETAMOL 500 spread over its two batches (all that OB1 holds in
 # the bill's godown and 1 of PB2), CETIRIZINE 10, then PARACETAMOL 500 typed twice more with 2

@@ -1,7 +1,8 @@
 # Keyboard trial scenario of the walk-in bill whose batch runs short. Sourced by
 # scripts/keyboard-trial, whose helpers it uses; it needs the products, the opening stock and the
 # purchase of the scenarios before it (the amoxicillin's batches OA1 and AB2).
-ALL_SCENARIOS+=" retail-bill-short-batch"
+# retail-bill-same-product (its own file) sells the rest of OB1, so it comes after this one.
+ALL_SCENARIOS+=" retail-bill-short-batch retail-bill-same-product"
 
 # retail-bill-short-batch: the five-line walk-in bill of retail-bill, the quantities of the two
 # products kept by batch typed into the batch chooser. The amoxicillin's first batch to expire
