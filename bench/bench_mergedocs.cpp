@@ -183,7 +183,11 @@ public:
                                               "from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and DocDate "
                                               ">= ? and DocDate < ? order by File1Id");
         sqlite3_stmt* posted = Prepare(src, "select MdlDefMId from MdlsDefM where MdlId in (20) and EngnId = 1 and EngnFrTrnId = ?");
-        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId from File2 where File1Id = ? order by File2Id");
+        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id from File2 where File1Id = ? order "
+                                            "by File2Id");
+        // A line's splits over personal accounts (none in this source), looked for as the program does.
+        sqlite3_stmt* splits = Prepare(src, "select PersId, ActEffect, Amt from File3 where File1Id = ? and File2Id = ? order by "
+                                            "File3Id");
         sqlite3_stmt* hasSP = Add("select SPId from SP where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
                                   "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
         sqlite3_stmt* hasFile1 = Add("select File1Id from File1 where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
@@ -431,12 +435,16 @@ public:
                 BindInts(insF2, {Of(costs, sqlite3_column_int(vlines, 3))}, 8);
                 StepDone(insF2);
                 item(act, side == "1" ? "1" : "2", docId, pref, docNo, date, date, file1Id, amt);
+                BindInts(splits, {srcId, sqlite3_column_int(vlines, 4)}, 1);
+                while (sqlite3_step(splits) == SQLITE_ROW)
+                    Fail("a split in the source", nullptr);
+                sqlite3_reset(splits);
             }
             sqlite3_reset(vlines);
             Exec(db_, "RELEASE d");
         }
         sqlite3_reset(vouchers);
-        for (sqlite3_stmt* st : {heads, lines, own, vouchers, posted, vlines})
+        for (sqlite3_stmt* st : {heads, lines, own, vouchers, posted, vlines, splits})
             sqlite3_finalize(st);
         sqlite3_close(src);
         Exec(db_, "COMMIT");

@@ -123,12 +123,19 @@ void MergeSP(TransferRun& run, bool posts)
                                                 params)
                               .toInt());
     w.Progress(0, total);
-    // The source's documents by their identity first: one the open year holds is only mapped,
-    // the others are read whole.
+    // The source's documents in one pass, each with its identity: one the open year holds is
+    // only mapped, the others are copied whole.
     PresentDocs present(w, "SP", "SPId", "DocPref");
-    SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')')),
+    SourceRows k(w.src,
+                 DocKeysSql("SP", "SPId", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')'),
+                            SourceColumnList(QStringLiteral("SP"))),
                  params);
     const Sides sides = SidesOf(run.strDocType);
+    // A document's lines, the same query for each.
+    const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("SPDet")) +
+                             QStringLiteral(" from SPDet where SPId = ? order by ") +
+                             (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId"));
+    std::optional<SourceRows> lineRows;
     int done = 0;
     while (k.Next()) {
         w.Progress(done++, total);
@@ -138,9 +145,7 @@ void MergeSP(TransferRun& run, bool posts)
             Mapping(run.spKeys, k.Int("SPId"), found);
             continue;
         }
-        SourceRows h(w.src, QStringLiteral("Select * from SP where SPId = ?"), {k["SPId"]});
-        if (!h.Next())
-            continue;
+        const SourceRows& h = k;
         const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
 
         QStringList missing;
@@ -175,10 +180,7 @@ void MergeSP(TransferRun& run, bool posts)
         // The lines, in their order (the sales by their numbers).
         double lineTotal = 0;
         {
-            SourceRows l(w.src,
-                         QStringLiteral("Select * from SPDet where SPId = ? order by ") +
-                             (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId")),
-                         {srcId});
+            SourceRows& l = RowsOf(lineRows, w.src, linesSql, {srcId});
             int srNo = 0;
             while (l.Next()) {
                 entries::TradeDocLine line;

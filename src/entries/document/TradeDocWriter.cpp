@@ -212,10 +212,10 @@ std::optional<lib::Refusal> OutOfRange(int line, const QString& words, double va
 // The first value of the row's fields out of range (OutOfRange).
 std::optional<lib::Refusal> FieldsOutOfRange(int line, const Fields& fields)
 {
+    // The column's words are looked up only for a value refused.
     for (const auto& f : fields)
-        if (f.second.type() == db::Value::Type::Real)
-            if (auto refused = OutOfRange(line, ValueWords(f.first), f.second.toDouble()))
-                return refused;
+        if (f.second.type() == db::Value::Type::Real && !lib::InAmountRange(f.second.toDouble()))
+            return OutOfRange(line, ValueWords(f.first), f.second.toDouble());
     return std::nullopt;
 }
 
