@@ -297,8 +297,8 @@ struct Connection::StmtCache {
     }
     void give(const QString& sql, sqlite3_stmt* st)
     {
+        // Its values are left bound: every use binds each of them again (bindAll) before a step.
         sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         idle.emplace_front(sql, st);
         while (idle.size() > kMax) {
             sqlite3_finalize(idle.back().second);
