@@ -7,7 +7,8 @@
 // The raw side inserts the same rows document by document with prepared statements in one
 // transaction, a savepoint per document, translating every master by name through maps read
 // once and finding each line's batch by an indexed query, with the same presence test per
-// document; each table's next key is its largest read once and counted on. A rerun copies
+// document, and each receipt line's splits over personal accounts looked for as the program
+// looks for them; each table's next key is its largest read once and counted on. A rerun copies
 // nothing: both sides run the presence tests alone. The result compared is a digest of the
 // rows, keys, masters, quantities and amounts of every table a copied document writes.
 // BENCH_MERGEDOCS_SIZE=5000 takes one size alone.
