@@ -9,8 +9,9 @@
 // once and finding each line's batch by an indexed query, with the same presence test per
 // document, and each receipt line's splits over personal accounts looked for as the program
 // looks for them; each table's next key is its largest read once and counted on. A rerun copies
-// nothing: both sides run the presence tests alone. The result compared is a digest of the
-// rows, keys, masters, quantities and amounts of every table a copied document writes.
+// nothing: both sides run the presence tests alone. Each run gives its SP and File1 rows; once
+// a size, before the timing, both sides' merged years are compared on a digest of the rows,
+// keys, masters, quantities and amounts of every table a copied document writes.
 // BENCH_MERGEDOCS_SIZE=5000 takes one size alone.
 
 #include "BenchFolder.h"
@@ -454,9 +455,19 @@ public:
         return rows;
     }
 
-    // A digest of what the year holds after the run: the rows of every table a merged sale or
-    // receipt writes, and their keys, masters, quantities and amounts.
+    // SP and File1 rows of the year: what a timed run gives.
     static double Count(sqlite3* db)
+    {
+        sqlite3_stmt* st = Prepare(db, "select (select count(*) from SP) + (select count(*) from File1)");
+        const double n = StepDouble(st);
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    // A digest of what the year holds after the run: the rows of every table a merged sale or
+    // receipt writes, and their keys, masters, quantities and amounts. Compared once a size,
+    // outside the timing.
+    static double Digest(sqlite3* db)
     {
         sqlite3_stmt* st = Prepare(
             db, "select (select count(*) + total(Act1Id * 3 + Act2Id + Grp1Id + DocNo + DueDays + length(DocPref)) from SP) + "
@@ -568,10 +579,21 @@ int main(int argc, char** argv)
         const auto r = datatransfer::RunTransfer(datatransfer::TransferVariant::Merge, source, choice);
         if (!r.ok() || r.value().refused != 0)
             Fail("the program's merge: " + (r.ok() ? std::string("refusals") : r.refusal().text.toStdString()), nullptr);
+        const double programDigest = RawMerge::Digest(s.cnYear.handle());
         s.cnYear.Close();
         merged.push_back(src.folder + QStringLiteral("/merged.sdb"));
         QFile::remove(merged.back());
         QFile::copy(programYear, merged.back());
+        // The raw side's rows are the program's.
+        putRaw(emptyYear);
+        RawMerge(rawYear, rawMaster, src.year, src.folder + QStringLiteral("/M1.sdb")).Run(true);
+        sqlite3* raw = Open(rawYear);
+        const double rawDigest = RawMerge::Digest(raw);
+        sqlite3_close(raw);
+        if (programDigest != rawDigest)
+            Fail("the two sides' merged rows differ: " + std::to_string(programDigest) + " against " +
+                     std::to_string(rawDigest),
+                 nullptr);
     }
 
     // BENCH_MERGEDOCS_ONLY=<text> measures only the cases whose names hold it ("rerun").
