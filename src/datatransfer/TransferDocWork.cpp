@@ -111,6 +111,31 @@ void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString&
         keys_.insert(std::move(k), key);
 }
 
+std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
+                                            std::map<std::int64_t, std::int64_t>& keys, const char* table,
+                                            const char* key, const char* prefix, const QString& where,
+                                            const db::Params& params, bool textIds, const std::function<void()>& step,
+                                            const std::function<bool(std::int64_t)>& skip)
+{
+    std::unordered_set<std::int64_t> absent;
+    SourceRows k(w.src, DocKeysSql(table, key, prefix, where), params);
+    while (k.Next()) {
+        const std::int64_t srcKey = k.Int(key);
+        if (skip && skip(srcKey)) {
+            step();
+            continue;
+        }
+        const db::Value identity = textIds ? db::Value(k.Text("DocId").trimmed()) : db::Value(k.Int("DocId"));
+        if (const std::int64_t found = present.Find(identity, k.Int("DocNo"), k.Text("PrefKey")); found > 0) {
+            keys[srcKey] = found;
+            step();
+        } else {
+            absent.insert(srcKey);
+        }
+    }
+    return absent;
+}
+
 QString PrefixKeySql(const char* prefix)
 {
     return QStringLiteral("UPPER(TRIM(IFNULL(%1, '')))").arg(QLatin1String(prefix));

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QHash>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +193,17 @@ private:
     bool textIds_;
     QHash<Identity, std::int64_t> keys_;
 };
+
+// The first pass over the source's documents of a table (DocKeysSql of `where` and `params`):
+// each the open year holds (`present`) mapped to its key there in `keys`; the keys of the
+// others returned, to be read whole. textIds: a text DocId (File1), trimmed. `skip` leaves a
+// source key out of both (a voucher of a trade document). `step` is called for each row not
+// returned.
+std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
+                                            std::map<std::int64_t, std::int64_t>& keys, const char* table,
+                                            const char* key, const char* prefix, const QString& where,
+                                            const db::Params& params, bool textIds, const std::function<void()>& step,
+                                            const std::function<bool(std::int64_t)>& skip = {});
 
 // The SQL of a source prefix's key as PresentDocs compares it ("UPPER(TRIM(...))" of its
 // text, Null as "").

@@ -123,21 +123,23 @@ void MergeSP(TransferRun& run, bool posts)
                                                 params)
                               .toInt());
     w.Progress(0, total);
-    // The source's documents in one pass, each with its identity: one the open year holds is
-    // only mapped, the others are copied whole.
+    // The source's documents by their identity first: one the open year holds is only mapped.
+    // The others are read whole in a second pass, when there are any, and copied.
     PresentDocs present(w, "SP", "SPId", "DocPref");
-    SourceRows k(w.src,
-                 DocKeysSql("SP", "SPId", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')'),
-                            SourceColumnList(QStringLiteral("SP"))),
-                 params);
+    const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
+    int done = 0;
+    const std::unordered_set<std::int64_t> absent = MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where,
+                                                               params, false, [&] { w.Progress(done++, total); });
+    SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", where, SourceColumnList(QStringLiteral("SP"))), params);
     const Sides sides = SidesOf(run.strDocType);
     // A document's lines, the same query for each.
     const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("SPDet")) +
                              QStringLiteral(" from SPDet where SPId = ? order by ") +
                              (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId"));
     std::optional<SourceRows> lineRows;
-    int done = 0;
-    while (k.Next()) {
+    while (!absent.empty() && k.Next()) {
+        if (!absent.contains(k.Int("SPId")))
+            continue;
         w.Progress(done++, total);
         const db::Value identity(k.Int("DocId"));
         const QString prefKey = k.Text("PrefKey");

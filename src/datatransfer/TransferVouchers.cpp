@@ -47,11 +47,14 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         if (rs[0].type() == db::Value::Type::Integer)
             posted.insert(rs[0].toInt());
     PresentDocs present(w, "File1", "File1Id", "DocPref", true);
-    // The source's vouchers in one pass, each with its identity.
-    SourceRows k(w.src,
-                 DocKeysSql("File1", "File1Id", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')'),
-                            SourceColumnList(QStringLiteral("File1"))),
-                 params);
+    // The source's vouchers by their identity first; those the open year lacks are then read
+    // whole in a second pass.
+    const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
+    int done = 0;
+    const std::unordered_set<std::int64_t> absent =
+        MapPresent(w, present, run.file1Keys, "File1", "File1Id", "DocPref", where, params, true,
+                   [&] { w.Progress(++done, 0); }, [&](std::int64_t srcId) { return posted.contains(srcId); });
+    SourceRows k(w.src, DocKeysSql("File1", "File1Id", "DocPref", where, SourceColumnList(QStringLiteral("File1"))), params);
     // A voucher's lines and a line's splits, the same query for each.
     const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("File2")) +
                              QStringLiteral(" from File2 where File1Id = ? order by File2Id");
@@ -60,12 +63,11 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     std::optional<SourceRows> lineRows, splitRows;
     const lib::Refusal deleted = lib::Refuse(QStringLiteral("Can't save. Somebody else has deleted this record."),
                                              QString());
-    int done = 0;
-    while (k.Next()) {
-        w.Progress(++done, 0);
+    while (!absent.empty() && k.Next()) {
         const std::int64_t srcId = k.Int("File1Id");
-        if (posted.contains(srcId))
+        if (!absent.contains(srcId))
             continue;
+        w.Progress(++done, 0);
         const QString docIdText = k.Text("DocId").trimmed();
         const db::Value identity(docIdText);
         const auto docNo = std::int32_t(k.Int("DocNo"));
