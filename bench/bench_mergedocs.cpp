@@ -7,7 +7,12 @@
 // The raw side inserts the same rows document by document with prepared statements in one
 // transaction, a savepoint per document, translating every master by name through maps read
 // once and finding each line's batch by an indexed query, with the same presence test per
-// document. A rerun copies nothing: both sides run the presence tests alone.
+// document, and each receipt line's splits over personal accounts looked for as the program
+// looks for them; each table's next key is its largest read once and counted on. A rerun copies
+// nothing: both sides run the presence tests alone. Each run gives its SP and File1 rows; once
+// a size, before the timing, both sides' merged years are compared on a digest of the rows,
+// keys, masters, quantities and amounts of every table a copied document writes.
+// BENCH_MERGEDOCS_SIZE=5000 takes one size alone.
 
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -180,15 +185,17 @@ public:
                                               "from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and DocDate "
                                               ">= ? and DocDate < ? order by File1Id");
         sqlite3_stmt* posted = Prepare(src, "select MdlDefMId from MdlsDefM where MdlId in (20) and EngnId = 1 and EngnFrTrnId = ?");
-        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId from File2 where File1Id = ? order by File2Id");
+        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id from File2 where File1Id = ? order "
+                                            "by File2Id");
+        // A line's splits over personal accounts (none in this source), looked for as the program does.
+        sqlite3_stmt* splits = Prepare(src, "select PersId, ActEffect, Amt from File3 where File1Id = ? and File2Id = ? order by "
+                                            "File3Id");
         sqlite3_stmt* hasSP = Add("select SPId from SP where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
                                   "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
         sqlite3_stmt* hasFile1 = Add("select File1Id from File1 where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
                                      "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
         sqlite3_stmt* batch = Add("select PrdEntId from PrdEnt where PrdId = ? and NewId = 1 and UPPER(TRIM(RgEntNo)) = "
                                   "UPPER(TRIM(?)) and RgPgNo = ? order by PrdEntId");
-        sqlite3_stmt* maxBatch = Add("select ifnull(max(PrdEntId), 0) from PrdEnt");
-        sqlite3_stmt* maxItem = Add("select ifnull(max(AgA1Id), 0) from AgA1");
         sqlite3_stmt* insBatch = Add("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) "
                                      "values (?, 1, ?, ?, ?, '', '', '')");
         sqlite3_stmt* insSP = Add("insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
@@ -218,7 +225,22 @@ public:
         sqlite3_stmt* insItem = Add("insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                                     "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, ?, ?, ?, ?, "
                                     "?, ?, ?, ?, ?, ?, '', '')");
-        NextKeys next(db_);
+        // The next key of a table: its largest read once, then counted on (the run holds the
+        // write lock, and nothing it writes is rolled back).
+        std::unordered_map<std::string, int> last;
+        auto next = [&](const std::string& table) {
+            auto it = last.find(table);
+            if (it == last.end()) {
+                static const std::unordered_map<std::string, std::string> keys = {
+                    {"SP", "SPId"}, {"SF1", "SF1Id"}, {"SPDet", "SPDetId"}, {"SF2", "SF2Id"}, {"PrdEntDet", "PrdEntDetId"},
+                    {"File1", "File1Id"}, {"File2", "File2Id"}, {"MdlsDefM", "MdlDefMId"}, {"PrdEnt", "PrdEntId"},
+                    {"AgA1", "AgA1Id"}};
+                sqlite3_stmt* m = Prepare(db_, "select ifnull(max(" + keys.at(table) + "), 0) from " + table);
+                it = last.emplace(table, StepInt(m)).first;
+                sqlite3_finalize(m);
+            }
+            return ++it->second;
+        };
         const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
         auto text = [](sqlite3_stmt* st, int c) {
             const unsigned char* t = sqlite3_column_text(st, c);
@@ -236,7 +258,7 @@ public:
                         const std::string& date, const std::string& due, int file1Id, double amount) {
             if (amount <= 0 || !billWise[actId])
                 return;
-            sqlite3_bind_int(insItem, 1, StepInt(maxItem) + 1);
+            sqlite3_bind_int(insItem, 1, next("AgA1"));
             sqlite3_bind_int(insItem, 2, std::stoi(docId));
             sqlite3_bind_text(insItem, 3, pref.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insItem, {docNo}, 4);
@@ -322,7 +344,7 @@ public:
                 int prdEntId = sqlite3_step(batch) == SQLITE_ROW ? sqlite3_column_int(batch, 0) : 0;
                 sqlite3_reset(batch);
                 if (prdEntId == 0) {
-                    prdEntId = StepInt(maxBatch) + 1;
+                    prdEntId = next("PrdEnt");
                     BindInts(insBatch, {prdEntId, prd}, 1);
                     sqlite3_bind_text(insBatch, 3, number.c_str(), -1, SQLITE_TRANSIENT);
                     sqlite3_bind_text(insBatch, 4, expiry.c_str(), -1, SQLITE_TRANSIENT);
@@ -415,12 +437,16 @@ public:
                 BindInts(insF2, {Of(costs, sqlite3_column_int(vlines, 3))}, 8);
                 StepDone(insF2);
                 item(act, side == "1" ? "1" : "2", docId, pref, docNo, date, date, file1Id, amt);
+                BindInts(splits, {srcId, sqlite3_column_int(vlines, 4)}, 1);
+                while (sqlite3_step(splits) == SQLITE_ROW)
+                    Fail("a split in the source", nullptr);
+                sqlite3_reset(splits);
             }
             sqlite3_reset(vlines);
             Exec(db_, "RELEASE d");
         }
         sqlite3_reset(vouchers);
-        for (sqlite3_stmt* st : {heads, lines, own, vouchers, posted, vlines})
+        for (sqlite3_stmt* st : {heads, lines, own, vouchers, posted, vlines, splits})
             sqlite3_finalize(st);
         sqlite3_close(src);
         Exec(db_, "COMMIT");
@@ -429,10 +455,30 @@ public:
         return rows;
     }
 
-    // SP and File1 rows of the year.
+    // SP and File1 rows of the year: what a timed run gives.
     static double Count(sqlite3* db)
     {
         sqlite3_stmt* st = Prepare(db, "select (select count(*) from SP) + (select count(*) from File1)");
+        const double n = StepDouble(st);
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    // A digest of what the year holds after the run: the rows of every table a merged sale or
+    // receipt writes, and their keys, masters, quantities and amounts. Compared once a size,
+    // outside the timing.
+    static double Digest(sqlite3* db)
+    {
+        sqlite3_stmt* st = Prepare(
+            db, "select (select count(*) + total(Act1Id * 3 + Act2Id + Grp1Id + DocNo + DueDays + length(DocPref)) from SP) + "
+                "(select count(*) * 3 + total(PrdId * SrNo + UnitId + Qty * 7 + Rate + BasQty + BasRate + length(RgEntNo) + "
+                "length(RgPgNo)) from SPDet) + (select count(*) * 5 + total(PartyId + DocNo) from SF1) + (select count(*) * "
+                "7 + total(PrdId * SrNo + Qty + Rate) from SF2) + (select count(*) * 11 + total(PrdId + length(RgEntNo) + "
+                "length(RgPgNo)) from PrdEnt) + (select count(*) * 13 + total(PrdEntId * 3 + GdnId + DocId + BasQty + BasRate "
+                "+ DocNo) from PrdEntDet) + (select count(*) * 17 + total(ActId * 3 + GrpId + DocAmt + DocNo + ActEffect) from "
+                "File1) + (select count(*) * 19 + total(ActId * 3 + GrpId + Amt + ActEffect) from File2) + (select count(*) * "
+                "23 + total(ActId * 3 + GrpId + DocAmt + DocNo + DocId + ActEffect + julianday(DueDate)) from AgA1) + (select "
+                "count(*) * 29 + total(MdlFrTrnId + EngnId * 3 + EngnFrTrnId) from MdlsDefM)");
         const double n = StepDouble(st);
         sqlite3_finalize(st);
         return n;
@@ -516,7 +562,10 @@ int main(int argc, char** argv)
     SideBySide table(Clock::Cpu);
     std::vector<SourceFolder> sources;
     // A check run: a source of 500 sales alone.
-    const std::vector<int> sizes = CheckRun() ? std::vector<int>{500} : std::vector<int>{5000, 50000};
+    // BENCH_MERGEDOCS_SIZE=5000 (or 50000) runs that size alone.
+    std::vector<int> sizes = CheckRun() ? std::vector<int>{500} : std::vector<int>{5000, 50000};
+    if (const QString size = qEnvironmentVariable("BENCH_MERGEDOCS_SIZE"); !size.isEmpty() && !CheckRun())
+        sizes = {size.toInt()};
     for (const int sales : sizes) {
         sources.push_back(MakeSource(folder, folder + QStringLiteral("/src%1").arg(sales), sales));
         std::printf("source year of %d sales and %d receipts made\n", sales, sales);
@@ -530,10 +579,21 @@ int main(int argc, char** argv)
         const auto r = datatransfer::RunTransfer(datatransfer::TransferVariant::Merge, source, choice);
         if (!r.ok() || r.value().refused != 0)
             Fail("the program's merge: " + (r.ok() ? std::string("refusals") : r.refusal().text.toStdString()), nullptr);
+        const double programDigest = RawMerge::Digest(s.cnYear.handle());
         s.cnYear.Close();
         merged.push_back(src.folder + QStringLiteral("/merged.sdb"));
         QFile::remove(merged.back());
         QFile::copy(programYear, merged.back());
+        // The raw side's rows are the program's.
+        putRaw(emptyYear);
+        RawMerge(rawYear, rawMaster, src.year, src.folder + QStringLiteral("/M1.sdb")).Run(true);
+        sqlite3* raw = Open(rawYear);
+        const double rawDigest = RawMerge::Digest(raw);
+        sqlite3_close(raw);
+        if (programDigest != rawDigest)
+            Fail("the two sides' merged rows differ: " + std::to_string(programDigest) + " against " +
+                     std::to_string(rawDigest),
+                 nullptr);
     }
 
     // BENCH_MERGEDOCS_ONLY=<text> measures only the cases whose names hold it ("rerun").
@@ -578,7 +638,7 @@ int main(int argc, char** argv)
         return 0;
     const auto& m = medians;
     const auto growth = [&](const char* what) {
-        if (!wanted(QString::fromLatin1(what)))
+        if (!wanted(QString::fromLatin1(what)) || sizes.size() < 2)
             return;
         const Medians small = m.at(std::string(what) + " 5,000 sales + receipts" +
                                    (std::string(what) == "merge" ? ", empty year" : ", all present"));

@@ -9,11 +9,24 @@
 namespace datatransfer {
 
 SourceRows::SourceRows(db::Connection& cn, const QString& sql, const db::Params& params)
-    : rs_(cn.OpenRecordset(sql, params))
+    : cn_(cn), sql_(sql), rs_(cn.OpenRecordset(sql, params))
 {
-    const QStringList names = rs_.FieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        columns_.insert(names[i].toLower(), i);
+}
+
+void SourceRows::Rerun(const db::Params& params)
+{
+    rs_.Close();
+    rs_ = cn_.OpenRecordset(sql_, params);
+    started_ = false;
+}
+
+SourceRows& RowsOf(std::optional<SourceRows>& rows, db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    if (rows)
+        rows->Rerun(params);
+    else
+        rows.emplace(cn, sql, params);
+    return *rows;
 }
 
 bool SourceRows::Next()
@@ -24,9 +37,29 @@ bool SourceRows::Next()
     return !rs_.EOF_();
 }
 
+int SourceRows::indexOf(const char* column) const
+{
+    // The same text asked again (the caller's own, so compared by its place, then its letters).
+    for (std::size_t n = 0; n < found_.size(); ++n) {
+        const Found& f = found_[(nextFound_ + n) % found_.size()];
+        if (f.asked == column && f.name == column) {
+            nextFound_ = (nextFound_ + n + 1) % found_.size();
+            return f.index;
+        }
+    }
+    const QStringList& names = rs_.FieldNames();
+    int index = -1;
+    for (int i = 0; i < names.size() && index < 0; ++i)
+        if (names[i].compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            index = i;
+    found_.push_back({column, column, index});
+    nextFound_ = 0;
+    return index;
+}
+
 const db::Value& SourceRows::operator[](const char* column) const
 {
-    const int i = columns_.value(QString::fromLatin1(column).toLower(), -1);
+    const int i = indexOf(column);
     return i < 0 ? null_ : rs_.Field(i);
 }
 
@@ -78,16 +111,50 @@ void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString&
         keys_.insert(std::move(k), key);
 }
 
+std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
+                                            std::map<std::int64_t, std::int64_t>& keys, const char* table,
+                                            const char* key, const char* prefix, const QString& where,
+                                            const db::Params& params, bool textIds, const std::function<void()>& step,
+                                            const std::function<bool(std::int64_t)>& skip)
+{
+    std::unordered_set<std::int64_t> absent;
+    SourceRows k(w.src, DocKeysSql(table, key, prefix, where), params);
+    while (k.Next()) {
+        const std::int64_t srcKey = k.Int(key);
+        if (skip && skip(srcKey)) {
+            step();
+            continue;
+        }
+        const db::Value identity = textIds ? db::Value(k.Text("DocId").trimmed()) : db::Value(k.Int("DocId"));
+        if (const std::int64_t found = present.Find(identity, k.Int("DocNo"), k.Text("PrefKey")); found > 0) {
+            keys[srcKey] = found;
+            step();
+        } else {
+            absent.insert(srcKey);
+        }
+    }
+    return absent;
+}
+
 QString PrefixKeySql(const char* prefix)
 {
     return QStringLiteral("UPPER(TRIM(IFNULL(%1, '')))").arg(QLatin1String(prefix));
 }
 
-QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where)
+QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where, const QString& more)
 {
-    return QStringLiteral("Select %1, DocId, DocNo, %2 as PrefKey from %3 where NewId = ? And OldId = ? And %4")
-               .arg(QLatin1String(key), PrefixKeySql(prefix), QLatin1String(table), where) +
+    return QStringLiteral("Select %1, DocId, DocNo, %2 as PrefKey%5 from %3 where NewId = ? And OldId = ? And %4")
+               .arg(QLatin1String(key), PrefixKeySql(prefix), QLatin1String(table), where,
+                    more.isEmpty() ? QString() : QStringLiteral(", ") + more) +
            DocWork::InYear() + QStringLiteral(" order by %1").arg(QLatin1String(key));
+}
+
+QString SourceColumnList(const QString& table)
+{
+    for (const auto& [name, columns] : SourceYearColumns())
+        if (name == table)
+            return columns.join(QStringLiteral(", "));
+    return QStringLiteral("*");
 }
 
 QString DocName(const QString& pref, std::int64_t docNo, const QDate& date)
@@ -172,76 +239,101 @@ QString MasterWord(const QString& table)
 
 } // namespace
 
+const DocWork::Carried& DocWork::carried(const QString& table, const db::Value& srcKey)
+{
+    const auto look = [&](Carried& c) {
+        c.name = run.SourceName(table, srcKey);
+        c.named = !TransferRun::NameKey(c.name).isEmpty();
+        c.key = c.named ? std::int32_t(run.TargetKey(table, c.name)) : 0;
+    };
+    // Keys are whole numbers; anything else is looked up each time.
+    if (srcKey.type() != db::Value::Type::Integer) {
+        look(uncached_);
+        return uncached_;
+    }
+    auto& keys = carried_[table];
+    const auto [it, added] = keys.try_emplace(srcKey.toInt());
+    if (added)
+        look(it->second);
+    return it->second;
+}
+
 std::int32_t DocWork::Need(const QString& table, const db::Value& srcKey, QStringList& missing)
 {
-    const QString name = run.SourceName(table, srcKey);
-    if (TransferRun::NameKey(name).isEmpty())
+    const Carried& c = carried(table, srcKey);
+    if (!c.named)
         return 0;
-    const auto key = std::int32_t(run.TargetKey(table, name));
-    if (key == 0) {
-        const QString what = QStringLiteral("%1 \"%2\"").arg(MasterWord(table), name);
+    if (c.key == 0) {
+        const QString what = QStringLiteral("%1 \"%2\"").arg(MasterWord(table), c.name);
         if (!missing.contains(what))
             missing << what;
     }
-    return key;
+    return c.key;
 }
 
 std::int32_t DocWork::Find(const QString& table, const db::Value& srcKey)
 {
-    return std::int32_t(run.Translate(table, srcKey));
+    return carried(table, srcKey).key;
+}
+
+void DocWork::readAccounts()
+{
+    accountsRead_ = true;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select ActId, ActGrpId from Mst.ActMst")); !rs.EOF_(); rs.MoveNext())
+        if (rs[0].type() == db::Value::Type::Integer)
+            groups_.emplace(std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt()));
+}
+
+void DocWork::readProducts()
+{
+    productsRead_ = true;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select PrdId, PrdNoCtrl, PrdUnit1Id from Mst.PrdMst")); !rs.EOF_();
+         rs.MoveNext()) {
+        if (rs[0].type() != db::Value::Type::Integer)
+            continue;
+        const auto prdId = std::int32_t(rs[0].toInt());
+        if (rs[1].toString().trimmed() == QLatin1String("1"))
+            batchCtl_.insert(prdId);
+        firstUnits_.emplace(prdId, std::int32_t(rs[2].toInt()));
+    }
 }
 
 std::int32_t DocWork::GroupOf(std::int32_t actId)
 {
     if (actId <= 0)
         return 0;
-    auto it = groups_.find(actId);
-    if (it == groups_.end())
-        it = groups_
-                 .emplace(actId, std::int32_t(lib::GetScalarOrThrow(
-                                                  cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"),
-                                                  {actId})
-                                                  .toInt()))
-                 .first;
-    return it->second;
+    if (!accountsRead_)
+        readAccounts();
+    const auto it = groups_.find(actId);
+    return it == groups_.end() ? 0 : it->second;
 }
 
 bool DocWork::BatchControlled(std::int32_t prdId)
 {
     if (prdId <= 0)
         return false;
-    auto it = batchCtl_.find(prdId);
-    if (it == batchCtl_.end())
-        it = batchCtl_
-                 .emplace(prdId, lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdNoCtrl from Mst.PrdMst where PrdId = ?"),
-                                                       {prdId})
-                                         .toString()
-                                         .trimmed() == QLatin1String("1"))
-                 .first;
-    return it->second;
+    if (!productsRead_)
+        readProducts();
+    return batchCtl_.contains(prdId);
 }
 
 std::int32_t DocWork::FirstUnit(std::int32_t prdId)
 {
-    auto it = firstUnits_.find(prdId);
-    if (it == firstUnits_.end())
-        it = firstUnits_
-                 .emplace(prdId, std::int32_t(lib::GetScalarOrThrow(
-                                                  cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?"),
-                                                  {prdId})
-                                                  .toInt()))
-                 .first;
-    return it->second;
+    if (!productsRead_)
+        readProducts();
+    const auto it = firstUnits_.find(prdId);
+    return it == firstUnits_.end() ? 0 : it->second;
 }
 
 bool DocWork::KeepsBillWise(std::int32_t actId)
 {
     if (actId <= 0)
         return false;
-    auto it = billWise_.find(actId);
-    if (it == billWise_.end())
-        it = billWise_.emplace(actId, billwise::KeepsBillWise(cn, actId)).first;
-    return it->second;
+    if (!billWiseRead_) {
+        billWiseRead_ = true;
+        billWise_ = billwise::BillWiseAccounts(cn);
+    }
+    return billWise_.contains(actId);
 }
 
 std::pair<double, double> DocWork::InFirstUnit(std::int32_t prdId, std::int32_t unitId, double qty, double rate)

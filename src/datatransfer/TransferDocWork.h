@@ -13,8 +13,12 @@
 #include <QDate>
 #include <QHash>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace datatransfer {
@@ -24,10 +28,14 @@ struct DocRefused {
     QString why;
 };
 
-// The rows of a source query, read by column name.
+// The rows of a source query, read by column name (in any case; a column the query lacks
+// reads as Null).
 class SourceRows {
 public:
     SourceRows(db::Connection& cn, const QString& sql, const db::Params& params);
+    // The same query again with other values, from its first row: a routine runs one per
+    // document, and the columns found for the last run serve the next.
+    void Rerun(const db::Params& params);
     bool Next();   // to the first row, then on; false at the end
     const db::Value& operator[](const char* column) const;
     QString Text(const char* column) const;            // Null: ""
@@ -36,8 +44,19 @@ public:
     QDate Date(const char* column) const { return (*this)[column].toDate(); }
 
 private:
+    // A column asked for, by the caller's text, and where the query has it (-1: nowhere).
+    struct Found {
+        const char* asked;
+        std::string name;
+        int index;
+    };
+    int indexOf(const char* column) const;
+    db::Connection& cn_;
+    QString sql_;
     db::Recordset rs_;
-    QHash<QString, int> columns_;   // lower case
+    // Columns are asked for in the same order row after row: the search starts after the last.
+    mutable std::vector<Found> found_;
+    mutable std::size_t nextFound_ = 0;
     bool started_ = false;
     db::Value null_;
 };
@@ -77,7 +96,8 @@ public:
     // (godowns, cost centres, terms, the bank a cheque is drawn on).
     std::int32_t Find(const QString& table, const db::Value& srcKey);
 
-    // The open company's facts, read once a routine.
+    // The open company's facts, read once a routine: each kind for all its accounts or
+    // products at its first use.
     std::int32_t GroupOf(std::int32_t actId);
     bool BatchControlled(std::int32_t prdId);
     std::int32_t FirstUnit(std::int32_t prdId);
@@ -116,11 +136,27 @@ public:
     QString KindName() const;
 
 private:
+    // A source master's key carried by name, kept for the routine (the masters do not change
+    // while documents are copied): the open company's key, 0 for none, and the source's name.
+    struct Carried {
+        std::int32_t key = 0;
+        QString name;
+        bool named = false;   // the source's key names a row of a name that is not empty
+    };
+    const Carried& carried(const QString& table, const db::Value& srcKey);
+    QHash<QString, std::unordered_map<std::int64_t, Carried>> carried_;
+    Carried uncached_;
+    void readAccounts();
+    void readProducts();
     std::unordered_map<std::int32_t, std::int32_t> groups_, firstUnits_;
-    std::unordered_map<std::int32_t, bool> batchCtl_, billWise_;
+    std::unordered_set<std::int32_t> batchCtl_, billWise_;
+    bool accountsRead_ = false, productsRead_ = false, billWiseRead_ = false;
     std::unique_ptr<lib::BatchBook> book_;
     entries::KeyRun keys_;
 };
+
+// The rows of `sql` with `params`, in `rows`: its query run again, or opened the first time.
+SourceRows& RowsOf(std::optional<SourceRows>& rows, db::Connection& cn, const QString& sql, const db::Params& params);
 
 // The documents of the open year by their identity (type, number, and prefix trimmed and
 // upper-cased as UPPER(TRIM()) makes it), read once a routine, so that a source document is
@@ -158,14 +194,30 @@ private:
     QHash<Identity, std::int64_t> keys_;
 };
 
+// The first pass over the source's documents of a table (DocKeysSql of `where` and `params`):
+// each the open year holds (`present`) mapped to its key there in `keys`; the keys of the
+// others returned, to be read whole. textIds: a text DocId (File1), trimmed. `skip` leaves a
+// source key out of both (a voucher of a trade document). `step` is called for each row not
+// returned.
+std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
+                                            std::map<std::int64_t, std::int64_t>& keys, const char* table,
+                                            const char* key, const char* prefix, const QString& where,
+                                            const db::Params& params, bool textIds, const std::function<void()>& step,
+                                            const std::function<bool(std::int64_t)>& skip = {});
+
 // The SQL of a source prefix's key as PresentDocs compares it ("UPPER(TRIM(...))" of its
 // text, Null as "").
 QString PrefixKeySql(const char* prefix);
 
-// The source's documents of a table by their identity only: key, DocId, DocNo and PrefKey (the
-// prefix as PrefixKeySql gives it), of the source company and year where `where` holds (with
-// the year's days), in key order.
-QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where);
+// The source's documents of a table by their identity: key, DocId, DocNo and PrefKey (the
+// prefix as PrefixKeySql gives it), and the columns `more` when given, of the source company
+// and year where `where` holds (with the year's days), in key order.
+QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where,
+                   const QString& more = QString());
+
+// The columns of a source year table that the routines read (SourceYearColumns: the check of
+// the source made sure it has them), as a select list.
+QString SourceColumnList(const QString& table);
 
 // "R/7 of 06/05/2025".
 QString DocName(const QString& pref, std::int64_t docNo, const QDate& date);

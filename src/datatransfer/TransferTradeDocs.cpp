@@ -123,14 +123,23 @@ void MergeSP(TransferRun& run, bool posts)
                                                 params)
                               .toInt());
     w.Progress(0, total);
-    // The source's documents by their identity first: one the open year holds is only mapped,
-    // the others are read whole.
+    // The source's documents by their identity first: one the open year holds is only mapped.
+    // The others are read whole in a second pass, when there are any, and copied.
     PresentDocs present(w, "SP", "SPId", "DocPref");
-    SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')')),
-                 params);
-    const Sides sides = SidesOf(run.strDocType);
+    const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
     int done = 0;
-    while (k.Next()) {
+    const std::unordered_set<std::int64_t> absent = MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where,
+                                                               params, false, [&] { w.Progress(done++, total); });
+    SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", where, SourceColumnList(QStringLiteral("SP"))), params);
+    const Sides sides = SidesOf(run.strDocType);
+    // A document's lines, the same query for each.
+    const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("SPDet")) +
+                             QStringLiteral(" from SPDet where SPId = ? order by ") +
+                             (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId"));
+    std::optional<SourceRows> lineRows;
+    while (!absent.empty() && k.Next()) {
+        if (!absent.contains(k.Int("SPId")))
+            continue;
         w.Progress(done++, total);
         const db::Value identity(k.Int("DocId"));
         const QString prefKey = k.Text("PrefKey");
@@ -138,9 +147,7 @@ void MergeSP(TransferRun& run, bool posts)
             Mapping(run.spKeys, k.Int("SPId"), found);
             continue;
         }
-        SourceRows h(w.src, QStringLiteral("Select * from SP where SPId = ?"), {k["SPId"]});
-        if (!h.Next())
-            continue;
+        const SourceRows& h = k;
         const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
 
         QStringList missing;
@@ -175,10 +182,7 @@ void MergeSP(TransferRun& run, bool posts)
         // The lines, in their order (the sales by their numbers).
         double lineTotal = 0;
         {
-            SourceRows l(w.src,
-                         QStringLiteral("Select * from SPDet where SPId = ? order by ") +
-                             (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId")),
-                         {srcId});
+            SourceRows& l = RowsOf(lineRows, w.src, linesSql, {srcId});
             int srNo = 0;
             while (l.Next()) {
                 entries::TradeDocLine line;

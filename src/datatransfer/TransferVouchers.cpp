@@ -47,17 +47,27 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         if (rs[0].type() == db::Value::Type::Integer)
             posted.insert(rs[0].toInt());
     PresentDocs present(w, "File1", "File1Id", "DocPref", true);
-    SourceRows k(w.src,
-                 DocKeysSql("File1", "File1Id", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')')),
-                 params);
+    // The source's vouchers by their identity first; those the open year lacks are then read
+    // whole in a second pass.
+    const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
+    int done = 0;
+    const std::unordered_set<std::int64_t> absent =
+        MapPresent(w, present, run.file1Keys, "File1", "File1Id", "DocPref", where, params, true,
+                   [&] { w.Progress(++done, 0); }, [&](std::int64_t srcId) { return posted.contains(srcId); });
+    SourceRows k(w.src, DocKeysSql("File1", "File1Id", "DocPref", where, SourceColumnList(QStringLiteral("File1"))), params);
+    // A voucher's lines and a line's splits, the same query for each.
+    const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("File2")) +
+                             QStringLiteral(" from File2 where File1Id = ? order by File2Id");
+    const QString splitsSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("File3")) +
+                              QStringLiteral(" from File3 where File1Id = ? And File2Id = ? order by File3Id");
+    std::optional<SourceRows> lineRows, splitRows;
     const lib::Refusal deleted = lib::Refuse(QStringLiteral("Can't save. Somebody else has deleted this record."),
                                              QString());
-    int done = 0;
-    while (k.Next()) {
-        w.Progress(++done, 0);
+    while (!absent.empty() && k.Next()) {
         const std::int64_t srcId = k.Int("File1Id");
-        if (posted.contains(srcId))
+        if (!absent.contains(srcId))
             continue;
+        w.Progress(++done, 0);
         const QString docIdText = k.Text("DocId").trimmed();
         const db::Value identity(docIdText);
         const auto docNo = std::int32_t(k.Int("DocNo"));
@@ -66,9 +76,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
             run.file1Keys[srcId] = found;
             continue;
         }
-        SourceRows h(w.src, QStringLiteral("Select * from File1 where File1Id = ?"), {k["File1Id"]});
-        if (!h.Next())
-            continue;
+        const SourceRows& h = k;
         const int docId = docIdText.toInt();
         const QString pref = h.Text("DocPref");
         const QDate date = h.Date("DocDate");
@@ -95,7 +103,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         std::vector<entries::VoucherLineRows> lines;
         std::vector<std::vector<entries::File3Row>> extraSplits;
         {
-            SourceRows l(w.src, QStringLiteral("Select * from File2 where File1Id = ? order by File2Id"), {srcId});
+            SourceRows& l = RowsOf(lineRows, w.src, linesSql, {srcId});
             while (l.Next()) {
                 entries::VoucherLineRows line;
                 entries::File2Row& f = line.file2;
@@ -118,9 +126,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
                     f.aCostId = w.Find(QStringLiteral("CostMst"), l["ACostId"]);
                 std::vector<entries::File3Row> splits;
                 if (!cash) {
-                    SourceRows p(w.src,
-                                 QStringLiteral("Select * from File3 where File1Id = ? And File2Id = ? order by File3Id"),
-                                 {srcId, l.Int("File2Id")});
+                    SourceRows& p = RowsOf(splitRows, w.src, splitsSql, {srcId, l.Int("File2Id")});
                     while (p.Next()) {
                         entries::File3Row r;
                         r.persId = w.Need(QStringLiteral("ActMst"), p["PersId"], missing);

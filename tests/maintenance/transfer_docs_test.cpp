@@ -3,6 +3,7 @@
 // a document that cannot be copied leaves nothing behind and is named in the log.
 #include "transfer_fixture.h"
 
+#include "datatransfer/TransferDocWork.h"
 #include "datatransfer/TransferDocs.h"
 #include "datatransfer/TransferRun.h"
 #include "lib/BatchQty.h"
@@ -10,6 +11,7 @@
 #include "support/Atomicity.h"
 
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using datatransfer::RunTransfer;
@@ -518,4 +520,40 @@ TEST_F(TransferDocs, AnAdjustedReturnIsCopiedAsAnOpenItemAndATransferIsNotCopied
                   .balance(),
               100 - 10 + 2);
     EXPECT_TRUE(settings::CheckBatchBalances(App::state().cnYear).empty());
+}
+
+// The routines' source rows: a query run again for the next document gives that document's
+// rows, a column is found in any case, one the query lacks reads as Null, and a column is
+// found by the text asked, not by where that text is kept.
+TEST_F(TransferDocs, SourceRowsRunAgainFindTheirColumnsByTheTextAskedInAnyCase)
+{
+    SourceDoc(1, 93, QStringLiteral("R"), 7, QStringLiteral("2025-05-06"), 40,
+              {{7, 4, 25, 5, "B1", "31/Dec/2026"}, {8, 2, 30, 0, "B2"}});
+    SourceDoc(2, 93, QStringLiteral("R"), 8, QStringLiteral("2025-05-07"), 41, {{7, 1, 25, 5, "B9", "31/Dec/2026"}});
+    db::Connection cn;
+    cn.OpenReadOnly(srcPath(srcYearFile));
+    std::optional<datatransfer::SourceRows> kept;
+    const QString sql = QStringLiteral("Select SrNo, RgEntNo from SPDet where SPId = ? order by SrNo");
+
+    datatransfer::SourceRows& l = datatransfer::RowsOf(kept, cn, sql, {1});
+    ASSERT_TRUE(l.Next());
+    EXPECT_EQ(l.Text("rgentno"), QStringLiteral("B1"));
+    EXPECT_TRUE(l["PrdExt3"].isNull());
+    char asked[16] = "RgEntNo";
+    EXPECT_EQ(l.Text(asked), QStringLiteral("B1"));
+    std::strcpy(asked, "SrNo");
+    EXPECT_EQ(l.Int(asked), 1);
+    ASSERT_TRUE(l.Next());
+    EXPECT_EQ(l.Int("SRNO"), 2);
+    EXPECT_EQ(l.Text("RgEntNo"), QStringLiteral("B2"));
+    EXPECT_FALSE(l.Next());
+
+    datatransfer::SourceRows& again = datatransfer::RowsOf(kept, cn, sql, {2});
+    EXPECT_EQ(&again, &l);
+    ASSERT_TRUE(again.Next());
+    EXPECT_EQ(again.Text("RgEntNo"), QStringLiteral("B9"));
+    EXPECT_EQ(again.Int(asked), 1);
+    EXPECT_FALSE(again.Next());
+    datatransfer::RowsOf(kept, cn, sql, {3});
+    EXPECT_FALSE(kept->Next());
 }

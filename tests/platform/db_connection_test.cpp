@@ -305,6 +305,34 @@ TEST_F(DbTest, UserTextTravelsAsValueNotAsSql)
     EXPECT_EQ(errorOf([&] { cn.Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?")); }), ErrNo::Command);
 }
 
+// A statement's texts are stored as given, whatever their kind and however many, and the same
+// statement run again (from the cache) stores its new texts, not what the last run bound.
+TEST_F(DbTest, TextsOfAStatementAreStoredAsGivenRunAfterRun)
+{
+    const QString sql = QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActCode, ActDt) VALUES (?, ?, ?, ?)");
+    const QString longName = QStringLiteral("Shree Ganesh Medical & General Stores ").repeated(40);
+    struct Case {
+        int id;
+        QString name, code, day;
+    };
+    const Case cases[] = {
+        {10, QStringLiteral("Apex Pharma"), QString(""), QStringLiteral("2025-04-01")},
+        {11, QStringLiteral("Café Médicale ₹"), QStringLiteral("Ä1"), QStringLiteral("2025-04-02")},
+        {12, longName, QStringLiteral("L"), QString("")},
+        {13, QStringLiteral("Zeta"), QStringLiteral("Z"), QStringLiteral("2025-04-04")},
+    };
+    for (const Case& c : cases)
+        cn.Execute(sql, {c.id, c.name, c.code, c.day});
+    for (const Case& c : cases) {
+        auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActName, ActCode, ActDt FROM ActMst WHERE ActId = ?"), {c.id});
+        ASSERT_FALSE(rs.EOF_()) << c.id;
+        EXPECT_EQ(rs[0].toString(), c.name) << c.id;
+        EXPECT_EQ(rs[1].toString(), c.code) << c.id;
+        EXPECT_FALSE(rs[1].isNull()) << c.id;
+        EXPECT_EQ(rs[2].toString(), c.day) << c.id;
+    }
+}
+
 std::int64_t CountOf(Connection& cn, const char* where)
 {
     return cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst WHERE ") + QLatin1String(where))[0].toInt();

@@ -144,14 +144,34 @@ lib::Refusal Refusal(const char* text, int row = -1)
 
 } // namespace
 
+namespace {
+
+// The accounts whose group keeps bill-wise items, as a FROM and WHERE of ActMst and ActGrpMst.
+QString BillWiseAccountsWhere()
+{
+    return QStringLiteral("from ActMst, ActGrpMst where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
+                          "Trim(ActGrpType) <> '' and UCASE(Trim(ActGrpType)) not in (") +
+           kNoBillWiseTypes + QStringLiteral(")");
+}
+
+} // namespace
+
 bool KeepsBillWise(db::Connection& master, std::int32_t actId)
 {
     return lib::RecExistsOrThrow(master,
-                                 QStringLiteral("Select ActGrpMst.ActGrpId from ActMst, ActGrpMst where "
-                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActId = ? and "
-                                                "Trim(ActGrpType) <> '' and UCASE(Trim(ActGrpType)) not in (") +
-                                     kNoBillWiseTypes + QStringLiteral(")"),
+                                 QStringLiteral("Select ActGrpMst.ActGrpId ") + BillWiseAccountsWhere() +
+                                     QStringLiteral(" and ActId = ?"),
                                  {actId});
+}
+
+std::unordered_set<std::int32_t> BillWiseAccounts(db::Connection& master)
+{
+    std::unordered_set<std::int32_t> accounts;
+    for (auto rs = master.OpenRecordset(QStringLiteral("Select ActMst.ActId ") + BillWiseAccountsWhere()); !rs.EOF_();
+         rs.MoveNext())
+        if (rs[0].type() == db::Value::Type::Integer)
+            accounts.insert(std::int32_t(rs[0].toInt()));
+    return accounts;
 }
 
 Paise ToPaise(double rupees)

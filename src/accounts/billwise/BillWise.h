@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace db {
@@ -61,6 +62,8 @@ inline const QString kNoBillWiseTypes = QStringLiteral("'CASH', 'BANK', 'INCO', 
 // kNoBillWiseTypes. Read on the master connection; throws db::DbError, so a failed read stops
 // the caller rather than passing for an account without items.
 bool KeepsBillWise(db::Connection& master, std::int32_t actId);
+// The accounts that keep bill-wise items (KeepsBillWise of each), read in one pass.
+std::unordered_set<std::int32_t> BillWiseAccounts(db::Connection& master);
 
 // The arguments a caller hands over (PopGrid's): the document's bill-wise identity, its own
 // side, the side it settles, its voucher header and its party amount.

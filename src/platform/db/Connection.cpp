@@ -40,7 +40,25 @@ DbError withPath(const DbError& e, const QString& path)
     return DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
 }
 
-void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
+// The UTF-8 of a statement's text values, kept by the caller until the statement is reset, so
+// that the engine binds them without a copy of its own: ASCII texts side by side in one
+// buffer, reserved before the first is added so that none moves, the others each in its own.
+struct BoundTexts {
+    std::string ascii;
+    std::vector<QByteArray> other;
+};
+
+bool IsAscii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Binds every value of the statement. With `keep`, texts are bound from it (SQLITE_STATIC);
+// without, the engine copies them (a recordset's statement outlives the values).
+void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params, BoundTexts* keep = nullptr)
 {
     const int count = sqlite3_bind_parameter_count(st);
     if (count != int(params.size()))
@@ -48,6 +66,13 @@ void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
                       QStringLiteral("The statement takes %1 values but %2 were given.")
                           .arg(count)
                           .arg(params.size()));
+    if (keep) {
+        std::size_t chars = 0;
+        for (const Value& v : params)
+            if (v.type() == Value::Type::Text)
+                chars += std::size_t(v.toString().size());
+        keep->ascii.reserve(chars);
+    }
     for (int i = 0; i < count; ++i) {
         const Value& v = params[size_t(i)];
         int rc = SQLITE_OK;
@@ -56,8 +81,22 @@ void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
         case Value::Type::Integer: rc = sqlite3_bind_int64(st, i + 1, v.toInt()); break;
         case Value::Type::Real: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
         case Value::Type::Text: {
-            const QByteArray u = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            const QString text = v.toString();
+            if (!keep) {
+                const QByteArray u = text.toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            } else if (text.isEmpty()) {
+                rc = sqlite3_bind_text(st, i + 1, "", 0, SQLITE_STATIC);
+            } else if (IsAscii(text)) {
+                const std::size_t at = keep->ascii.size();
+                for (const QChar c : text)
+                    keep->ascii.push_back(char(c.unicode()));
+                rc = sqlite3_bind_text(st, i + 1, keep->ascii.data() + at, int(text.size()), SQLITE_STATIC);
+            } else {
+                keep->other.push_back(text.toUtf8());
+                const QByteArray& u = keep->other.back();
+                rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
+            }
             break;
         }
         }
@@ -297,8 +336,8 @@ struct Connection::StmtCache {
     }
     void give(const QString& sql, sqlite3_stmt* st)
     {
+        // Its values are left bound: every use binds each of them again (bindAll) before a step.
         sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         idle.emplace_front(sql, st);
         while (idle.size() > kMax) {
             sqlite3_finalize(idle.back().second);
@@ -476,7 +515,14 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
 {
     requireOpen(db_);
     requireLiveTransaction();
-    const QByteArray text = sql.toUtf8();
+    // The text in UTF-8 where it is needed: to look for a script, and to prepare a statement
+    // the cache lacks.
+    QByteArray text;
+    bool encoded = false;
+    if (params.empty()) {
+        text = sql.toUtf8();
+        encoded = true;
+    }
     if (params.empty() && text.count(';') > 0) {
         // Several statements: run them in turn, as a script.
         const char* tail = text.constData();
@@ -517,15 +563,19 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
         refuseTransactionControl(sql);
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
+        if (!encoded)
+            text = sql.toUtf8();
         st = preparePersistent(db_, text);
         if (!st)
             return 0;
     }
+    // Its texts stay here until the statement is put back (reset) below.
+    BoundTexts texts;
     try {
         // Nothing more is written to a file found damaged in the session.
         if (!sqlite3_stmt_readonly(st))
             RequireUndamaged(db_);
-        bindAll(db_, st, params);
+        bindAll(db_, st, params, &texts);
     } catch (...) {
         cache_->give(sql, st);
         throw;
