@@ -179,20 +179,18 @@ public:
 
         // The checks' and the save's reads.
         const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
-        // The batch's stored balance (BatchBal, which the year file's triggers keep on both
-        // sides) less its movements dated from the day after the bill's (?1), and less those
-        // dated after the year's end (?3): its balance on the bill's day and at the year's end
-        // in one read.
-        balance_ = Add("Select Sum(o), Sum(i), Sum(u), Sum(iy), Sum(uy) from (Select OpQty as o, InQty as i, OutQty as u, "
-                       "InQty as iy, OutQty as uy from BatchBal where PrdEntId = ?2 And NewId = 1 And OldId = 1 And "
-                       "GdnId = 1 And LocId = 1 union all Select 0, i, u, case when DocDate >= ?3 then i else 0 end, case "
-                       "when DocDate >= ?3 then u else 0 end from (Select PrdEntDet.DocDate, case when PrdEntDet.DocId In "
-                       "(92,94,96,101,117,119,192) then -PrdEntDet.BasQty else 0 end as i, case when PrdEntDet.DocId In "
-                       "(93,95,97,100,118,120,191,210) then -PrdEntDet.BasQty else 0 end as u from PrdEntDet left join SP "
-                       "on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And PrdEntDet.NewId = 1 And "
-                       "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And (PrdEntDet.DocId In "
-                       "(92,94,96,101,117,119,192) Or PrdEntDet.DocId In (93,95,97,100,118,120,191,210)) And "
-                       "PrdEntDet.DocDate >= ?1 And " + counts + "))");
+        // A batch's balances at the end of the bill's day and of the year (?2, ?3: the day after
+        // each), in one read: its kept balance (BatchBal, which the year file's triggers keep on
+        // both sides) less the movements dated from each limit on, found from the bill's limit
+        // (?4) by one seek per movement type and the day on the batch's index of types and dates.
+        balance_ = Add("Select b.q - ifnull(Sum(case when d.DocDate >= ?2 then d.m end), 0), b.q - ifnull(Sum(case "
+                       "when d.DocDate >= ?3 then d.m end), 0) from (Select ifnull((Select Qty from BatchBal where "
+                       "PrdEntId = ?1 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1), 0) as q) b left join "
+                       "(Select PrdEntDet.DocDate, case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then "
+                       "PrdEntDet.BasQty else -PrdEntDet.BasQty end as m from PrdEntDet left join SP on SP.SPId = "
+                       "PrdEntDet.SPId where PrdEntDet.PrdEntId = ?1 And PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 "
+                       "And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And PrdEntDet.DocId In (92,94,96,101,117,119,"
+                       "192,93,95,97,100,118,120,191,210) And PrdEntDet.DocDate >= ?4 And " + counts + ") d on 1");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         grpType_ = Add("Select IFNULL(ActGrpType, '') from Mst.ActMst, Mst.ActGrpMst where Mst.ActMst.ActGrpId = "
                        "Mst.ActGrpMst.ActGrpId and ActId = ?");
@@ -207,7 +205,12 @@ public:
                       "UPPER(TRIM(DocPref)) = 'A'");
         batchId_ = Add("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
                        "Order By PrdEntId");
-        // A line's two rates, from the batch's one latest inward row.
+        // A line's two rates, from the batch's latest inward row up to the day: the one the year
+        // keeps for its place (BatchInward) when dated before the day, else its latest day's row
+        // of the highest rates.
+        keptRates_ = Add("Select d.Rate1, d.Rate2 from BatchInward b join PrdEntDet d on d.PrdEntDetId = b.LastId where "
+                         "b.PrdEntId = ? And b.NewId = 1 And b.OldId = 1 And b.GdnId = 1 And b.LocId = 1 And "
+                         "d.DocDate < ?");
         rates_ = Add("Select Rate1, Rate2, UnitId from PrdEntDet where NewId = 1 And OldId = 1 And PrdEntId = ? And "
                      "GdnId = 1 And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? order by "
                      "substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1");
@@ -335,13 +338,18 @@ public:
                 if (!prdEntId && ExpiryDay(Text(batchId_, 1)) == expiry)
                     prdEntId = sqlite3_column_int(batchId_, 0);
             sqlite3_reset(batchId_);
-            BindAll(rates_, {prdEntId, dayAfter});
             Line line{prdEntId, 0, 0};
-            if (sqlite3_step(rates_) == SQLITE_ROW) {
-                line.rate1 = sqlite3_column_double(rates_, 0);
-                line.rate2 = sqlite3_column_double(rates_, 1);
+            for (sqlite3_stmt* st : {keptRates_, rates_}) {
+                BindAll(st, {prdEntId, dayAfter});
+                const bool found = sqlite3_step(st) == SQLITE_ROW;
+                if (found) {
+                    line.rate1 = sqlite3_column_double(st, 0);
+                    line.rate2 = sqlite3_column_double(st, 1);
+                }
+                sqlite3_reset(st);
+                if (found)
+                    break;
             }
-            sqlite3_reset(rates_);
             lines.push_back(line);
         }
         const int spId = NextKey("SP");
@@ -397,12 +405,11 @@ private:
     // nothing of it yet).
     std::pair<double, double> Balances(int prdEntId, const QString& dayAfter, const QString& yearEndAfter)
     {
-        BindAll(balance_, {dayAfter, prdEntId, yearEndAfter});
+        BindAll(balance_, {prdEntId, dayAfter, yearEndAfter, dayAfter});
         double day = 0, yearEnd = 0;
         if (sqlite3_step(balance_) == SQLITE_ROW) {
-            const double opening = sqlite3_column_double(balance_, 0);
-            day = opening + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
-            yearEnd = opening + sqlite3_column_double(balance_, 3) - sqlite3_column_double(balance_, 4);
+            day = sqlite3_column_double(balance_, 0);
+            yearEnd = sqlite3_column_double(balance_, 1);
         }
         sqlite3_reset(balance_);
         return {day, yearEnd};
@@ -432,7 +439,7 @@ private:
     }
 
     YearFiles files_;
-    sqlite3_stmt *balance_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *numberTaken_, *nextNo_, *batchId_,
+    sqlite3_stmt *balance_, *keptRates_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *numberTaken_, *nextNo_, *batchId_,
         *rates_, *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
         *updRate_, *insItem_;
     std::vector<sqlite3_stmt*> rateRow_;
