@@ -164,6 +164,23 @@ void PutBackYear(const YearFiles& cached, const YearFiles& program, const YearFi
         rawSide = std::make_unique<RawSide>(raw);
 }
 
+// The twins' read of a batch's balances in godown 1 at the end of the days before ?2 and ?3
+// (the day after each), in one read: its kept balance (BatchBal) less the movements dated from
+// each limit on, found from the earlier limit ?4 by one seek per movement type and the day on
+// the batch's index of types and dates. ?1 is the batch.
+inline const char* TwoDaysBatchBalanceSql()
+{
+    return "Select b.q - ifnull(Sum(case when d.DocDate >= ?2 then d.m end), 0), b.q - ifnull(Sum(case "
+           "when d.DocDate >= ?3 then d.m end), 0) from (Select ifnull((Select Qty from BatchBal where "
+           "PrdEntId = ?1 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1), 0) as q) b left join "
+           "(Select PrdEntDet.DocDate, case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then "
+           "PrdEntDet.BasQty else -PrdEntDet.BasQty end as m from PrdEntDet left join SP on SP.SPId = "
+           "PrdEntDet.SPId where PrdEntDet.PrdEntId = ?1 And PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 "
+           "And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And PrdEntDet.DocId In (92,94,96,101,117,119,"
+           "192,93,95,97,100,118,120,191,210) And PrdEntDet.DocDate >= ?4 And (SP.UpStk = '1' Or "
+           "PrdEntDet.DocId In (100,101))) d on 1";
+}
+
 namespace detail {
 
 // Binds the values in order (int, double, std::string or nullptr) and runs the insert.

@@ -128,19 +128,7 @@ public:
     void Open()
     {
         db_ = OpenRawYear(files_.year, files_.master, 0);
-        // A batch's balances at the end of the days before ?2 and ?3 (the day after each), in
-        // one read: its kept balance (BatchBal) less the movements dated from each limit on,
-        // found from the earlier limit ?4 by one seek per movement type and the day on the
-        // batch's index of types and dates.
-        balances_ = Add("Select b.q - ifnull(Sum(case when d.DocDate >= ?2 then d.m end), 0), b.q - ifnull(Sum(case "
-                        "when d.DocDate >= ?3 then d.m end), 0) from (Select ifnull((Select Qty from BatchBal where "
-                        "PrdEntId = ?1 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1), 0) as q) b left join "
-                        "(Select PrdEntDet.DocDate, case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then "
-                        "PrdEntDet.BasQty else -PrdEntDet.BasQty end as m from PrdEntDet left join SP on SP.SPId = "
-                        "PrdEntDet.SPId where PrdEntDet.PrdEntId = ?1 And PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 "
-                        "And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And PrdEntDet.DocId In (92,94,96,101,117,119,"
-                        "192,93,95,97,100,118,120,191,210) And PrdEntDet.DocDate >= ?4 And (SP.UpStk = '1' Or "
-                        "PrdEntDet.DocId In (100,101))) d on 1");
+        balances_ = Add(TwoDaysBatchBalanceSql());
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         actGrp_ = Add("Select ActGrpId from Mst.ActMst where ActId = ?");
         nextNo_ = Add("Select ifnull(Max(DocNo), 0) from SP where NewId = 1 and OldId = 1 and DocId = 95 and "

@@ -177,20 +177,9 @@ public:
         db_ = OpenRawYear(files_.year, files_.master, db::Connection::kBusyTimeoutMs);
         Exec(db_, "ATTACH '" + s.strStkLogPath.toStdString() + "' AS SLog");
 
-        // The checks' and the save's reads.
-        const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
-        // A batch's balances at the end of the bill's day and of the year (?2, ?3: the day after
-        // each), in one read: its kept balance (BatchBal, which the year file's triggers keep on
-        // both sides) less the movements dated from each limit on, found from the bill's limit
-        // (?4) by one seek per movement type and the day on the batch's index of types and dates.
-        balance_ = Add("Select b.q - ifnull(Sum(case when d.DocDate >= ?2 then d.m end), 0), b.q - ifnull(Sum(case "
-                       "when d.DocDate >= ?3 then d.m end), 0) from (Select ifnull((Select Qty from BatchBal where "
-                       "PrdEntId = ?1 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1), 0) as q) b left join "
-                       "(Select PrdEntDet.DocDate, case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then "
-                       "PrdEntDet.BasQty else -PrdEntDet.BasQty end as m from PrdEntDet left join SP on SP.SPId = "
-                       "PrdEntDet.SPId where PrdEntDet.PrdEntId = ?1 And PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 "
-                       "And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And PrdEntDet.DocId In (92,94,96,101,117,119,"
-                       "192,93,95,97,100,118,120,191,210) And PrdEntDet.DocDate >= ?4 And " + counts + ") d on 1");
+        // The checks' and the save's reads. The batch's balances at the end of the bill's day and
+        // of the year, found from the bill's day on.
+        balance_ = Add(TwoDaysBatchBalanceSql());
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
         grpType_ = Add("Select IFNULL(ActGrpType, '') from Mst.ActMst, Mst.ActGrpMst where Mst.ActMst.ActGrpId = "
                        "Mst.ActGrpMst.ActGrpId and ActId = ?");
