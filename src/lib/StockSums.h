@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
@@ -106,6 +107,15 @@ void AddIdFilter(QString& sql, db::Params& params, const char* column, std::int6
 unsigned AddIdParams(db::Params& params, std::initializer_list<std::int64_t> ids);
 // " And <column> = ?" for each column whose bit is set in `filters`, in order.
 QString IdFilterText(unsigned filters, std::initializer_list<const char*> columns);
+
+// Godown, location and cost-centre conditions (each when above 0) of stock-voucher lines
+// (SF2 cross join SF1) and of opening rows (OpStk).
+void AddLineFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId);
+void AddOpeningFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId);
+// The error of a position code or movement class the sums do not know.
+db::DbError NoTypeCondition(const QString& what);
+// DocIds of the catalogue rows whose trimmed, upper-cased DocType is one of the codes.
+QString CatalogueIds(const QStringList& codes);
 
 // " where ..." over trade-document lines (SPDet cross join SP) of the company and year dated
 // on or before the date whose type is one of docIds (a list of numbers: db::DbError when it is

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/AccessFunctions.h"
+#include "platform/db/Binding.h"
 #include "platform/db/Damage.h"
 #include "platform/db/Journals.h"
 #include "platform/db/LingeringFiles.h"
@@ -38,71 +39,6 @@ DbError withPath(const DbError& e, const QString& path)
     if (e.description().contains(path))
         return e;
     return DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
-}
-
-// The UTF-8 of a statement's text values, kept by the caller until the statement is reset, so
-// that the engine binds them without a copy of its own: ASCII texts side by side in one
-// buffer, reserved before the first is added so that none moves, the others each in its own.
-struct BoundTexts {
-    std::string ascii;
-    std::vector<QByteArray> other;
-};
-
-bool IsAscii(const QString& s)
-{
-    for (const QChar c : s)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-// Binds every value of the statement. With `keep`, texts are bound from it (SQLITE_STATIC);
-// without, the engine copies them (a recordset's statement outlives the values).
-void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params, BoundTexts* keep = nullptr)
-{
-    const int count = sqlite3_bind_parameter_count(st);
-    if (count != int(params.size()))
-        throw DbError(ErrNo::Command,
-                      QStringLiteral("The statement takes %1 values but %2 were given.")
-                          .arg(count)
-                          .arg(params.size()));
-    if (keep) {
-        std::size_t chars = 0;
-        for (const Value& v : params)
-            if (v.type() == Value::Type::Text)
-                chars += std::size_t(v.toString().size());
-        keep->ascii.reserve(chars);
-    }
-    for (int i = 0; i < count; ++i) {
-        const Value& v = params[size_t(i)];
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-        case Value::Type::Null: rc = sqlite3_bind_null(st, i + 1); break;
-        case Value::Type::Integer: rc = sqlite3_bind_int64(st, i + 1, v.toInt()); break;
-        case Value::Type::Real: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
-        case Value::Type::Text: {
-            const QString text = v.toString();
-            if (!keep) {
-                const QByteArray u = text.toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-            } else if (text.isEmpty()) {
-                rc = sqlite3_bind_text(st, i + 1, "", 0, SQLITE_STATIC);
-            } else if (IsAscii(text)) {
-                const std::size_t at = keep->ascii.size();
-                for (const QChar c : text)
-                    keep->ascii.push_back(char(c.unicode()));
-                rc = sqlite3_bind_text(st, i + 1, keep->ascii.data() + at, int(text.size()), SQLITE_STATIC);
-            } else {
-                keep->other.push_back(text.toUtf8());
-                const QByteArray& u = keep->other.back();
-                rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
-            }
-            break;
-        }
-        }
-        if (rc != SQLITE_OK)
-            throw DbError::FromEngine(db, rc);
-    }
 }
 
 // Sets the file's journal to the rollback journal (not a write-ahead log, which neither
@@ -336,7 +272,7 @@ struct Connection::StmtCache {
     }
     void give(const QString& sql, sqlite3_stmt* st)
     {
-        // Its values are left bound: every use binds each of them again (bindAll) before a step.
+        // Its values are left bound: every use binds each of them again (binding::BindAll) before a step.
         sqlite3_reset(st);
         idle.emplace_front(sql, st);
         while (idle.size() > kMax) {
@@ -570,12 +506,12 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
             return 0;
     }
     // Its texts stay here until the statement is put back (reset) below.
-    BoundTexts texts;
+    binding::BoundTexts texts;
     try {
         // Nothing more is written to a file found damaged in the session.
         if (!sqlite3_stmt_readonly(st))
             RequireUndamaged(db_);
-        bindAll(db_, st, params, &texts);
+        binding::BindAll(db_, st, params, &texts);
     } catch (...) {
         cache_->give(sql, st);
         throw;
@@ -645,7 +581,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 {
     sqlite3_stmt* st = takeQuery(sql);
     try {
-        bindAll(db_, st, params);
+        binding::BindAll(db_, st, params);
     } catch (...) {
         cache_->give(sql, st);
         throw;
