@@ -104,14 +104,6 @@ private:
 
 class CloseKeepsWork : public TodayYearTest {
 protected:
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        lib::RemoveKeyConventions(*qApp);
-        ShellTest::TearDown();
-    }
-
     // The entry windows on the controller, by their registered names.
     QStringList EntryWindows()
     {

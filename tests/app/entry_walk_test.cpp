@@ -150,14 +150,6 @@ struct GridReached {
 
 class EntryWalk : public TodayYearTest {
 protected:
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        lib::RemoveKeyConventions(*qApp);
-        ShellTest::TearDown();
-    }
-
     // The registered entry window of that name opened, active, and with a new document begun
     // (through its New where it has one); nullptr when the name is no entry window.
     QWidget* Begin(const QString& name, EnterOnBoxes& answers)

@@ -65,14 +65,7 @@ bool FocusClaims(int letter)
     return override.isAccepted();
 }
 
-class MnemonicWalk : public TodayYearTest {
-protected:
-    void TearDown() override
-    {
-        lib::RemoveKeyConventions(*qApp);
-        ShellTest::TearDown();
-    }
-};
+class MnemonicWalk : public TodayYearTest {};
 
 } // namespace
 

@@ -80,14 +80,6 @@ protected:
         TodayYearTest::SetUp();
         testsupport::FillReportYear({vouchers::kCashActId, 15, 22, 23});
     }
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        lib::RemoveKeyConventions(*qApp);
-        ShellTest::TearDown();
-    }
-
     QMdiArea* Area() const { return main->findChild<QMdiArea*>(); }
 
     // The boxes of the window that check a name or code typed into them (not its dates).

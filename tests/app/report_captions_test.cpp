@@ -115,14 +115,7 @@ std::vector<std::string> ReportWindows()
     return names;
 }
 
-class ReportCaptions : public TodayYearTest, public ::testing::WithParamInterface<std::string> {
-protected:
-    void TearDown() override
-    {
-        lib::RemoveKeyConventions(*qApp);
-        ShellTest::TearDown();
-    }
-};
+class ReportCaptions : public TodayYearTest, public ::testing::WithParamInterface<std::string> {};
 
 } // namespace
 

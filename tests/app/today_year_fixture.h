@@ -28,4 +28,13 @@ protected:
         main->resize(1200, 800);
         main->show();
     }
+
+    // A popup a walk left open is closed before the program goes, and the conventions removed.
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        lib::RemoveKeyConventions(*qApp);
+        ShellTest::TearDown();
+    }
 };
