@@ -107,8 +107,8 @@ TEST_F(ReprocessDocuments, ResetRemovesThePeriodsVouchersAndReprocessRestoresThe
 
 // Two purchases of COTTON (kept without batches) and two bills selling more than either,
 // their batch rows completed by Update Database: each purchase is rebuilt with the quantities
-// it has. Its completed movement goes and comes with the rebuild, and no balance of a
-// product without batch control is read as covering its issues.
+// it has. Its completed movement stays with the rebuild, and no balance of a product without
+// batch control is read as covering its issues.
 TEST_F(ReprocessDocuments, PurchasesOfAProductWithoutBatchesAreRebuiltUnchanged)
 {
     SetFormTax("FrmPurPhrmI", 2);   // as the purchases were saved
@@ -138,6 +138,53 @@ TEST_F(ReprocessDocuments, PurchasesOfAProductWithoutBatchesAreRebuiltUnchanged)
         EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from SPDet d where not exists (select 1 from PrdEntDet e "
                                               "where e.SPDetId = d.SPDetId)")),
                   "0");
+        EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty());
+        EXPECT_EQ(maintenance::UpdatePrdEntEntry(), 0);
+    }
+}
+
+// A purchase of COTTON (kept without batches) whose movement Update Database completed, that
+// movement then spoilt: the rebuild writes it over in place (its key kept, the rates it holds
+// kept) while it stays on its batch and godown, and writes it anew where it moved; either way
+// it holds what Update Database gave it and the kept balances are the movements'.
+TEST_F(ReprocessDocuments, APlainLinesMovementIsWrittenOverInPlaceWhileItKeepsItsPlace)
+{
+    SetFormTax("FrmPurPhrmI", 2);
+    const std::int32_t spId = SaveZenPurchase();
+    ASSERT_GT(spId, 0);
+    EXPECT_EQ(maintenance::UpdatePrdEntEntry(), 1);
+    const QString columns = QStringLiteral("PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, SF1Id, SF2Id, "
+                                           "DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, "
+                                           "Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate");
+    const QString move = QStringLiteral("select ") + columns + QStringLiteral(" from PrdEntDet where DocId = 92");
+    const QString key = QStringLiteral("select PrdEntDetId from PrdEntDet where DocId = 92");
+    const QString completed = Rows(year(), move);
+    year().Execute(QStringLiteral("update PrdEntDet set Rate1 = 3.25, Rate2 = 4.5 where DocId = 92"));
+    const QString withRates = Rows(year(), move);
+    ASSERT_NE(withRates, completed);
+    struct Case {
+        const char* spoilt;
+        bool keyKept;
+    } cases[] = {{"", true},
+                 {"update PrdEntDet set PrdQty = 1, BasQty = 1, BasRate = 0 where DocId = 92", true},
+                 {"update PrdEntDet set DocDate = '2025-04-02', SF2Id = 0 where DocId = 92", true},
+                 {"update PrdEntDet set GdnId = 9 where DocId = 92", false},
+                 {"update PrdEntDet set PrdEntId = (select max(PrdEntId) + 1 from PrdEnt) where DocId = 92", false}};
+    // The movements the rebuild deletes (a key may come back for the one written anew).
+    year().Execute(QStringLiteral("create temp table Gone (Id int)"));
+    year().Execute(QStringLiteral("create temp trigger GoneMove after delete on main.PrdEntDet begin insert into "
+                                  "Gone values (old.PrdEntDetId); end"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoilt);
+        if (*c.spoilt)
+            year().Execute(QString::fromLatin1(c.spoilt));
+        year().Execute(QStringLiteral("delete from temp.Gone"));
+        const QString before = Rows(year(), key);
+        ASSERT_OK(ReprocDocuments(Period(false, true)));
+        EXPECT_EQ(Rows(year(), move), withRates);
+        EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from temp.Gone")), c.keyKept ? "0" : "1");
+        if (c.keyKept)
+            EXPECT_EQ(Rows(year(), key), before);
         EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty());
         EXPECT_EQ(maintenance::UpdatePrdEntEntry(), 0);
     }

@@ -115,20 +115,24 @@ Fields LinkFields(int mdlId, const QDate& date, std::int32_t spId, int engnId, s
 // table and column names are string literals, so their addresses name the shape.
 class SqlTexts {
 public:
+    // where: the condition of a read (a string literal as well), if any.
     template <class Make>
-    const QString& Get(char kind, const char* table, const char* keyCol, const Fields& fields, Make&& make)
+    const QString& Get(char kind, const char* table, const char* keyCol, const Fields& fields, Make&& make,
+                       const char* where = nullptr)
     {
         std::uint64_t h = 1469598103934665603ull ^ std::uint64_t(kind);
         const auto mix = [&h](const void* p) { h = (h ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(p))) * 1099511628211ull; };
         mix(table);
         mix(keyCol);
+        mix(where);
         for (const auto& f : fields)
             mix(f.first);
         Entry& e = texts_[h];
-        if (e.sql.isEmpty() || !e.Same(kind, table, keyCol, fields)) {
+        if (e.sql.isEmpty() || !e.Same(kind, table, keyCol, where, fields)) {
             e.kind = kind;
             e.table = table;
             e.keyCol = keyCol;
+            e.where = where;
             e.cols.clear();
             for (const auto& f : fields)
                 e.cols.push_back(f.first);
@@ -142,11 +146,12 @@ private:
         char kind = 0;
         const char* table = nullptr;
         const char* keyCol = nullptr;
+        const char* where = nullptr;
         std::vector<const char*> cols;
         QString sql;
-        bool Same(char k, const char* t, const char* key, const Fields& fields) const
+        bool Same(char k, const char* t, const char* key, const char* w, const Fields& fields) const
         {
-            if (k != kind || t != table || key != keyCol || cols.size() != fields.size())
+            if (k != kind || t != table || key != keyCol || w != where || cols.size() != fields.size())
                 return false;
             for (size_t i = 0; i < cols.size(); ++i)
                 if (cols[i] != fields[i].first)
@@ -255,6 +260,64 @@ void Update(db::Connection& cn, const char* table, const char* keyCol, std::int6
         params.push_back(f.second);
     params.push_back(key);
     cn.Execute(sql, params);
+}
+
+// A stored row of an edited document as read back to be written over in place: its key and
+// the cells of the columns of the fields it is compared with, in their order.
+struct StoredRow {
+    std::int64_t key = 0;
+    std::vector<db::Value> cells;
+};
+
+// The rows of the table that `where` (a condition on the parameters) selects, in the order of
+// their keys, with the columns of `fields`.
+std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const char* keyCol, const char* where,
+                                  const db::Params& params, const Fields& fields)
+{
+    const QString& sql = Texts().Get('S', table, keyCol, fields, [&] {
+        QString cols = QString::fromLatin1(keyCol);
+        for (const auto& f : fields)
+            cols += QLatin1Char(',') + QLatin1String(f.first);
+        return QStringLiteral("Select %1 from %2 where %3 order by %4")
+            .arg(cols, QLatin1String(table), QLatin1String(where), QLatin1String(keyCol));
+    }, where);
+    std::vector<StoredRow> rows;
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        StoredRow r;
+        r.key = rs[0].toInt();
+        r.cells.assign(rs.Row().begin() + 1, rs.Row().end());
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+// Whether a stored cell holds the value as the writer stores it: numbers by their value (a
+// whole number in a real column reads back as a real), texts by their text, Null as Null.
+bool Holds(const db::Value& stored, const db::Value& value)
+{
+    if (stored.isNumber() && value.isNumber() && stored.type() != value.type())
+        return stored.toDouble() == value.toDouble();
+    return stored == value;
+}
+
+bool HoldsField(const StoredRow& stored, const Fields& fields, const char* name)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].first == name || qstrcmp(fields[i].first, name) == 0)
+            return Holds(stored.cells[i], fields[i].second);
+    return false;
+}
+
+// Writes the fields over the stored row: only the columns whose values differ, so a row that
+// holds them all is left as it is and the triggers of the columns not written do not run.
+void Rewrite(db::Connection& cn, const char* table, const char* keyCol, const StoredRow& stored, const Fields& fields)
+{
+    Fields changed;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (!Holds(stored.cells[i], fields[i].second))
+            changed.push_back(fields[i]);
+    if (!changed.empty())
+        Update(cn, table, keyCol, stored.key, changed);
 }
 
 // The keys other rows may still name of a document or voucher of the table, when the one named
@@ -462,24 +525,69 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
                             {{"DocPrefix", t.docPref}, {"DocNo", t.docNo}}, run);
     }
 
-    // An edited document's stored lines go; the documents it took are released.
+    // An edited document's stored lines are written over in place, line by line in their
+    // stored order: a row keeps its key and only its changed columns are written, the rows of
+    // lines gone are deleted and those of lines added inserted. A line's movement stays while it
+    // keeps its batch and place; one that moves is deleted and inserted anew, as a new line's.
+    // The documents it took are released (and taken again by its lines).
+    std::vector<StoredRow> storedDet, storedSF2, storedMoves;
+    const Fields detShape = [&] {
+        Fields f = SPDetFields(SPDetRow{}, t);
+        f.insert(f.begin(), {"SPId", 0});
+        return f;
+    }();
+    const Fields sf2Shape = [&] {
+        Fields f = SF2Fields(SF2Row{}, t);
+        f.insert(f.begin(), {"SF1Id", 0});
+        return f;
+    }();
+    const auto moveFields = [&t](const PrdEntDetRow& r, std::int32_t spId, std::int32_t spDetId, std::int32_t sf1Id,
+                                 std::int32_t sf2Id) {
+        Fields f = PrdEntDetFields(r, t);
+        f.insert(f.end(), {{"SPId", spId}, {"SPDetId", spDetId}, {"SF1Id", sf1Id}, {"SF2Id", sf2Id}});
+        return f;
+    };
+    const Fields moveShape = moveFields(PrdEntDetRow{}, 0, 0, 0, 0);
+    // A stored movement by the key of its line (SPDetId, or SF2Id for a kind without SP): the
+    // first stored of each line; used ones are marked.
+    std::unordered_map<std::int64_t, std::size_t> moveOfLine;
+    std::vector<bool> moveKept;
+    const bool sameSF1 = doc.sf1 && in.sf1Id > 0 && keys.sf1Id == in.sf1Id;
     if (!newDoc) {
         if (kind.hasSP) {
-            cn.Execute(QStringLiteral("Delete from SPDet where SPId = ?"), {keys.spId});
-            // Opening-stock rows carry their own ids in SPId: only this document's type goes.
-            cn.Execute(QStringLiteral("Delete from PrdEntDet where SPId = ? and DocId = ?"), {keys.spId, t.docId});
+            storedDet = ReadStored(cn, "SPDet", "SPDetId", "SPId = ?", {keys.spId}, detShape);
+            // Opening-stock rows carry their own ids in SPId: only this document's type is its own.
+            storedMoves = ReadStored(cn, "PrdEntDet", "PrdEntDetId", "SPId = ? and DocId = ?", {keys.spId, t.docId},
+                                     moveShape);
         } else if (in.sf1Id > 0) {
-            cn.Execute(QStringLiteral("Delete from PrdEntDet where SF1Id = ? and DocId = ?"), {in.sf1Id, t.docId});
+            storedMoves = ReadStored(cn, "PrdEntDet", "PrdEntDetId", "SF1Id = ? and DocId = ?", {in.sf1Id, t.docId},
+                                     moveShape);
         }
-        if (in.sf1Id > 0)
-            cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {in.sf1Id});
+        if (in.sf1Id > 0) {
+            if (sameSF1)
+                storedSF2 = ReadStored(cn, "SF2", "SF2Id", "SF1Id = ?", {in.sf1Id}, sf2Shape);
+            else
+                cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {in.sf1Id});
+        }
+        const char* lineCol = kind.hasSP ? "SPDetId" : "SF2Id";
+        const std::size_t at = std::size_t(std::find_if(moveShape.begin(), moveShape.end(), [&](const auto& f) {
+                                               return qstrcmp(f.first, lineCol) == 0;
+                                           }) - moveShape.begin());
+        for (std::size_t i = 0; i < storedMoves.size(); ++i)
+            moveOfLine.try_emplace(storedMoves[i].cells[at].toInt(), i);
+        moveKept.assign(storedMoves.size(), false);
+        for (std::size_t i = doc.lines.size(); i < storedDet.size(); ++i)
+            cn.Execute(QStringLiteral("Delete from SPDet where SPDetId = ?"), {storedDet[i].key});
+        for (std::size_t i = doc.lines.size(); i < storedSF2.size(); ++i)
+            cn.Execute(QStringLiteral("Delete from SF2 where SF2Id = ?"), {storedSF2[i].key});
         if (kind.takesDocId > 0)
             cn.Execute(kReleaseTaken, {kind.takesDocId, keys.spId});
     }
     if (!doc.sf1)
         keys.sf1Id = 0;
 
-    for (const TradeDocLine& line : doc.lines) {
+    for (std::size_t n = 0; n < doc.lines.size(); ++n) {
+        const TradeDocLine& line = doc.lines[n];
         std::int32_t spDetId = 0;
         if (kind.hasSP) {
             if (kind.takesDocId > 0 && line.det.lnkTrnId > 0) {
@@ -494,24 +602,52 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
                     return refused;
                 }
             }
-            spDetId = NextKey(cn, "SPDet", "SPDetId", run);
             Fields det = SPDetFields(line.det, t);
             det.insert(det.begin(), {"SPId", keys.spId});
-            Insert(cn, "SPDet", "SPDetId", spDetId, det);
+            if (n < storedDet.size()) {
+                spDetId = std::int32_t(storedDet[n].key);
+                Rewrite(cn, "SPDet", "SPDetId", storedDet[n], det);
+            } else {
+                spDetId = NextKey(cn, "SPDet", "SPDetId", run);
+                Insert(cn, "SPDet", "SPDetId", spDetId, det);
+            }
         }
         std::int32_t sf2Id = 0;
         if (doc.sf1) {
-            sf2Id = NextKey(cn, "SF2", "SF2Id", run);
             Fields f = SF2Fields(line.sf2, t);
             f.insert(f.begin(), {"SF1Id", keys.sf1Id});
-            Insert(cn, "SF2", "SF2Id", sf2Id, f);
+            if (n < storedSF2.size()) {
+                sf2Id = std::int32_t(storedSF2[n].key);
+                Rewrite(cn, "SF2", "SF2Id", storedSF2[n], f);
+            } else {
+                sf2Id = NextKey(cn, "SF2", "SF2Id", run);
+                Insert(cn, "SF2", "SF2Id", sf2Id, f);
+            }
         }
         if (line.batch) {
-            Fields f = PrdEntDetFields(*line.batch, t);
-            f.insert(f.end(), {{"SPId", keys.spId}, {"SPDetId", spDetId}, {"SF1Id", keys.sf1Id}, {"SF2Id", sf2Id}});
+            const Fields f = moveFields(*line.batch, keys.spId, spDetId, keys.sf1Id, sf2Id);
+            const std::int32_t lineKey = kind.hasSP ? spDetId : sf2Id;
+            const auto stored = lineKey > 0 ? moveOfLine.find(lineKey) : moveOfLine.end();
+            if (stored != moveOfLine.end() && !moveKept[stored->second]) {
+                const StoredRow& m = storedMoves[stored->second];
+                moveKept[stored->second] = true;
+                // Its batch and place: what its kept balances are counted under.
+                bool samePlace = true;
+                for (const char* col : {"PrdEntId", "NewId", "OldId", "GdnId", "LocId"})
+                    samePlace = samePlace && HoldsField(m, f, col);
+                if (samePlace) {
+                    Rewrite(cn, "PrdEntDet", "PrdEntDetId", m, f);
+                    continue;
+                }
+                cn.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m.key});
+            }
             Insert(cn, "PrdEntDet", "PrdEntDetId", NextKey(cn, "PrdEntDet", "PrdEntDetId", run), f);
         }
     }
+    // The movements no line kept: of lines gone, of lines without a batch now, or a line's second.
+    for (std::size_t i = 0; i < storedMoves.size(); ++i)
+        if (!moveKept[i])
+            cn.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {storedMoves[i].key});
 
     // Accounting voucher and posting links: only a document that posts has them.
     if (!doc.file1) {

@@ -12,9 +12,11 @@
 //
 // Keys are Max(key) + 1 read inside the caller's transaction, whose write lock makes them
 // safe: each table's at its first row of the save, the keys of its other rows counted on from
-// it. A new document takes its keys; an edited one keeps them, rewrites its header,
-// vouchers and links in place (its File2 rows in order, extra ones added or removed) and
-// writes its lines, stock lines and batch rows anew. An edit keeps what other documents own
+// it. A new document takes its keys; an edited one keeps them and writes its rows over the
+// stored ones in place: its header, vouchers and links, its File2 rows, lines and stock lines
+// in order (only the columns whose values changed; extra rows added or removed), and each
+// line's batch movement while it keeps its batch and place (one that moves is written anew,
+// one whose line is gone deleted). An edit keeps what other documents own
 // of its header: the LinkId another document set when it took this one, and DCGRN unless the
 // kind sets it itself.
 

@@ -10,6 +10,7 @@
 #include "entries/purchase/PurchaseLoad.h"
 #include "entries/purchase/PurchaseSave.h"
 #include "lib/AppState.h"
+#include "lib/BatchMaker.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/DbError.h"
@@ -108,17 +109,6 @@ struct Rebuilt {
     std::optional<entries::DocStamp> rateStamp;
 };
 
-// The header and lines as the document holds them. The rebuild writes the vouchers, links and
-// movements anew from them and leaves these rows as they are, whichever window saved them: the
-// counter bill and the older invoice forms fill columns of their own (the doctor and patient,
-// the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
-// the user, location, godown and cost centre the document was saved with. The stockist and
-// retail rates of the stored movements of lines without a batch of their own (a product
-// without batch control) come back in `plainRates`, one entry a line (none: no movement). A
-// batch line of rows made without their batch rates (rateStamp) whose stored movement is
-// missing reads its batch's rates as the bill's save does. Throws db::DbError.
-using KeptRates = std::vector<std::optional<std::pair<double, double>>>;
-
 // The current row of a recordset read by column name, each name's position kept in `found`
 // from one document to the next (the same statement gives the same columns; a position is
 // taken again when the column there is not the one asked). The names asked are string
@@ -142,7 +132,18 @@ private:
     Found& found_;
 };
 
-void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates,
+// The header and lines as the document holds them. The rebuild writes the vouchers, links and
+// movements anew from them and leaves these rows as they are, whichever window saved them: the
+// counter bill and the older invoice forms fill columns of their own (the doctor and patient,
+// the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
+// the user, location, godown and cost centre the document was saved with. A line without a
+// batch of its own (a product without batch control) whose stored movement is there gets that
+// movement back among its rows, as Update Database makes it (the product's batch of the line's
+// number and expiry, the line's godown and quantities) with the stockist and retail rates it
+// has, so that the writer writes it over in place. A batch line of rows made without their
+// batch rates (rateStamp) whose stored movement is missing reads its batch's rates as the
+// bill's save does. Throws db::DbError.
+void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc,
                     const std::optional<entries::DocStamp>& rateStamp)
 {
     auto header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
@@ -211,7 +212,7 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
                                    {spId, doc.stamp.docId});
          !m.EOF_(); m.MoveNext())
         rates.emplace(m[0].toInt(), std::make_pair(m[1].toDouble(), m[2].toDouble()));
-    plainRates.assign(doc.lines.size(), std::nullopt);
+    std::optional<lib::BatchBook> book;
     for (std::size_t k = 0; k < doc.lines.size(); ++k) {
         const auto it = rates.find(lineIds[k]);
         if (it == rates.end()) {
@@ -223,31 +224,35 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
             doc.lines[k].batch->rate1 = it->second.first;
             doc.lines[k].batch->rate2 = it->second.second;
         } else {
-            plainRates[k] = it->second;
+            const entries::SPDetRow& d = doc.lines[k].det;
+            if (!book)
+                book.emplace(cn, App::state().intNewId);
+            entries::PrdEntDetRow m;
+            m.prdEntId = book->Make({d.prdId, d.rgEntNo, d.rgPgNo, true}).prdEntId;
+            m.gdnId = d.pGdnId.value_or(0);
+            m.prdQty = d.qty + d.qty1;
+            m.unitId = d.unitId;
+            m.prdRate = d.rate;
+            m.basQty = d.basQty;
+            m.basRate = d.basRate;
+            m.rate1 = it->second.first;
+            m.rate2 = it->second.second;
+            m.mrpRate = d.mrpRate;
+            doc.lines[k].batch = m;
         }
     }
 }
 
-// The movements of the rewritten document's lines that the writer leaves out (products
-// without batch control: their empty batch), written as Update Database completes them, each
-// keeping the rates its earlier movement had. Throws db::DbError.
-void RewritePlainMoves(db::Connection& cn, std::int32_t spId, const entries::TradeDoc& rows,
-                       const KeptRates& plainRates)
+// The movements of the rewritten document's lines that had none and that the writer leaves out
+// (products without batch control: their empty batch), written as Update Database completes
+// them. Throws db::DbError.
+void RewritePlainMoves(db::Connection& cn, std::int32_t spId, const entries::TradeDoc& rows)
 {
-    // A document whose every line is a batch line has all its movements from the writer.
+    // A document whose every line is a batch line (or kept its movement) has all its movements
+    // from the writer.
     if (std::all_of(rows.lines.begin(), rows.lines.end(), [](const entries::TradeDocLine& l) { return l.batch; }))
         return;
-    // The lines written anew, in their order, with the rates each is to keep.
-    yearend::KeptLineRates kept;
-    if (std::any_of(plainRates.begin(), plainRates.end(), [](const auto& r) { return r.has_value(); })) {
-        std::size_t k = 0;
-        for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"),
-                                       {spId});
-             !l.EOF_(); l.MoveNext(), ++k)
-            if (k < plainRates.size() && plainRates[k])
-                kept.emplace(l[0].toInt(), *plainRates[k]);
-    }
-    yearend::FillDocBatchRows(cn, spId, kept);
+    yearend::FillDocBatchRows(cn, spId);
 }
 
 // The stock voucher and lines (and every other row the save states) of the stored document.
@@ -492,8 +497,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     if (!rebuilt)
         return rebuilt.refusal();
     Rebuilt& r = rebuilt.value();
-    KeptRates plainRates;
-    KeepStoredRows(cn, spId, r.rows, plainRates, r.rateStamp);
+    KeepStoredRows(cn, spId, r.rows, r.rateStamp);
     const double net = StoredNetAmount(r.rows, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
@@ -503,7 +507,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     entries::KeyRun run;
     if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys, &run))
         return refused;
-    RewritePlainMoves(cn, spId, r.rows, plainRates);
+    RewritePlainMoves(cn, spId, r.rows);
     if (r.rows.file1)
         return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
     return std::nullopt;
