@@ -432,8 +432,8 @@ private:
         *delSF2_, *insDet_, *insSF2_, *insMove_, *updF1_, *file1Of_, *file2_, *updF2_, *updLink_, *keeps_, *ownItem_,
         *ownAdj_, *openItems_, *against_, *updItem_;
     // The purchases' own statements.
-    sqlite3_stmt *purDocs_, *purSF1_, *purDelMoves_, *purF1_, *purF2_, *purOwnItem_, *purOwnAdj_, *purOpenItems_,
-        *purItem_;
+    sqlite3_stmt *purDocs_, *purSF1_, *purDet_, *purSF2Ids_, *purSF2_, *delSF2Row_, *purDelMoves_, *purF1_, *purF2_,
+        *purOwnItem_, *purOwnAdj_, *purOpenItems_, *purItem_;
     sqlite3_stmt *keptRates_, *rate_;
     std::vector<sqlite3_stmt*> max_;
 };
@@ -528,10 +528,14 @@ void Raw::PrepareDocuments()
     rate_ = Add("select Rate1, Rate2, UnitId from PrdEntDet where NewId = 1 and OldId = 1 and PrdEntId = ? and GdnId = ? "
                 "and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and DocDate < ? order by substr(DocDate, 1, "
                 "10) desc, Rate1 desc, Rate2 desc limit 1");
-    std::string sets;
-    for (const std::string& c : kSPColumns)
-        sets += (sets.empty() ? "" : ", ") + c + " = ?";
-    updSP_ = Add("update SP set " + sets + " where SPId = ?");
+    // The header written over only when it holds other values (a row left alone costs a seek).
+    std::string sets, marks;
+    for (std::size_t i = 0; i < kSPColumns.size(); ++i) {
+        sets += (i ? ", " : "") + kSPColumns[i] + " = ?" + std::to_string(i + 1);
+        marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    updSP_ = Add("update SP set " + sets + " where SPId = ?" + std::to_string(kSPColumns.size() + 1) + " and (" +
+                 Joined(kSPColumns) + ") is not (" + marks + ")");
     updSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = ?, LocId = 1, UserId = ?, GdnId = ?, CostId = ?, DocId = "
                   "93, DocDate = ?, PartyId = ?, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?");
     delDet_ = Add("delete from SPDet where SPId = ?");
@@ -553,13 +557,15 @@ void Raw::PrepareDocuments()
                  "'00:00', DocId = '93', GrpId = ?, ActId = ?, ActEffect = '1', DocAmt = ?, DocRmk = '', ChqNo = '', "
                  "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?, CostId = ?, File1Ext = '' where "
                  "File1Id = ?");
-    file1Of_ = Add("update SP set File1Id = ? where SPId = ?");
+    file1Of_ = Add("update SP set File1Id = ?1 where SPId = ?2 and File1Id is not ?1");
     file2_ = Add("select File2Id from File2 where File1Id = ? order by File2Id");
     updF2_ = Add("update File2 set GrpId = 6, ActId = 2, ActEffect = '2', Amt = ?, ChqNo = '', ChqDate = NULL, DrawnBank = "
                  "0, DocRmk = '', File2Ext = '', ACostId = ? where File2Id = ?");
-    updLink_ = Add("update MdlsDefM set MdlId = 20, MdlEntType = '1', MdlFrDate = ?, MdlToDate = ?, MdlFrTrnId = ?, "
-                   "MdlToTrnId = ?, EngnId = ?, EngnDat = 'FY042003.MDB', EngnEntType = '1', EngnFrTrnId = ?, EngnToTrnId "
-                   "= ? where MdlDefMId = ?");
+    updLink_ = Add("update MdlsDefM set MdlId = 20, MdlEntType = '1', MdlFrDate = ?1, MdlToDate = ?2, MdlFrTrnId = ?3, "
+                   "MdlToTrnId = ?4, EngnId = ?5, EngnDat = 'FY042003.MDB', EngnEntType = '1', EngnFrTrnId = ?6, EngnToTrnId "
+                   "= ?7 where MdlDefMId = ?8 and (MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, EngnId, "
+                   "EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) is not (20, '1', ?1, ?2, ?3, ?4, ?5, 'FY042003.MDB', "
+                   "'1', ?6, ?7)");
     // The party's bill-wise rows: whether it keeps them, its bill's own item and what was
     // adjusted against it and by it, the party's open credit items, the item written again.
     keeps_ = Add("select ActGrpMst.ActGrpId from Mst.ActMst, Mst.ActGrpMst where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
@@ -582,19 +588,36 @@ void Raw::PrepareDocuments()
     // debits the purchase account, its item is of the credit side and settles debit items.
     purDocs_ = Add("select SP.SPId from SP where SP.DocId = 92 and SP.NewId = 1 and SP.OldId = 1 and SP.DocDate >= ? and "
                    "SP.DocDate <= ? and exists (select 1 from SPDet d where d.SPId = SP.SPId) order by SP.SPId");
-    purSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = 0, LocId = 1, UserId = ?, GdnId = ?, CostId = ?, DocId = "
-                  "92, DocDate = ?, PartyId = ?, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?");
+    // Each row is written over only when it holds other values, as the lines are: the stock
+    // voucher, the lines' base quantities and rates, the stock lines (by their keys in order),
+    // the movements, the voucher and its line.
+    purSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = 0, LocId = 1, UserId = ?1, GdnId = ?2, CostId = ?3, DocId "
+                  "= 92, DocDate = ?4, PartyId = ?5, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?6 and (NewId, "
+                  "OldId, SManId, LocId, UserId, GdnId, CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) is not "
+                  "(1, 1, 0, 1, ?1, ?2, ?3, 92, ?4, ?5, 0, '1', '')");
+    purDet_ = Add("update SPDet set BasQty = ?1, BasRate = ?2 where SPDetId = ?3 and (BasQty, BasRate) is not (?1, ?2)");
+    purSF2Ids_ = Add("select SF2Id from SF2 where SF1Id = ? order by SF2Id");
+    purSF2_ = Add("update SF2 set SrNo = ?1, PrdId = ?2, Qty = ?3, UnitId = ?4, Rate = ?5, SF2Ext = '', BasQty = ?6, "
+                  "BasRate = ?7, PGdnId = ?8, Qty1 = ?9, Qty2 = 0, Qty3 = 0, Qty4 = 0, Qty5 = 0 where SF2Id = ?10 and "
+                  "(SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1, Qty2, Qty3, Qty4, Qty5) is not "
+                  "(?1, ?2, ?3, ?4, ?5, '', ?6, ?7, ?8, ?9, 0, 0, 0, 0)");
+    delSF2Row_ = Add("delete from SF2 where SF2Id = ?");
     // The supplier's product keeps no batches: each line's movement (its product's empty
-    // batch) stays and follows the line written again, its stockist and retail rates kept.
-    purDelMoves_ = Add("update PrdEntDet set (SPDetId, BasQty, BasRate) = (select d.SPDetId, d.BasQty, d.BasRate from "
-                       "SPDet d where d.SPId = PrdEntDet.SPId and d.PrdId = (select e.PrdId from PrdEnt e where "
-                       "e.PrdEntId = PrdEntDet.PrdEntId) order by d.SrNo, d.SPDetId limit 1) where SPId = ? and DocId = 92");
-    purF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = 0, LocId = 1, DocDate = ?, DocTime = "
-                 "'00:00', DocId = '92', GrpId = ?, ActId = ?, ActEffect = '2', DocAmt = ?, DocRmk = '', ChqNo = '', "
-                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?, CostId = ? , File1Ext = '' where "
-                 "File1Id = ?");
-    purF2_ = Add("update File2 set GrpId = 7, ActId = 3, ActEffect = '1', Amt = ?, ChqNo = '', ChqDate = NULL, DrawnBank = "
-                 "0, DocRmk = '', File2Ext = '', ACostId = ? where File2Id = ?");
+    // batch) stays and follows its line, its stockist and retail rates kept.
+    const std::string lineOfMove = "(select d.SPDetId, d.BasQty, d.BasRate from SPDet d where d.SPId = PrdEntDet.SPId and "
+                                   "d.PrdId = (select e.PrdId from PrdEnt e where e.PrdEntId = PrdEntDet.PrdEntId) order "
+                                   "by d.SrNo, d.SPDetId limit 1)";
+    purDelMoves_ = Add("update PrdEntDet set (SPDetId, BasQty, BasRate) = " + lineOfMove +
+                       " where SPId = ? and DocId = 92 and (SPDetId, BasQty, BasRate) is not " + lineOfMove);
+    purF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = 0, LocId = 1, DocDate = ?1, DocTime = "
+                 "'00:00', DocId = '92', GrpId = ?2, ActId = ?3, ActEffect = '2', DocAmt = ?4, DocRmk = '', ChqNo = '', "
+                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?5, CostId = ?6, File1Ext = '' where "
+                 "File1Id = ?7 and (NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, DocId, GrpId, ActId, "
+                 "ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, CostId, File1Ext) is not "
+                 "(1, 1, '1', 0, 1, ?1, '00:00', '92', ?2, ?3, '2', ?4, '', '', NULL, 0, 0, 0, ?5, ?6, '')");
+    purF2_ = Add("update File2 set GrpId = 7, ActId = 3, ActEffect = '1', Amt = ?1, ChqNo = '', ChqDate = NULL, DrawnBank "
+                 "= 0, DocRmk = '', File2Ext = '', ACostId = ?2 where File2Id = ?3 and (GrpId, ActId, ActEffect, Amt, "
+                 "ChqNo, ChqDate, DrawnBank, DocRmk, File2Ext, ACostId) is not (7, 3, '1', ?1, '', NULL, 0, '', '', ?2)");
     purOwnItem_ = Add("select AgA1Id, DocAmt from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId = 92 and "
                       "upper(trim(ifnull(DocPref, ''))) = ? and DocNo = ? and ActId = ? and ActEffect = '2' order by "
                       "AgA1Id");
@@ -867,6 +890,7 @@ double Raw::ReprocessPurchases()
         const std::int64_t grpId = StepInt(group_);
 
         std::vector<std::vector<db::Value>> lines;
+        std::vector<std::int64_t> lineIds;
         double net = 0;
         BindValues(lines_, {spId});
         while (sqlite3_step(lines_) == SQLITE_ROW) {
@@ -874,6 +898,7 @@ double Raw::ReprocessPurchases()
             for (int i = 1; i <= int(kSPDetColumns.size()); ++i)
                 det.push_back(Column(lines_, i));
             lines.push_back(std::move(det));
+            lineIds.push_back(sqlite3_column_int64(lines_, 0));
         }
         sqlite3_reset(lines_);
         for (std::vector<db::Value>& det : lines) {
@@ -897,19 +922,32 @@ double Raw::ReprocessPurchases()
         StepDone(updSP_);
         BindValues(purSF1_, {col("UserId"), gdn, col("CostId"), col("DocDate"), party, sf1Id});
         StepDone(purSF1_);
-        BindValues(delDet_, {spId});
-        StepDone(delDet_);
-        BindValues(delSF2_, {sf1Id});
-        StepDone(delSF2_);
-        for (const std::vector<db::Value>& det : lines) {
-            sqlite3_bind_int(insDet_, 1, StepInt(max_[0]) + 1);
-            sqlite3_bind_int(insDet_, 2, spId);
-            BindVector(insDet_, det, 3);
-            StepDone(insDet_);
-            BindValues(insSF2_, {StepInt(max_[1]) + 1, sf1Id, at(det, "SrNo"), at(det, "PrdId"),
-                                 at(det, "Qty").toDouble() + at(det, "Qty1").toDouble(), at(det, "UnitId"), at(det, "Rate"),
-                                 at(det, "BasQty"), at(det, "BasRate"), at(det, "PGdnId"), at(det, "Qty1")});
-            StepDone(insSF2_);
+        // The lines and stock lines written over in place, in their order; stock lines beyond
+        // the lines deleted, missing ones added.
+        std::vector<int> sf2Ids;
+        BindValues(purSF2Ids_, {sf1Id});
+        while (sqlite3_step(purSF2Ids_) == SQLITE_ROW)
+            sf2Ids.push_back(sqlite3_column_int(purSF2Ids_, 0));
+        sqlite3_reset(purSF2Ids_);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<db::Value>& det = lines[i];
+            BindValues(purDet_, {at(det, "BasQty"), at(det, "BasRate"), lineIds[i]});
+            StepDone(purDet_);
+            const db::Value qty = at(det, "Qty").toDouble() + at(det, "Qty1").toDouble();
+            if (i < sf2Ids.size()) {
+                BindValues(purSF2_, {at(det, "SrNo"), at(det, "PrdId"), qty, at(det, "UnitId"), at(det, "Rate"),
+                                     at(det, "BasQty"), at(det, "BasRate"), at(det, "PGdnId"), at(det, "Qty1"), sf2Ids[i]});
+                StepDone(purSF2_);
+            } else {
+                BindValues(insSF2_, {StepInt(max_[1]) + 1, sf1Id, at(det, "SrNo"), at(det, "PrdId"), qty,
+                                     at(det, "UnitId"), at(det, "Rate"), at(det, "BasQty"), at(det, "BasRate"),
+                                     at(det, "PGdnId"), at(det, "Qty1")});
+                StepDone(insSF2_);
+            }
+        }
+        for (std::size_t i = lines.size(); i < sf2Ids.size(); ++i) {
+            BindValues(delSF2Row_, {sf2Ids[i]});
+            StepDone(delSF2Row_);
         }
         BindValues(purDelMoves_, {spId});
         StepDone(purDelMoves_);

@@ -269,8 +269,8 @@ struct StoredRow {
     std::vector<db::Value> cells;
 };
 
-// The rows of the table that `where` (a condition on the parameters) selects, in the order of
-// their keys, with the columns of `fields`.
+// The rows of the table that `where` (a condition on the parameters; none: the key is the
+// parameter) selects, in the order of their keys, with the columns of `fields`.
 std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const char* keyCol, const char* where,
                                   const db::Params& params, const Fields& fields)
 {
@@ -278,8 +278,10 @@ std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const c
         QString cols = QString::fromLatin1(keyCol);
         for (const auto& f : fields)
             cols += QLatin1Char(',') + QLatin1String(f.first);
+        const QString condition =
+            where ? QString::fromLatin1(where) : QString::fromLatin1(keyCol) + QStringLiteral(" = ?");
         return QStringLiteral("Select %1 from %2 where %3 order by %4")
-            .arg(cols, QLatin1String(table), QLatin1String(where), QLatin1String(keyCol));
+            .arg(cols, QLatin1String(table), condition, QLatin1String(keyCol));
     }, where);
     std::vector<StoredRow> rows;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
@@ -365,13 +367,17 @@ bool RowExists(db::Connection& cn, const char* table, const char* keyCol, std::i
     return lib::RecExistsOrThrow(cn, sql, {key});
 }
 
-// Updates the row when it exists, else adds it under the next key; returns its key.
+// Writes the fields over the row when it exists (only those that changed), else adds it under
+// the next key; returns its key.
 std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, std::int32_t key, Fields fields,
                     const Fields& onCreate, KeyRun* run)
 {
-    if (RowExists(cn, table, keyCol, key)) {
-        Update(cn, table, keyCol, key, fields);
-        return key;
+    if (key > 0) {
+        const std::vector<StoredRow> stored = ReadStored(cn, table, keyCol, nullptr, {key}, fields);
+        if (!stored.empty()) {
+            Rewrite(cn, table, keyCol, stored.front(), fields);
+            return key;
+        }
     }
     const std::int32_t newKey = NextKey(cn, table, keyCol, run);
     fields.insert(fields.begin(), onCreate.begin(), onCreate.end());
@@ -385,21 +391,19 @@ std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, s
 void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File2Row>& lines, const DocStamp& t,
                 KeyRun* run)
 {
-    std::vector<std::int32_t> stored;
-    for (auto rs = cn.OpenRecordset(QStringLiteral("Select File2Id from File2 where File1Id = ? order by File2Id"), {file1Id});
-         !rs.EOF_(); rs.MoveNext())
-        stored.push_back(std::int32_t(rs[0].toInt()));
+    const std::vector<StoredRow> stored =
+        ReadStored(cn, "File2", "File2Id", "File1Id = ?", {file1Id}, File2Fields(File2Row{}, t));
     for (size_t i = 0; i < lines.size(); ++i) {
         Fields f = File2Fields(lines[i], t);
         if (i < stored.size()) {
-            Update(cn, "File2", "File2Id", stored[i], f);
+            Rewrite(cn, "File2", "File2Id", stored[i], f);
         } else {
             f.insert(f.begin(), {"File1Id", file1Id});
             Insert(cn, "File2", "File2Id", NextKey(cn, "File2", "File2Id", run), f);
         }
     }
     for (size_t i = lines.size(); i < stored.size(); ++i)
-        cn.Execute(QStringLiteral("Delete from File2 where File2Id = ?"), {stored[i]});
+        cn.Execute(QStringLiteral("Delete from File2 where File2Id = ?"), {stored[i].key});
 }
 
 void DeleteVoucher(db::Connection& cn, std::int32_t file1Id)
@@ -512,7 +516,9 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         } else {
             if (kind.setsDcgrn)
                 f.push_back({"DCGRN", doc.sp.dcgrn});
-            Update(cn, "SP", "SPId", keys.spId, f);
+            const std::vector<StoredRow> stored = ReadStored(cn, "SP", "SPId", nullptr, {keys.spId}, f);
+            if (!stored.empty())
+                Rewrite(cn, "SP", "SPId", stored.front(), f);
         }
     }
 
@@ -664,13 +670,13 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
             keys.stkLinkId = 0;
         }
         if (kind.hasSP && !newDoc)   // a new header was written without one
-            cn.Execute(QStringLiteral("Update SP set File1Id = 0 where SPId = ?"), {keys.spId});
+            cn.Execute(QStringLiteral("Update SP set File1Id = 0 where SPId = ? and File1Id is not 0"), {keys.spId});
         return std::nullopt;
     }
     keys.file1Id = Upsert(cn, "File1", "File1Id", keys.file1Id, File1Fields(*doc.file1, t),
                           {{"DocPref", t.docPref}, {"DocNo", t.docNo}}, run);
     if (kind.hasSP)
-        cn.Execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"),
+        cn.Execute(QStringLiteral("Update SP set File1Id = ?1 where SPId = ?2 and File1Id is not ?1"),
                    {kind.spNamesVoucher ? keys.file1Id : 0, keys.spId});
     WriteFile2(cn, keys.file1Id, doc.file2, t, run);
     const std::int32_t docKey = kind.hasSP ? keys.spId : keys.sf1Id;
