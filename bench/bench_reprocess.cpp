@@ -9,16 +9,20 @@
 //   each bill's stock voucher,
 //   lines, batch movements, accounting voucher and links written again from its SP and SPDet,
 //   and a credit bill's bill-wise item, one transaction per bill; raw SQLite reads the same
-//   rows, deletes the same lines and writes the same rows with statements prepared once, one
-//   BEGIN IMMEDIATE ... COMMIT per bill: the rates each line's movement keeps read in one
-//   statement a bill (a line without a movement takes its batch's latest inward Rate1 and
-//   Rate2, one statement), each table's next key read once a bill and counted on;
+//   rows and writes the same rows over in place with statements prepared once, one
+//   BEGIN IMMEDIATE ... COMMIT per bill, each UPDATE ... WHERE key = ? AND (columns) IS NOT
+//   (values) so that a row holding its values already is left as it is (the lines by their
+//   keys, the stock lines by theirs in order, a line's movement by its line): the rates each
+//   line's movement keeps read in one statement a bill (a line without a movement takes its
+//   batch's latest inward Rate1 and Rate2, one statement), each table's next key read once a
+//   bill and counted on;
 // - "Re&process" of a slice of one supplier's purchases beside the 10,000-bill year: the
 //   supplier holds 20,000 purchases of one line, all on account (OneSupplier.h), and the 111
 //   of the year's first two days are rebuilt, each a transaction as above; raw SQLite the same
-//   way (the purchase's header, stock voucher, lines, voucher and links written again, its
-//   bill-wise item after reading the party's open items of the other side), so each document
-//   costs what it costs beside the party's 20,000 own items;
+//   way (the purchase's header, stock voucher, lines, stock lines, movements, voucher and links
+//   written over in place where they hold other values, its bill-wise item after reading the
+//   party's open items of the other side), so each document costs what it costs beside the
+//   party's 20,000 own items;
 // - the batch rebuild of the year (ReprocBatchStock) against raw INSERT ... SELECT writing the
 //   same movements: the rates the lines' movements keep read first into a temporary table by
 //   SPDetId (a line keeps them, as the program does, and only a line without them takes its
@@ -416,6 +420,8 @@ private:
     struct Stored {
         int acctLink = 0, stkLink = 0, file1Id = 0, sf1Id = 0;
         std::vector<db::Value> head;
+        QString pref;   // its prefix and number, which the rebuild does not write
+        std::int64_t docNo = 0;
         const db::Value& Col(const char* name) const;
     };
 
@@ -428,11 +434,11 @@ private:
     void RewriteLinks(const Stored& doc, int spId);
 
     YearFiles files_;
-    sqlite3_stmt *docs_, *links_, *head_, *lines_, *product_, *group_, *batchId_, *updSP_, *updSF1_, *delDet_, *delMoves_,
-        *delSF2_, *insDet_, *insSF2_, *insMove_, *updF1_, *file1Of_, *file2_, *updF2_, *updLink_, *keeps_, *ownItem_,
+    sqlite3_stmt *docs_, *links_, *head_, *lines_, *product_, *group_, *batchId_, *updSP_, *updSF1_, *insSF2_, *insMove_, *updF1_, *file1Of_, *file2_, *updF2_, *updLink_, *keeps_, *ownItem_,
         *ownAdj_, *openItems_, *against_, *updItem_;
     // The purchases' own statements.
-    sqlite3_stmt *purDocs_, *purSF1_, *purDet_, *purSF2Ids_, *purSF2_, *delSF2Row_, *purDelMoves_, *purF1_, *purF2_,
+    sqlite3_stmt *updBase_, *sf2Ids_, *updSF2_, *delSF2Row_, *updMove_;
+    sqlite3_stmt *purDocs_, *purSF1_, *purDelMoves_, *purF1_, *purF2_,
         *purOwnItem_, *purOwnAdj_, *purOpenItems_, *purItem_;
     sqlite3_stmt *keptRates_, *rate_;
     std::vector<sqlite3_stmt*> max_;
@@ -474,13 +480,6 @@ std::string Joined(const std::vector<std::string>& columns, const std::string& s
         out += (out.empty() ? "" : ", ") + c + suffix;
     return out;
 }
-std::string Marks(std::size_t n)
-{
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i)
-        out += i ? ", ?" : "?";
-    return out;
-}
 
 // A column of the statement's current row as a value to bind again.
 db::Value Column(sqlite3_stmt* st, int i)
@@ -517,7 +516,7 @@ void Raw::PrepareDocuments()
                 "SP.DocDate <= ? and exists (select 1 from SPDet d where d.SPId = SP.SPId) order by SP.SPId");
     links_ = Add("select MdlDefMId, EngnId, EngnFrTrnId from MdlsDefM where MdlId = 20 and EngnId in (1, 2) and "
                  "MdlFrTrnId = ? order by MdlDefMId");
-    head_ = Add("select " + Joined(kSPColumns) + " from SP where SPId = ?");
+    head_ = Add("select " + Joined(kSPColumns) + ", DocPref, DocNo from SP where SPId = ?");
     lines_ = Add("select SPDetId, " + Joined(kSPDetColumns) + " from SPDet where SPId = ? order by SrNo, SPDetId");
     product_ = Add("select PrdUnit1Id, PrdNoCtrl from Mst.PrdMst where PrdId = ?");
     group_ = Add("select ActGrpId from Mst.ActMst where ActId = ?");
@@ -536,31 +535,31 @@ void Raw::PrepareDocuments()
     }
     updSP_ = Add("update SP set " + sets + " where SPId = ?" + std::to_string(kSPColumns.size() + 1) + " and (" +
                  Joined(kSPColumns) + ") is not (" + marks + ")");
-    updSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = ?, LocId = 1, UserId = ?, GdnId = ?, CostId = ?, DocId = "
-                  "93, DocDate = ?, PartyId = ?, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?");
-    delDet_ = Add("delete from SPDet where SPId = ?");
-    delMoves_ = Add("delete from PrdEntDet where SPId = ? and DocId = 93");
-    delSF2_ = Add("delete from SF2 where SF1Id = ?");
+    updSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = ?1, LocId = 1, UserId = ?2, GdnId = ?3, CostId = ?4, "
+                  "DocId = 93, DocDate = ?5, PartyId = ?6, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?7 and "
+                  "(NewId, OldId, SManId, LocId, UserId, GdnId, CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) "
+                  "is not (1, 1, ?1, 1, ?2, ?3, ?4, 93, ?5, ?6, 0, '1', '')");
     for (const char* t : {"SPDet|SPDetId", "SF2|SF2Id", "PrdEntDet|PrdEntDetId"}) {
         const std::string s(t);
         max_.push_back(Add("select ifnull(max(" + s.substr(s.find('|') + 1) + "), 0) from " + s.substr(0, s.find('|'))));
     }
-    insDet_ = Add("insert into SPDet (SPDetId, SPId, " + Joined(kSPDetColumns) + ") values (" +
-                  Marks(kSPDetColumns.size() + 2) + ")");
     insSF2_ = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1) "
                   "values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)");
     insMove_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
                    "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
                    "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, ?, 1, 93, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
                    "0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)");
-    updF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = ?, LocId = 1, DocDate = ?, DocTime = "
-                 "'00:00', DocId = '93', GrpId = ?, ActId = ?, ActEffect = '1', DocAmt = ?, DocRmk = '', ChqNo = '', "
-                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?, CostId = ?, File1Ext = '' where "
-                 "File1Id = ?");
+    updF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = ?1, LocId = 1, DocDate = ?2, DocTime = "
+                 "'00:00', DocId = '93', GrpId = ?3, ActId = ?4, ActEffect = '1', DocAmt = ?5, DocRmk = '', ChqNo = '', "
+                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?6, CostId = ?7, File1Ext = '' where "
+                 "File1Id = ?8 and (NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, DocId, GrpId, ActId, "
+                 "ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, CostId, File1Ext) is not "
+                 "(1, 1, '1', ?1, 1, ?2, '00:00', '93', ?3, ?4, '1', ?5, '', '', NULL, 0, 0, 0, ?6, ?7, '')");
     file1Of_ = Add("update SP set File1Id = ?1 where SPId = ?2 and File1Id is not ?1");
     file2_ = Add("select File2Id from File2 where File1Id = ? order by File2Id");
-    updF2_ = Add("update File2 set GrpId = 6, ActId = 2, ActEffect = '2', Amt = ?, ChqNo = '', ChqDate = NULL, DrawnBank = "
-                 "0, DocRmk = '', File2Ext = '', ACostId = ? where File2Id = ?");
+    updF2_ = Add("update File2 set GrpId = 6, ActId = 2, ActEffect = '2', Amt = ?1, ChqNo = '', ChqDate = NULL, DrawnBank "
+                 "= 0, DocRmk = '', File2Ext = '', ACostId = ?2 where File2Id = ?3 and (GrpId, ActId, ActEffect, Amt, "
+                 "ChqNo, ChqDate, DrawnBank, DocRmk, File2Ext, ACostId) is not (6, 2, '2', ?1, '', NULL, 0, '', '', ?2)");
     updLink_ = Add("update MdlsDefM set MdlId = 20, MdlEntType = '1', MdlFrDate = ?1, MdlToDate = ?2, MdlFrTrnId = ?3, "
                    "MdlToTrnId = ?4, EngnId = ?5, EngnDat = 'FY042003.MDB', EngnEntType = '1', EngnFrTrnId = ?6, EngnToTrnId "
                    "= ?7 where MdlDefMId = ?8 and (MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, EngnId, "
@@ -595,13 +594,21 @@ void Raw::PrepareDocuments()
                   "= 92, DocDate = ?4, PartyId = ?5, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?6 and (NewId, "
                   "OldId, SManId, LocId, UserId, GdnId, CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) is not "
                   "(1, 1, 0, 1, ?1, ?2, ?3, 92, ?4, ?5, 0, '1', '')");
-    purDet_ = Add("update SPDet set BasQty = ?1, BasRate = ?2 where SPDetId = ?3 and (BasQty, BasRate) is not (?1, ?2)");
-    purSF2Ids_ = Add("select SF2Id from SF2 where SF1Id = ? order by SF2Id");
-    purSF2_ = Add("update SF2 set SrNo = ?1, PrdId = ?2, Qty = ?3, UnitId = ?4, Rate = ?5, SF2Ext = '', BasQty = ?6, "
+    updBase_ = Add("update SPDet set BasQty = ?1, BasRate = ?2 where SPDetId = ?3 and (BasQty, BasRate) is not (?1, ?2)");
+    sf2Ids_ = Add("select SF2Id from SF2 where SF1Id = ? order by SF2Id");
+    updSF2_ = Add("update SF2 set SrNo = ?1, PrdId = ?2, Qty = ?3, UnitId = ?4, Rate = ?5, SF2Ext = '', BasQty = ?6, "
                   "BasRate = ?7, PGdnId = ?8, Qty1 = ?9, Qty2 = 0, Qty3 = 0, Qty4 = 0, Qty5 = 0 where SF2Id = ?10 and "
                   "(SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1, Qty2, Qty3, Qty4, Qty5) is not "
                   "(?1, ?2, ?3, ?4, ?5, '', ?6, ?7, ?8, ?9, 0, 0, 0, 0)");
     delSF2Row_ = Add("delete from SF2 where SF2Id = ?");
+    updMove_ = Add("update PrdEntDet set PrdEntId = ?1, NewId = 1, OldId = 1, GdnId = ?2, LocId = 1, DocId = 93, DocDate = "
+                   "?3, DocPref = ?4, DocNo = ?5, PrdQty = ?6, UnitId = ?7, PrdRate = ?8, BasQty = ?9, BasRate = ?10, Qty1 "
+                   "= 0, Qty2 = 0, Qty3 = 0, Rate1 = ?11, Rate2 = ?12, MRPRate = ?13, CostId = ?14, UserId = ?15, Ext = '', "
+                   "ExumRate = 0, SalRate = 0, SF1Id = ?16, SF2Id = ?17 where SPId = ?18 and SPDetId = ?19 and DocId = 93 "
+                   "and (PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
+                   "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate, "
+                   "SF1Id, SF2Id) is not (?1, 1, 1, ?2, 1, 93, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 0, 0, 0, ?11, ?12, ?13, "
+                   "?14, ?15, '', 0, 0, ?16, ?17)");
     // The supplier's product keeps no batches: each line's movement (its product's empty
     // batch) stays and follows its line, its stockist and retail rates kept.
     const std::string lineOfMove = "(select d.SPDetId, d.BasQty, d.BasRate from SPDet d where d.SPId = PrdEntDet.SPId and "
@@ -634,7 +641,10 @@ void Raw::PrepareDocuments()
 
 const db::Value& Raw::Stored::Col(const char* name) const
 {
-    return head[Pos(kSPColumns, name)];
+    const std::size_t at = Pos(kSPColumns, name);
+    if (at >= head.size())
+        Fail(std::string("no header column ") + name, nullptr);
+    return head[at];
 }
 
 std::vector<int> Raw::DocsOf(sqlite3_stmt* docs)
@@ -668,6 +678,8 @@ Raw::Stored Raw::Read(int spId)
         Fail("no header", db_);
     for (int i = 0; i < int(kSPColumns.size()); ++i)
         doc.head.push_back(Column(head_, i));
+    doc.pref = Column(head_, int(kSPColumns.size())).toString();
+    doc.docNo = sqlite3_column_int64(head_, int(kSPColumns.size()) + 1);
     sqlite3_reset(head_);
     return doc;
 }
@@ -708,8 +720,8 @@ double Raw::Reprocess()
         const std::int64_t party = col("CNTId").toInt(), gdn = col("GdnId").toInt();
         const QString date = col("DocDate").toString().left(10);
         const QString dayAfter = QDate::fromString(date, Qt::ISODate).addDays(1).toString(Qt::ISODate);
-        const QString pref = col("DocPref").toString();
-        const std::int64_t docNo = col("DocNo").toInt();
+        const QString pref = stored.pref;
+        const std::int64_t docNo = stored.docNo;
         const bool credit = party != 1;
         std::int64_t grpId = 2;
         if (credit) {
@@ -722,6 +734,7 @@ double Raw::Reprocess()
             std::vector<db::Value> det;
             int prdEntId = 0;
             double rate1 = 0, rate2 = 0;
+            bool moved = false;   // it has its movement
         };
         std::vector<Line> lines;
         double net = 0;
@@ -772,6 +785,7 @@ double Raw::Reprocess()
             if (k != kept.end()) {
                 l.rate1 = std::get<1>(*k);
                 l.rate2 = std::get<2>(*k);
+                l.moved = true;
                 continue;
             }
             BindValues(rate_, {l.prdEntId, gdn, dayAfter});
@@ -785,40 +799,59 @@ double Raw::Reprocess()
                           col("TOTVal").toDouble() + col("AddOthVal").toDouble() - col("LessOthVal").toDouble() +
                           col("RoundUp").toDouble()) * 100) / 100;
 
-        // The header and the stock voucher rewritten, the lines written anew.
+        // The header and the stock voucher written over where they differ.
         BindVector(updSP_, head);
         sqlite3_bind_int(updSP_, int(kSPColumns.size()) + 1, spId);
         StepDone(updSP_);
         BindValues(updSF1_, {col("SManId"), col("UserId"), gdn, col("CostId"), col("DocDate"), party, sf1Id});
         StepDone(updSF1_);
-        BindValues(delDet_, {spId});
-        StepDone(delDet_);
-        BindValues(delMoves_, {spId});
-        StepDone(delMoves_);
-        BindValues(delSF2_, {sf1Id});
-        StepDone(delSF2_);
-        // The keys after each table's highest, read once a bill and counted on.
-        int nextDet = 0, nextSF2 = 0, nextMove = 0;
-        for (const Line& l : lines) {
-            const int det = nextDet ? ++nextDet : (nextDet = StepInt(max_[0]) + 1);
-            sqlite3_bind_int(insDet_, 1, det);
-            sqlite3_bind_int(insDet_, 2, spId);
-            BindVector(insDet_, l.det, 3);
-            StepDone(insDet_);
-            const int sf2 = nextSF2 ? ++nextSF2 : (nextSF2 = StepInt(max_[1]) + 1);
-            BindValues(insSF2_, {sf2, sf1Id, at(l.det, "SrNo"), at(l.det, "PrdId"),
-                                 at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
-                                 at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), at(l.det, "PGdnId"),
-                                 at(l.det, "Qty1")});
-            StepDone(insSF2_);
+        // The lines, stock lines and movements written over in place where they hold other
+        // values: the lines by their keys, the stock lines by theirs in order (those beyond the
+        // lines deleted, missing ones added), a line's movement by its line (a line without one
+        // gets one). The keys after each table's highest read once a bill and counted on.
+        std::vector<int> sf2Ids;
+        BindValues(sf2Ids_, {sf1Id});
+        while (sqlite3_step(sf2Ids_) == SQLITE_ROW)
+            sf2Ids.push_back(sqlite3_column_int(sf2Ids_, 0));
+        sqlite3_reset(sf2Ids_);
+        int nextSF2 = 0, nextMove = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            BindValues(updBase_, {at(l.det, "BasQty"), at(l.det, "BasRate"), l.storedId});
+            StepDone(updBase_);
+            const db::Value qty = at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble();
+            int sf2 = 0;
+            if (i < sf2Ids.size()) {
+                sf2 = sf2Ids[i];
+                BindValues(updSF2_, {at(l.det, "SrNo"), at(l.det, "PrdId"), qty, at(l.det, "UnitId"), at(l.det, "Rate"),
+                                     at(l.det, "BasQty"), at(l.det, "BasRate"), at(l.det, "PGdnId"), at(l.det, "Qty1"), sf2});
+                StepDone(updSF2_);
+            } else {
+                sf2 = nextSF2 ? ++nextSF2 : (nextSF2 = StepInt(max_[1]) + 1);
+                BindValues(insSF2_, {sf2, sf1Id, at(l.det, "SrNo"), at(l.det, "PrdId"), qty, at(l.det, "UnitId"),
+                                     at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), at(l.det, "PGdnId"),
+                                     at(l.det, "Qty1")});
+                StepDone(insSF2_);
+            }
             if (l.prdEntId <= 0)
                 continue;
+            if (l.moved) {
+                BindValues(updMove_, {l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo, qty,
+                                      at(l.det, "UnitId"), at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"),
+                                      l.rate1, l.rate2, at(l.det, "MRPRate"), col("CostId"), col("UserId"), sf1Id, sf2, spId,
+                                      l.storedId});
+                StepDone(updMove_);
+                continue;
+            }
             const int move = nextMove ? ++nextMove : (nextMove = StepInt(max_[2]) + 1);
-            BindValues(insMove_, {move, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo,
-                                  at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
-                                  at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), l.rate1, l.rate2,
-                                  at(l.det, "MRPRate"), col("CostId"), col("UserId"), spId, det, sf1Id, sf2});
+            BindValues(insMove_, {move, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo, qty,
+                                  at(l.det, "UnitId"), at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), l.rate1,
+                                  l.rate2, at(l.det, "MRPRate"), col("CostId"), col("UserId"), spId, l.storedId, sf1Id, sf2});
             StepDone(insMove_);
+        }
+        for (std::size_t i = lines.size(); i < sf2Ids.size(); ++i) {
+            BindValues(delSF2Row_, {sf2Ids[i]});
+            StepDone(delSF2Row_);
         }
         // The accounting voucher, its line and the links.
         BindValues(updF1_, {col("SManId"), col("DocDate"), grpId, credit ? party : 1, net, col("UserId"), col("CostId"),
@@ -884,8 +917,8 @@ double Raw::ReprocessPurchases()
         const auto col = [&stored](const char* name) { return stored.Col(name); };
         const std::int64_t party = col("Act1Id").toInt(), gdn = col("GdnId").toInt();
         const QString date = col("DocDate").toString().left(10);
-        const QString pref = col("DocPref").toString();
-        const std::int64_t docNo = col("DocNo").toInt();
+        const QString pref = stored.pref;
+        const std::int64_t docNo = stored.docNo;
         BindValues(group_, {party});
         const std::int64_t grpId = StepInt(group_);
 
@@ -925,19 +958,19 @@ double Raw::ReprocessPurchases()
         // The lines and stock lines written over in place, in their order; stock lines beyond
         // the lines deleted, missing ones added.
         std::vector<int> sf2Ids;
-        BindValues(purSF2Ids_, {sf1Id});
-        while (sqlite3_step(purSF2Ids_) == SQLITE_ROW)
-            sf2Ids.push_back(sqlite3_column_int(purSF2Ids_, 0));
-        sqlite3_reset(purSF2Ids_);
+        BindValues(sf2Ids_, {sf1Id});
+        while (sqlite3_step(sf2Ids_) == SQLITE_ROW)
+            sf2Ids.push_back(sqlite3_column_int(sf2Ids_, 0));
+        sqlite3_reset(sf2Ids_);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::vector<db::Value>& det = lines[i];
-            BindValues(purDet_, {at(det, "BasQty"), at(det, "BasRate"), lineIds[i]});
-            StepDone(purDet_);
+            BindValues(updBase_, {at(det, "BasQty"), at(det, "BasRate"), lineIds[i]});
+            StepDone(updBase_);
             const db::Value qty = at(det, "Qty").toDouble() + at(det, "Qty1").toDouble();
             if (i < sf2Ids.size()) {
-                BindValues(purSF2_, {at(det, "SrNo"), at(det, "PrdId"), qty, at(det, "UnitId"), at(det, "Rate"),
+                BindValues(updSF2_, {at(det, "SrNo"), at(det, "PrdId"), qty, at(det, "UnitId"), at(det, "Rate"),
                                      at(det, "BasQty"), at(det, "BasRate"), at(det, "PGdnId"), at(det, "Qty1"), sf2Ids[i]});
-                StepDone(purSF2_);
+                StepDone(updSF2_);
             } else {
                 BindValues(insSF2_, {StepInt(max_[1]) + 1, sf1Id, at(det, "SrNo"), at(det, "PrdId"), qty,
                                      at(det, "UnitId"), at(det, "Rate"), at(det, "BasQty"), at(det, "BasRate"),
