@@ -580,8 +580,10 @@ void Raw::PrepareDocuments()
                      "AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? and ActEffect = '2' and NewId = 1 and OldId = 1 "
                      "order by DocDate, AgA1Id");
     against_ = Add("select sum(AdjAmt) from AgA2 where AgA1Id = ?");
-    updItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 93, DocPref = ?, DocNo = ?, DocDate = ?, DueDate "
-                   "= ?, File1Id = ?, GrpId = ?, ActId = ?, ActEffect = '1', DocAmt = ? where AgA1Id = ?");
+    updItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 93, DocPref = ?1, DocNo = ?2, DocDate = ?3, "
+                   "DueDate = ?4, File1Id = ?5, GrpId = ?6, ActId = ?7, ActEffect = '1', DocAmt = ?8 where AgA1Id = ?9 "
+                   "and (NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, "
+                   "DocAmt) is not (1, 1, 1, 93, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '1', ?8)");
 
     // A purchase: its stock voucher names the supplier, its voucher credits the supplier and
     // debits the purchase account, its item is of the credit side and settles debit items.
@@ -635,8 +637,10 @@ void Raw::PrepareDocuments()
     purOpenItems_ = Add("select AgA1Id, DocAmt, (select sum(AdjAmt) from AgA2 where AgA2.NewId = 1 and AgA2.OldId = 1 "
                         "and AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? and ActEffect = '1' and NewId = 1 and "
                         "OldId = 1 order by DocDate, AgA1Id");
-    purItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 92, DocPref = ?, DocNo = ?, DocDate = ?, "
-                   "DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, ActEffect = '2', DocAmt = ? where AgA1Id = ?");
+    purItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 92, DocPref = ?1, DocNo = ?2, DocDate = ?3, "
+                   "DueDate = ?4, File1Id = ?5, GrpId = ?6, ActId = ?7, ActEffect = '2', DocAmt = ?8 where AgA1Id = ?9 "
+                   "and (NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, "
+                   "DocAmt) is not (1, 1, 1, 92, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '2', ?8)");
 }
 
 const db::Value& Raw::Stored::Col(const char* name) const
