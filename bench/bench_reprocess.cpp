@@ -510,6 +510,33 @@ void BindVector(sqlite3_stmt* st, const std::vector<db::Value>& values, int firs
     }
 }
 
+// An UPDATE of the row `where` names that writes the columns their values (constants or
+// numbered parameters) only where the row holds other values: ... WHERE <where> AND (columns)
+// IS NOT (values), so that a row holding its values already is left as it is.
+std::string UpdateWhereDiffers(const std::string& table, const std::string& where,
+                               const std::vector<std::pair<std::string, std::string>>& sets)
+{
+    std::string assign, columns, values;
+    for (const auto& [column, value] : sets) {
+        const char* comma = assign.empty() ? "" : ", ";
+        assign += comma + column + " = " + value;
+        columns += comma + column;
+        values += comma + value;
+    }
+    return "update " + table + " set " + assign + " where " + where + " and (" + columns + ") is not (" + values + ")";
+}
+
+// A document's own bill-wise item of the type and side written over where it holds other
+// values.
+std::string ItemUpdate(int docId, char effect)
+{
+    const std::string d = std::to_string(docId), e = std::string("'") + effect + "'";
+    return UpdateWhereDiffers("AgA1", "AgA1Id = ?9",
+                              {{"NewId", "1"}, {"OldId", "1"}, {"LocId", "1"}, {"DocId", d}, {"DocPref", "?1"},
+                               {"DocNo", "?2"}, {"DocDate", "?3"}, {"DueDate", "?4"}, {"File1Id", "?5"}, {"GrpId", "?6"},
+                               {"ActId", "?7"}, {"ActEffect", e}, {"DocAmt", "?8"}});
+}
+
 void Raw::PrepareDocuments()
 {
     docs_ = Add("select SP.SPId from SP where SP.DocId = 93 and SP.NewId = 1 and SP.OldId = 1 and SP.DocDate >= ? and "
@@ -528,17 +555,14 @@ void Raw::PrepareDocuments()
                 "and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and DocDate < ? order by substr(DocDate, 1, "
                 "10) desc, Rate1 desc, Rate2 desc limit 1");
     // The header written over only when it holds other values (a row left alone costs a seek).
-    std::string sets, marks;
-    for (std::size_t i = 0; i < kSPColumns.size(); ++i) {
-        sets += (i ? ", " : "") + kSPColumns[i] + " = ?" + std::to_string(i + 1);
-        marks += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    updSP_ = Add("update SP set " + sets + " where SPId = ?" + std::to_string(kSPColumns.size() + 1) + " and (" +
-                 Joined(kSPColumns) + ") is not (" + marks + ")");
-    updSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = ?1, LocId = 1, UserId = ?2, GdnId = ?3, CostId = ?4, "
-                  "DocId = 93, DocDate = ?5, PartyId = ?6, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?7 and "
-                  "(NewId, OldId, SManId, LocId, UserId, GdnId, CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) "
-                  "is not (1, 1, ?1, 1, ?2, ?3, ?4, 93, ?5, ?6, 0, '1', '')");
+    std::vector<std::pair<std::string, std::string>> header;
+    for (std::size_t i = 0; i < kSPColumns.size(); ++i)
+        header.emplace_back(kSPColumns[i], "?" + std::to_string(i + 1));
+    updSP_ = Add(UpdateWhereDiffers("SP", "SPId = ?" + std::to_string(kSPColumns.size() + 1), header));
+    updSF1_ = Add(UpdateWhereDiffers("SF1", "SF1Id = ?7", {{"NewId", "1"}, {"OldId", "1"}, {"SManId", "?1"},
+                                     {"LocId", "1"}, {"UserId", "?2"}, {"GdnId", "?3"}, {"CostId", "?4"},
+                                     {"DocId", "93"}, {"DocDate", "?5"}, {"PartyId", "?6"}, {"LinkId", "0"},
+                                     {"SttsId", "'1'"}, {"SF1Ext", "''"}}));
     for (const char* t : {"SPDet|SPDetId", "SF2|SF2Id", "PrdEntDet|PrdEntDetId"}) {
         const std::string s(t);
         max_.push_back(Add("select ifnull(max(" + s.substr(s.find('|') + 1) + "), 0) from " + s.substr(0, s.find('|'))));
@@ -549,22 +573,21 @@ void Raw::PrepareDocuments()
                    "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
                    "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, ?, 1, 93, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
                    "0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)");
-    updF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = ?1, LocId = 1, DocDate = ?2, DocTime = "
-                 "'00:00', DocId = '93', GrpId = ?3, ActId = ?4, ActEffect = '1', DocAmt = ?5, DocRmk = '', ChqNo = '', "
-                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?6, CostId = ?7, File1Ext = '' where "
-                 "File1Id = ?8 and (NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, DocId, GrpId, ActId, "
-                 "ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, CostId, File1Ext) is not "
-                 "(1, 1, '1', ?1, 1, ?2, '00:00', '93', ?3, ?4, '1', ?5, '', '', NULL, 0, 0, 0, ?6, ?7, '')");
+    updF1_ = Add(UpdateWhereDiffers("File1", "File1Id = ?8", {{"NewId", "1"}, {"OldId", "1"}, {"SttsId", "'1'"},
+                                    {"SManId", "?1"}, {"LocId", "1"}, {"DocDate", "?2"}, {"DocTime", "'00:00'"},
+                                    {"DocId", "'93'"}, {"GrpId", "?3"}, {"ActId", "?4"}, {"ActEffect", "'1'"},
+                                    {"DocAmt", "?5"}, {"DocRmk", "''"}, {"ChqNo", "''"}, {"ChqDate", "NULL"},
+                                    {"DrawnBank", "0"}, {"LnId", "0"}, {"LinkId", "0"}, {"UserId", "?6"},
+                                    {"CostId", "?7"}, {"File1Ext", "''"}}));
     file1Of_ = Add("update SP set File1Id = ?1 where SPId = ?2 and File1Id is not ?1");
     file2_ = Add("select File2Id from File2 where File1Id = ? order by File2Id");
-    updF2_ = Add("update File2 set GrpId = 6, ActId = 2, ActEffect = '2', Amt = ?1, ChqNo = '', ChqDate = NULL, DrawnBank "
-                 "= 0, DocRmk = '', File2Ext = '', ACostId = ?2 where File2Id = ?3 and (GrpId, ActId, ActEffect, Amt, "
-                 "ChqNo, ChqDate, DrawnBank, DocRmk, File2Ext, ACostId) is not (6, 2, '2', ?1, '', NULL, 0, '', '', ?2)");
-    updLink_ = Add("update MdlsDefM set MdlId = 20, MdlEntType = '1', MdlFrDate = ?1, MdlToDate = ?2, MdlFrTrnId = ?3, "
-                   "MdlToTrnId = ?4, EngnId = ?5, EngnDat = 'FY042003.MDB', EngnEntType = '1', EngnFrTrnId = ?6, EngnToTrnId "
-                   "= ?7 where MdlDefMId = ?8 and (MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, EngnId, "
-                   "EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) is not (20, '1', ?1, ?2, ?3, ?4, ?5, 'FY042003.MDB', "
-                   "'1', ?6, ?7)");
+    updF2_ = Add(UpdateWhereDiffers("File2", "File2Id = ?3", {{"GrpId", "6"}, {"ActId", "2"}, {"ActEffect", "'2'"},
+                                    {"Amt", "?1"}, {"ChqNo", "''"}, {"ChqDate", "NULL"}, {"DrawnBank", "0"},
+                                    {"DocRmk", "''"}, {"File2Ext", "''"}, {"ACostId", "?2"}}));
+    updLink_ = Add(UpdateWhereDiffers("MdlsDefM", "MdlDefMId = ?8", {{"MdlId", "20"}, {"MdlEntType", "'1'"},
+                                      {"MdlFrDate", "?1"}, {"MdlToDate", "?2"}, {"MdlFrTrnId", "?3"},
+                                      {"MdlToTrnId", "?4"}, {"EngnId", "?5"}, {"EngnDat", "'FY042003.MDB'"},
+                                      {"EngnEntType", "'1'"}, {"EngnFrTrnId", "?6"}, {"EngnToTrnId", "?7"}}));
     // The party's bill-wise rows: whether it keeps them, its bill's own item and what was
     // adjusted against it and by it, the party's open credit items, the item written again.
     keeps_ = Add("select ActGrpMst.ActGrpId from Mst.ActMst, Mst.ActGrpMst where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
@@ -580,10 +603,7 @@ void Raw::PrepareDocuments()
                      "AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? and ActEffect = '2' and NewId = 1 and OldId = 1 "
                      "order by DocDate, AgA1Id");
     against_ = Add("select sum(AdjAmt) from AgA2 where AgA1Id = ?");
-    updItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 93, DocPref = ?1, DocNo = ?2, DocDate = ?3, "
-                   "DueDate = ?4, File1Id = ?5, GrpId = ?6, ActId = ?7, ActEffect = '1', DocAmt = ?8 where AgA1Id = ?9 "
-                   "and (NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, "
-                   "DocAmt) is not (1, 1, 1, 93, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '1', ?8)");
+    updItem_ = Add(ItemUpdate(93, '1'));
 
     // A purchase: its stock voucher names the supplier, its voucher credits the supplier and
     // debits the purchase account, its item is of the credit side and settles debit items.
@@ -592,25 +612,25 @@ void Raw::PrepareDocuments()
     // Each row is written over only when it holds other values, as the lines are: the stock
     // voucher, the lines' base quantities and rates, the stock lines (by their keys in order),
     // the movements, the voucher and its line.
-    purSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = 0, LocId = 1, UserId = ?1, GdnId = ?2, CostId = ?3, DocId "
-                  "= 92, DocDate = ?4, PartyId = ?5, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?6 and (NewId, "
-                  "OldId, SManId, LocId, UserId, GdnId, CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) is not "
-                  "(1, 1, 0, 1, ?1, ?2, ?3, 92, ?4, ?5, 0, '1', '')");
-    updBase_ = Add("update SPDet set BasQty = ?1, BasRate = ?2 where SPDetId = ?3 and (BasQty, BasRate) is not (?1, ?2)");
+    purSF1_ = Add(UpdateWhereDiffers("SF1", "SF1Id = ?6", {{"NewId", "1"}, {"OldId", "1"}, {"SManId", "0"},
+                                     {"LocId", "1"}, {"UserId", "?1"}, {"GdnId", "?2"}, {"CostId", "?3"},
+                                     {"DocId", "92"}, {"DocDate", "?4"}, {"PartyId", "?5"}, {"LinkId", "0"},
+                                     {"SttsId", "'1'"}, {"SF1Ext", "''"}}));
+    updBase_ = Add(UpdateWhereDiffers("SPDet", "SPDetId = ?3", {{"BasQty", "?1"}, {"BasRate", "?2"}}));
     sf2Ids_ = Add("select SF2Id from SF2 where SF1Id = ? order by SF2Id");
-    updSF2_ = Add("update SF2 set SrNo = ?1, PrdId = ?2, Qty = ?3, UnitId = ?4, Rate = ?5, SF2Ext = '', BasQty = ?6, "
-                  "BasRate = ?7, PGdnId = ?8, Qty1 = ?9, Qty2 = 0, Qty3 = 0, Qty4 = 0, Qty5 = 0 where SF2Id = ?10 and "
-                  "(SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1, Qty2, Qty3, Qty4, Qty5) is not "
-                  "(?1, ?2, ?3, ?4, ?5, '', ?6, ?7, ?8, ?9, 0, 0, 0, 0)");
+    updSF2_ = Add(UpdateWhereDiffers("SF2", "SF2Id = ?10", {{"SrNo", "?1"}, {"PrdId", "?2"}, {"Qty", "?3"},
+                                     {"UnitId", "?4"}, {"Rate", "?5"}, {"SF2Ext", "''"}, {"BasQty", "?6"},
+                                     {"BasRate", "?7"}, {"PGdnId", "?8"}, {"Qty1", "?9"}, {"Qty2", "0"},
+                                     {"Qty3", "0"}, {"Qty4", "0"}, {"Qty5", "0"}}));
     delSF2Row_ = Add("delete from SF2 where SF2Id = ?");
-    updMove_ = Add("update PrdEntDet set PrdEntId = ?1, NewId = 1, OldId = 1, GdnId = ?2, LocId = 1, DocId = 93, DocDate = "
-                   "?3, DocPref = ?4, DocNo = ?5, PrdQty = ?6, UnitId = ?7, PrdRate = ?8, BasQty = ?9, BasRate = ?10, Qty1 "
-                   "= 0, Qty2 = 0, Qty3 = 0, Rate1 = ?11, Rate2 = ?12, MRPRate = ?13, CostId = ?14, UserId = ?15, Ext = '', "
-                   "ExumRate = 0, SalRate = 0, SF1Id = ?16, SF2Id = ?17 where SPId = ?18 and SPDetId = ?19 and DocId = 93 "
-                   "and (PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
-                   "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate, "
-                   "SF1Id, SF2Id) is not (?1, 1, 1, ?2, 1, 93, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 0, 0, 0, ?11, ?12, ?13, "
-                   "?14, ?15, '', 0, 0, ?16, ?17)");
+    updMove_ = Add(UpdateWhereDiffers("PrdEntDet", "SPId = ?18 and SPDetId = ?19 and DocId = 93", {
+                                      {"PrdEntId", "?1"}, {"NewId", "1"}, {"OldId", "1"}, {"GdnId", "?2"},
+                                      {"LocId", "1"}, {"DocId", "93"}, {"DocDate", "?3"}, {"DocPref", "?4"},
+                                      {"DocNo", "?5"}, {"PrdQty", "?6"}, {"UnitId", "?7"}, {"PrdRate", "?8"},
+                                      {"BasQty", "?9"}, {"BasRate", "?10"}, {"Qty1", "0"}, {"Qty2", "0"},
+                                      {"Qty3", "0"}, {"Rate1", "?11"}, {"Rate2", "?12"}, {"MRPRate", "?13"},
+                                      {"CostId", "?14"}, {"UserId", "?15"}, {"Ext", "''"}, {"ExumRate", "0"},
+                                      {"SalRate", "0"}, {"SF1Id", "?16"}, {"SF2Id", "?17"}}));
     // The supplier's product keeps no batches: each line's movement (its product's empty
     // batch) stays and follows its line, its stockist and retail rates kept.
     const std::string lineOfMove = "(select d.SPDetId, d.BasQty, d.BasRate from SPDet d where d.SPId = PrdEntDet.SPId and "
@@ -618,15 +638,15 @@ void Raw::PrepareDocuments()
                                    "by d.SrNo, d.SPDetId limit 1)";
     purDelMoves_ = Add("update PrdEntDet set (SPDetId, BasQty, BasRate) = " + lineOfMove +
                        " where SPId = ? and DocId = 92 and (SPDetId, BasQty, BasRate) is not " + lineOfMove);
-    purF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = 0, LocId = 1, DocDate = ?1, DocTime = "
-                 "'00:00', DocId = '92', GrpId = ?2, ActId = ?3, ActEffect = '2', DocAmt = ?4, DocRmk = '', ChqNo = '', "
-                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?5, CostId = ?6, File1Ext = '' where "
-                 "File1Id = ?7 and (NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, DocId, GrpId, ActId, "
-                 "ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, CostId, File1Ext) is not "
-                 "(1, 1, '1', 0, 1, ?1, '00:00', '92', ?2, ?3, '2', ?4, '', '', NULL, 0, 0, 0, ?5, ?6, '')");
-    purF2_ = Add("update File2 set GrpId = 7, ActId = 3, ActEffect = '1', Amt = ?1, ChqNo = '', ChqDate = NULL, DrawnBank "
-                 "= 0, DocRmk = '', File2Ext = '', ACostId = ?2 where File2Id = ?3 and (GrpId, ActId, ActEffect, Amt, "
-                 "ChqNo, ChqDate, DrawnBank, DocRmk, File2Ext, ACostId) is not (7, 3, '1', ?1, '', NULL, 0, '', '', ?2)");
+    purF1_ = Add(UpdateWhereDiffers("File1", "File1Id = ?7", {{"NewId", "1"}, {"OldId", "1"}, {"SttsId", "'1'"},
+                                    {"SManId", "0"}, {"LocId", "1"}, {"DocDate", "?1"}, {"DocTime", "'00:00'"},
+                                    {"DocId", "'92'"}, {"GrpId", "?2"}, {"ActId", "?3"}, {"ActEffect", "'2'"},
+                                    {"DocAmt", "?4"}, {"DocRmk", "''"}, {"ChqNo", "''"}, {"ChqDate", "NULL"},
+                                    {"DrawnBank", "0"}, {"LnId", "0"}, {"LinkId", "0"}, {"UserId", "?5"},
+                                    {"CostId", "?6"}, {"File1Ext", "''"}}));
+    purF2_ = Add(UpdateWhereDiffers("File2", "File2Id = ?3", {{"GrpId", "7"}, {"ActId", "3"}, {"ActEffect", "'1'"},
+                                    {"Amt", "?1"}, {"ChqNo", "''"}, {"ChqDate", "NULL"}, {"DrawnBank", "0"},
+                                    {"DocRmk", "''"}, {"File2Ext", "''"}, {"ACostId", "?2"}}));
     purOwnItem_ = Add("select AgA1Id, DocAmt from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId = 92 and "
                       "upper(trim(ifnull(DocPref, ''))) = ? and DocNo = ? and ActId = ? and ActEffect = '2' order by "
                       "AgA1Id");
@@ -637,10 +657,7 @@ void Raw::PrepareDocuments()
     purOpenItems_ = Add("select AgA1Id, DocAmt, (select sum(AdjAmt) from AgA2 where AgA2.NewId = 1 and AgA2.OldId = 1 "
                         "and AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? and ActEffect = '1' and NewId = 1 and "
                         "OldId = 1 order by DocDate, AgA1Id");
-    purItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 92, DocPref = ?1, DocNo = ?2, DocDate = ?3, "
-                   "DueDate = ?4, File1Id = ?5, GrpId = ?6, ActId = ?7, ActEffect = '2', DocAmt = ?8 where AgA1Id = ?9 "
-                   "and (NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, "
-                   "DocAmt) is not (1, 1, 1, 92, ?1, ?2, ?3, ?4, ?5, ?6, ?7, '2', ?8)");
+    purItem_ = Add(ItemUpdate(92, '2'));
 }
 
 const db::Value& Raw::Stored::Col(const char* name) const

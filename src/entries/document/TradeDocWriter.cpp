@@ -367,6 +367,20 @@ bool RowExists(db::Connection& cn, const char* table, const char* keyCol, std::i
     return lib::RecExistsOrThrow(cn, sql, {key});
 }
 
+// Line n of a document's lines written over its stored row, the nth of `stored`, or past them
+// added under the next key; returns its key.
+std::int32_t WriteLineRow(db::Connection& cn, const char* table, const char* keyCol, const std::vector<StoredRow>& stored,
+                          std::size_t n, const Fields& fields, KeyRun* run)
+{
+    if (n < stored.size()) {
+        Rewrite(cn, table, keyCol, stored[n], fields);
+        return std::int32_t(stored[n].key);
+    }
+    const std::int32_t key = NextKey(cn, table, keyCol, run);
+    Insert(cn, table, keyCol, key, fields);
+    return key;
+}
+
 // Writes the fields over the row when it exists (only those that changed), else adds it under
 // the next key; returns its key.
 std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, std::int32_t key, Fields fields,
@@ -610,25 +624,13 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
             }
             Fields det = SPDetFields(line.det, t);
             det.insert(det.begin(), {"SPId", keys.spId});
-            if (n < storedDet.size()) {
-                spDetId = std::int32_t(storedDet[n].key);
-                Rewrite(cn, "SPDet", "SPDetId", storedDet[n], det);
-            } else {
-                spDetId = NextKey(cn, "SPDet", "SPDetId", run);
-                Insert(cn, "SPDet", "SPDetId", spDetId, det);
-            }
+            spDetId = WriteLineRow(cn, "SPDet", "SPDetId", storedDet, n, det, run);
         }
         std::int32_t sf2Id = 0;
         if (doc.sf1) {
             Fields f = SF2Fields(line.sf2, t);
             f.insert(f.begin(), {"SF1Id", keys.sf1Id});
-            if (n < storedSF2.size()) {
-                sf2Id = std::int32_t(storedSF2[n].key);
-                Rewrite(cn, "SF2", "SF2Id", storedSF2[n], f);
-            } else {
-                sf2Id = NextKey(cn, "SF2", "SF2Id", run);
-                Insert(cn, "SF2", "SF2Id", sf2Id, f);
-            }
+            sf2Id = WriteLineRow(cn, "SF2", "SF2Id", storedSF2, n, f, run);
         }
         if (line.batch) {
             const Fields f = moveFields(*line.batch, keys.spId, spDetId, keys.sf1Id, sf2Id);
