@@ -110,21 +110,29 @@ struct Rebuilt {
 };
 
 // The current row of a recordset read by column name, each name's position kept in `found`
-// from one document to the next (the same statement gives the same columns; a position is
-// taken again when the column there is not the one asked). The names asked are string
-// literals, so their addresses stand for them.
+// from one document to the next while the statement gives the same columns (they are compared
+// once a recordset, and the positions taken again when they differ). The names asked are
+// string literals, so their addresses stand for them.
 class ByName {
 public:
-    using Found = std::unordered_map<const char*, int>;
-    ByName(const db::Recordset& rs, Found& found) : rs_(rs), found_(found) {}
+    struct Found {
+        std::unordered_map<const char*, int> at;
+        QStringList columns;   // the columns the positions are of
+    };
+    ByName(const db::Recordset& rs, Found& found) : rs_(rs), found_(found)
+    {
+        if (found_.columns != rs_.FieldNames()) {
+            found_.columns = rs_.FieldNames();
+            found_.at.clear();
+        }
+    }
     const db::Value& operator[](const char* name) const
     {
-        int& at = found_.try_emplace(name, -1).first->second;
-        const QStringList& names = rs_.FieldNames();
-        if (at < 0 || at >= names.size() || names[at].compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
-            at = rs_.FieldIndex(QString::fromLatin1(name));
+        const auto [it, added] = found_.at.try_emplace(name, -1);
+        if (added)
+            it->second = rs_.FieldIndex(QString::fromLatin1(name));
         // A column the recordset lacks fails as the recordset's own look-up does.
-        return at >= 0 ? rs_[at] : rs_[QString::fromLatin1(name)];
+        return it->second >= 0 ? rs_[it->second] : rs_[QString::fromLatin1(name)];
     }
 
 private:
