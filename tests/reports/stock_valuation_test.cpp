@@ -366,6 +366,46 @@ TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
 
 namespace {
 
+// The one pass finds each line's voucher by its key, in a table while the keys run dense from 1
+// and in a map when they are spread far apart or below 0: each way gives the library's figures
+// product by product.
+TEST_F(StockFigures, OnePassFindsEachLinesVoucherHoweverItsKeysRun)
+{
+    lib::AppState& s = App::state();
+    // Each case moves the vouchers' keys (SF1Id) by an expression of the old key, in the lines too.
+    struct Case {
+        const char* what;
+        const char* newKey;
+    };
+    const Case cases[] = {{"keys as made", nullptr},
+                          {"keys spread far apart", "%1 * 1000000007"},
+                          {"a key below 0", "case when %1 = (Select Max(SF1Id) from SF1) then -%1 else %1 end"}};
+    const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
+    const QDate from(2025, 5, 2), to(2025, 5, 31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.newKey) {
+            const QString key = QString::fromLatin1(c.newKey);
+            year().Execute(QStringLiteral("update SF2 set SF1Id = (Select %1 from SF1 where SF1.SF1Id = SF2.SF1Id)")
+                               .arg(key.arg(QStringLiteral("SF1.SF1Id"))));
+            year().Execute(QStringLiteral("update SF1 set SF1Id = %1").arg(key.arg(QStringLiteral("SF1Id"))));
+            lib::CloseReportYear();
+        }
+        const Scope scope{s.intNewId, s.intOldId, 0, s.intLocId};
+        const Quantities cl = PositionsOrThrow(year(), scope, to, Vt("CL"), products, 0);
+        const PeriodFigures once = PeriodFiguresOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT")}, true, products, 0);
+        for (const Item& p : products) {
+            SCOPED_TRACE(p.name.toStdString());
+            const double want = lib::GetPos(from, to, p.id, year(), Vt("CL"), 1, 1, 0, 1, 0, 0);
+            EXPECT_DOUBLE_EQ(QtyOf(cl, p.id), want);
+            EXPECT_DOUBLE_EQ(QtyOf(once.cl, p.id), want);
+            EXPECT_DOUBLE_EQ(QtyOf(once.op, p.id), lib::GetPos(from, to, p.id, year(), Vt("OP"), 1, 1, 0, 1, 0, 0));
+            EXPECT_DOUBLE_EQ(QtyOf(once.moved[0], p.id),
+                             lib::P_ReclssQty(from, to, p.id, year(), Vt("REC"), 1, 1, 0, 1, 0));
+        }
+    }
+}
+
 // The opening position at the year's first day reads only the lines dated before it and those
 // of the type counted at every date: a line of that type late in the year and a line dated
 // before the year count as the library counts them product by product, the year's other
