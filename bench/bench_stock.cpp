@@ -494,28 +494,21 @@ public:
         // What a voucher's lines add to their products' closing stock: type 147 at every date,
         // in-lines less out-lines dated before the day after the year; 0 for a key that is no
         // voucher of the year.
-        std::vector<std::int8_t> sign;
+        ByKey<std::int8_t> sign(0);
         st = scan_[1];
         sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            const std::int64_t key = sqlite3_column_int64(st, 0);
-            if (key < 0)
-                continue;
-            const auto id = std::size_t(key);
             const auto docId = std::size_t(sqlite3_column_int(st, 1));
             const bool dated = sqlite3_column_int(st, 2) != 0;
-            if (id >= sign.size())
-                sign.resize(std::max(id + 1, sign.size() * 2), 0);
             if (docId < in_.size())
-                sign[id] = std::int8_t((docId == 147) + (dated && in_[docId]) - (dated && out_[docId]));
+                sign.Set(sqlite3_column_int64(st, 0),
+                         std::int8_t((docId == 147) + (dated && in_[docId]) - (dated && out_[docId])));
         }
         sqlite3_reset(st);
         st = scan_[2];
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto id = std::size_t(sqlite3_column_int64(st, 0));
-            if (id < sign.size() && sign[id] != 0)
-                of(sqlite3_column_int(st, 1)) += sign[id] * sqlite3_column_double(st, 2);
-        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const std::int8_t by = sign.At(sqlite3_column_int64(st, 0)); by != 0)
+                of(sqlite3_column_int(st, 1)) += by * sqlite3_column_double(st, 2);
         sqlite3_reset(st);
         std::vector<char> wanted(qty.size(), 0);
         std::size_t stocked = 0;

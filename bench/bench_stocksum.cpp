@@ -563,13 +563,8 @@ private:
         const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
         sqlite3_bind_text(vouchers_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(vouchers_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
-        voucherOf_.clear();
+        voucherOf_ = ByKey<std::uint8_t>(0);
         while (sqlite3_step(vouchers_) == SQLITE_ROW) {
-            const sqlite3_int64 key = sqlite3_column_int64(vouchers_, 0);
-            if (key < 0)
-                continue;
-            if (std::size_t(key) >= voucherOf_.size())
-                voucherOf_.resize(std::max(std::size_t(key) + 1, voucherOf_.size() * 2), 0);
             const int doc = sqlite3_column_int(vouchers_, 1);
             std::uint8_t v = kVoucher | (doc >= 0 && std::size_t(doc) < kinds_.size() ? kinds_[std::size_t(doc)] : 0);
             if (doc == 147)
@@ -578,15 +573,12 @@ private:
                 v |= kBeforeStart;
             if (sqlite3_column_int(vouchers_, 3) != 0)
                 v |= kBeforeAfter;
-            voucherOf_[std::size_t(key)] = v;
+            voucherOf_.Set(sqlite3_column_int64(vouchers_, 0), v);
         }
         sqlite3_reset(vouchers_);
     }
 
-    std::uint8_t VoucherOf(sqlite3_int64 key) const
-    {
-        return key >= 0 && std::uint64_t(key) < voucherOf_.size() ? voucherOf_[std::size_t(key)] : 0;
-    }
+    std::uint8_t VoucherOf(sqlite3_int64 key) const { return voucherOf_.At(key); }
 
     void Sums(bool byGodown)
     {
@@ -707,7 +699,7 @@ private:
                  *insertPos_ = nullptr, *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr,
                  *linesPrft_ = nullptr, *openRows_ = nullptr, *parties_ = nullptr, *insertPrftMany_ = nullptr;
     std::vector<std::uint8_t> kinds_;   // document type -> kIn | kOut | kSale | kPurchase
-    std::vector<std::uint8_t> voucherOf_;   // voucher key -> its kinds and flags (ReadVouchers)
+    ByKey<std::uint8_t> voucherOf_{0};   // voucher key -> its kinds and flags (ReadVouchers)
     std::vector<Product> products_list_;
     int maxPrd_ = 0, stride_ = 1;
     std::vector<Figures> figures_;
