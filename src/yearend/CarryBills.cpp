@@ -271,6 +271,12 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     std::vector<OpenItem> openItems;
     bool openItemsRead = false;
     const auto readOpenItems = [&] {
+        // Room for every item and its document at once, not grown item by item.
+        const auto items = std::size_t(
+            lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"), {s.intNewId})
+                .toInt());
+        openItems.reserve(items);
+        known.reserve(items);
         std::vector<std::int64_t> types;
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
@@ -322,10 +328,19 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         const QString found = sp.isEmpty() && file1.isEmpty()
                                   ? QStringLiteral("0")
                                   : QStringLiteral("case") + sp + file1 + QStringLiteral(" else 0 end");
+        // What each item's adjustments of the year take off it (pendingSql's sum), the adjustments
+        // read once as stored, each item's in the order its index keeps them: one search of the
+        // index for each item costs more than the read.
+        std::unordered_map<std::int64_t, double> adjusted;
+        for (db::Recordset rs =
+                 s.cnYear.OpenRecordset(QStringLiteral("Select AgA1Id, AdjAmt from AgA2 where NewId = ?"), {s.intNewId});
+             !rs.EOF_(); rs.MoveNext())
+            if (!rs[0].isNull() && !rs[1].isNull())
+                adjusted[rs[0].toInt()] += rs[1].toDouble();
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
-                     found + QStringLiteral(" end, ") + pendingSql,
+                     found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
             const Identity sided = IdentityAt(rs, 0, true, texts);
@@ -334,7 +349,13 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 if (PlainPrefix(pref))
                     known.emplace(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
             }
-            openItems.push_back({sided, billwise::ToPaise(rs[9].toDouble())});
+            // A missing amount leaves nothing pending, as in pendingSql.
+            double pending = 0;
+            if (!rs[9].isNull()) {
+                const auto adj = rs[10].isNull() ? adjusted.end() : adjusted.find(rs[10].toInt());
+                pending = rs[9].toDouble() - (adj == adjusted.end() ? 0.0 : adj->second);
+            }
+            openItems.push_back({sided, billwise::ToPaise(pending)});
         }
         openItemsRead = true;
     };
