@@ -136,7 +136,8 @@ struct LineSums {
                 Add(prdId, unitId, gdnId);
             return it->second;
         }
-        std::vector<std::int32_t>& first = FirstOf(gdnId);
+        // The lines of a godown come one after another: its table is kept at hand.
+        std::vector<std::int32_t>& first = lastFirst != nullptr && lastGdnId == gdnId ? *lastFirst : FirstOf(gdnId);
         if (std::size_t(prdId) >= first.size())
             first.resize(std::max<std::size_t>(std::size_t(prdId) + 1, first.size() * 2), 0);
         std::int32_t at = first[std::size_t(prdId)];
@@ -173,11 +174,15 @@ private:
             slot = std::int32_t(firsts.size());
             firsts.emplace_back();
         }
-        return firsts[std::size_t(slot)];
+        lastGdnId = gdnId;
+        lastFirst = &firsts[std::size_t(slot)];
+        return *lastFirst;
     }
     std::vector<std::int32_t> godownSlots;           // godown id (as unsigned) -> its table in firsts
     std::vector<std::vector<std::int32_t>> firsts;   // by godown: product id -> its first key + 1
     std::unordered_map<std::int64_t, std::size_t> far;
+    std::int16_t lastGdnId = 0;                     // the godown whose table FirstOf gave last
+    std::vector<std::int32_t>* lastFirst = nullptr;   // that table (firsts moves only in FirstOf)
 };
 
 // What a line's type counts in, one bit each: kInBit (a stock receipt), kOutBit (an issue)
