@@ -304,9 +304,10 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         AddIdFilter(vouchers, voucherParams, "CostId", costId);
         // Each voucher's type and flags by its key. A year's vouchers are of few kinds (a type
         // with the bounds its date falls before): each voucher keeps the number of its kind, in
-        // a table over the keys of two bytes a key while the keys are dense, else in a map. The
-        // lines come in the order of the index that holds their columns, by product, so each
-        // line's voucher is anywhere in the table: small, it stays in the processor's cache.
+        // a table over the keys while the keys are dense, one byte a key while the kinds are
+        // fewer than 255, else two; in a map when the keys are spread. The lines come in the
+        // order of the index that holds their columns, by product, so each line's voucher is
+        // anywhere in the table: small, it stays in the processor's cache.
         struct Voucher {
             std::int64_t docId = -1;
             std::uint32_t before = 0;
@@ -332,10 +333,17 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         }
         constexpr std::size_t kMostDenseKinds = 0xffff;
         dense = dense && high < std::int64_t(read.size()) * 4 + 65536 && kinds.size() < kMostDenseKinds;
-        std::vector<std::uint16_t> byKey;   // kind + 1; 0: no voucher of the pass
+        const bool narrow = kinds.size() < 0xff;
+        std::vector<std::uint8_t> narrowByKey;   // kind + 1; 0: no voucher of the pass
+        std::vector<std::uint16_t> byKey;        // the same for more kinds
+        const std::size_t tableSize = dense ? std::size_t(high + 1) : 0;
         std::unordered_map<std::int64_t, std::uint32_t> far;
-        if (dense) {
-            byKey.resize(std::size_t(high + 1), 0);
+        if (dense && narrow) {
+            narrowByKey.resize(tableSize, 0);
+            for (const auto& [id, kind] : read)
+                narrowByKey[std::size_t(id)] = std::uint8_t(kind + 1);
+        } else if (dense) {
+            byKey.resize(tableSize, 0);
             for (const auto& [id, kind] : read)
                 byKey[std::size_t(id)] = std::uint16_t(kind + 1);
         } else {
@@ -363,8 +371,11 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
                 continue;
             const std::vector<std::uint32_t>* of = nullptr;
             if (dense) {
-                if (id >= 0 && std::uint64_t(id) < byKey.size() && byKey[std::size_t(id)] != 0)
-                    of = &kindPlaces[byKey[std::size_t(id)] - 1U];
+                if (id >= 0 && std::uint64_t(id) < tableSize) {
+                    const unsigned kind = narrow ? narrowByKey[std::size_t(id)] : byKey[std::size_t(id)];
+                    if (kind != 0)
+                        of = &kindPlaces[kind - 1];
+                }
             } else if (const auto it = far.find(id); it != far.end()) {
                 of = &kindPlaces[it->second];
             }
