@@ -121,7 +121,8 @@ struct LineSums {
     double Qty(std::size_t key, std::size_t i) const { return inUnits ? data[key * Room() + width + i] : 0.0; }
 
     // The key of the product's unit in the godown, added when new: the first key of each
-    // product in each godown found by a table over the product ids, one table a godown, and
+    // product in each godown found by a table over the product ids, one table a godown (the
+    // godown's table found by a map when the godown changes from the last line's), and
     // its other units chained from it (a hash look-up per line costs more than the read of the
     // line, and a chain over the godowns a miss of the cache at each step); ids beyond the
     // table by a map.
@@ -167,18 +168,14 @@ private:
     // The table of the godown's first keys, by product id.
     std::vector<std::int32_t>& FirstOf(std::int16_t gdnId)
     {
-        if (godownSlots.empty())
-            godownSlots.assign(std::size_t(1) << 16, -1);
-        std::int32_t& slot = godownSlots[std::uint16_t(gdnId)];
-        if (slot < 0) {
-            slot = std::int32_t(firsts.size());
+        const auto [slot, added] = godownSlots.try_emplace(gdnId, firsts.size());
+        if (added)
             firsts.emplace_back();
-        }
         lastGdnId = gdnId;
-        lastFirst = &firsts[std::size_t(slot)];
+        lastFirst = &firsts[slot->second];
         return *lastFirst;
     }
-    std::vector<std::int32_t> godownSlots;           // godown id (as unsigned) -> its table in firsts
+    std::unordered_map<std::int16_t, std::size_t> godownSlots;   // godown id -> its table in firsts
     std::vector<std::vector<std::int32_t>> firsts;   // by godown: product id -> its first key + 1
     std::unordered_map<std::int64_t, std::size_t> far;
     std::int16_t lastGdnId = 0;                     // the godown whose table FirstOf gave last
