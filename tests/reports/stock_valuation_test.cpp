@@ -367,30 +367,37 @@ TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
 namespace {
 
 // The one pass finds each line's voucher by its key, in a table while the keys run dense from 1
-// and in a map when they are spread far apart or below 0: each way gives the library's figures
-// product by product.
+// (a byte a voucher, or two for vouchers of more kinds) and in a map when they are spread far
+// apart or below 0: each way gives the library's figures product by product.
 TEST_F(StockFigures, OnePassFindsEachLinesVoucherHoweverItsKeysRun)
 {
     lib::AppState& s = App::state();
-    // Each case moves the vouchers' keys (SF1Id) by an expression of the old key, in the lines too.
+    // Each case changes the vouchers (SF1) and their lines (SF2) by its statements and keeps
+    // what the cases before it made.
     struct Case {
         const char* what;
-        const char* newKey;
+        std::vector<const char*> changes;
     };
-    const Case cases[] = {{"keys as made", nullptr},
-                          {"keys spread far apart", "%1 * 1000000007"},
-                          {"a key below 0", "case when %1 = (Select Max(SF1Id) from SF1) then -%1 else %1 end"}};
+    const Case cases[] = {
+        {"keys as made", {}},
+        // 300 vouchers of types the sums do not count, each a kind of its own, one line each.
+        {"more kinds than a byte counts",
+         {"insert into SF1 (SF1Id, NewId, OldId, LocId, GdnId, DocId, DocDate) with recursive n(i) as (Select 1 union "
+          "all Select i + 1 from n where i < 300) Select 1000 + i, 1, 1, 1, 1, 1000 + i, '2025-05-03' from n",
+          "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId) Select 100000 + SF1Id, SF1Id, 1, 1, 1, "
+          "1, 1, 1 from SF1 where SF1Id > 1000"}},
+        {"keys spread far apart",
+         {"update SF2 set SF1Id = SF1Id * 1000000007", "update SF1 set SF1Id = SF1Id * 1000000007"}},
+        {"a key below 0",
+         {"update SF2 set SF1Id = -SF1Id where SF1Id = (Select Max(SF1Id) from SF1)",
+          "update SF1 set SF1Id = -SF1Id where SF1Id = (Select Max(SF1Id) from SF1)"}}};
     const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
     const QDate from(2025, 5, 2), to(2025, 5, 31);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.newKey) {
-            const QString key = QString::fromLatin1(c.newKey);
-            year().Execute(QStringLiteral("update SF2 set SF1Id = (Select %1 from SF1 where SF1.SF1Id = SF2.SF1Id)")
-                               .arg(key.arg(QStringLiteral("SF1.SF1Id"))));
-            year().Execute(QStringLiteral("update SF1 set SF1Id = %1").arg(key.arg(QStringLiteral("SF1Id"))));
-            lib::CloseReportYear();
-        }
+        for (const char* change : c.changes)
+            year().Execute(QString::fromLatin1(change));
+        lib::CloseReportYear();
         const Scope scope{s.intNewId, s.intOldId, 0, s.intLocId};
         const Quantities cl = PositionsOrThrow(year(), scope, to, Vt("CL"), products, 0);
         const PeriodFigures once = PeriodFiguresOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT")}, true, products, 0);
