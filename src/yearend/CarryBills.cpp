@@ -24,10 +24,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QHashFunctions>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -72,10 +73,20 @@ struct Identity {
     bool operator==(const Identity&) const = default;
 };
 
+// The parts mixed by one multiply each: a year's identities differ in their numbers and
+// accounts, which this spreads over the table as well as a seeded hash of every part.
+std::size_t MixedHash(std::initializer_list<std::int64_t> parts)
+{
+    std::uint64_t h = 0;
+    for (const std::int64_t v : parts)
+        h = (h ^ std::uint64_t(v)) * 0x9e3779b97f4a7c15ULL;
+    return std::size_t(h ^ (h >> 29));
+}
+
 struct IdentityHash {
     std::size_t operator()(const Identity& k) const
     {
-        return qHashMulti(0, k.newId, k.oldId, k.locId, k.docId, k.docNo, k.actId, k.pref, k.side);
+        return MixedHash({k.newId, k.oldId, k.locId, k.docId, k.docNo, k.actId, k.pref, k.side});
     }
 };
 
@@ -111,7 +122,7 @@ struct DocRef {
 };
 
 struct DocRefHash {
-    std::size_t operator()(const DocRef& k) const { return qHashMulti(0, k.docId, k.docNo, k.pref); }
+    std::size_t operator()(const DocRef& k) const { return MixedHash({k.docId, k.docNo, k.pref}); }
 };
 
 // The place of a column in a recordset, found by name once for all its rows. Throws
