@@ -314,5 +314,28 @@ private:
     std::map<std::string, sqlite3_stmt*> max_;
 };
 
+// A value for each key of a table's integer primary key (a voucher, a batch), held in a
+// vector indexed by the key; a key never set gives `none`.
+template <class T>
+class ByKey {
+public:
+    explicit ByKey(T none) : none_(none) {}
+    void Set(sqlite3_int64 key, T value)
+    {
+        if (key < 0)
+            return;
+        if (std::uint64_t(key) >= values_.size())
+            values_.resize(std::max<std::size_t>(std::size_t(key) + 1, values_.size() * 2), none_);
+        values_[std::size_t(key)] = value;
+    }
+    T At(sqlite3_int64 key) const
+    {
+        return key < 0 || std::uint64_t(key) >= values_.size() ? none_ : values_[std::size_t(key)];
+    }
+
+private:
+    T none_;
+    std::vector<T> values_;
+};
 
 } // namespace bench

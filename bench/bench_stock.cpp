@@ -3,13 +3,15 @@
 // with a batch movement each and as many accounting-voucher lines, beside the same queries on
 // raw SQLite prepared once, in CPU time; and the closing stock value of every product at the
 // year's end (GetStkVal, on the report connection, as "C&alculate Stock Values" asks it) on
-// the 100,000- and 1,000,000-line files beside raw SQLite making the same reads (grouping the
-// year's lines by product in SQL sorts them all, and is slower than the program's one pass):
-// the opening rows grouped by product; SF1 scanned with each header's lines, summed by product
-// here; the purchase lines read latest first through SP's (NewId, OldId, DocDate, DocId) index
-// backwards, each day's documents ordered among themselves (sorting the year's purchase lines
-// first cost as much as the scan), until every stocked product has its rate; the fallbacks
-// for those still without one. Both on a read connection with the report connection's cache.
+// the 100,000- and 1,000,000-line files beside raw SQLite making the same reads the plainest
+// way, into arrays by product and by voucher key (grouping the year's lines by product in SQL
+// sorts them all, and joining each voucher's lines makes a search of each line): the opening
+// rows as stored; the vouchers once, each with what its lines add to the closing stock; every
+// line once, its voucher found in the array; the purchase lines read latest first through SP's
+// (NewId, OldId, DocDate, DocId) index backwards, each day's documents ordered among themselves
+// (sorting the year's purchase lines first cost as much as the scan), until every stocked
+// product has its rate; the fallbacks for those still without one. Both on a read connection
+// with the report connection's cache.
 // The products (2,000), their batches (20,000) and the parties (1,000) are the same at every
 // size, so their lines and movements grow with the year; each call asks of another product,
 // batch or party, walking over all of them, so the keys asked differ from call to call and
@@ -37,15 +39,15 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -355,19 +357,26 @@ std::string BatchBalanceSql()
            BatchMovesSql(lib::kBatchInDocIds) + "), 0) - ifnull((" + BatchMovesSql(lib::kBatchOutDocIds) + "), 0)";
 }
 
-// The opening rows' quantities of every product.
-std::string GroupedOpeningSql()
+// The stock value's reads, the way the program makes them, on raw SQLite: the opening rows'
+// quantities as stored (a Group By would go through an index and find each row in the table);
+// the vouchers once, each with its type and whether it is dated before the day after the year;
+// the lines in their stored order, each line's voucher found in an array by its key; every
+// line of the purchase types latest first (SP's index of the year's documents by date and
+// type read backwards, each day's documents ordered among themselves), a product's first line
+// its latest, the read stopped once every stocked product has one, its rate in the base unit
+// (Rate when the line is in the base unit, else BasRate); the first opening row of a product
+// and the latest type-147 line only for those still without a rate.
+std::string OpeningRowsSql()
 {
-    return "Select PrdId, Sum(BasQty) from OpStk where NewId = 1 And OldId = 1 Group By PrdId";
+    return "Select PrdId, BasQty from OpStk not indexed where NewId = 1 And OldId = 1";
 }
-
-// The same by the program's reads: the lines of the sums in one pass, each saying which sum it
-// falls in; every line of the document types latest first (SP's index of the year's documents
-// by date and type read backwards); the first opening row of each product.
-std::string LineScanSql()
+std::string VouchersSql()
 {
-    return "Select SF2.PrdId, SF2.BasQty, SF1.DocId, SF1.DocDate < ?1 from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id "
-           "where SF1.NewId = 1 And SF1.OldId = 1";
+    return "Select SF1Id, DocId, DocDate < ?1 from SF1 where NewId = 1 And OldId = 1";
+}
+std::string LinesAsStoredSql()
+{
+    return "Select SF1Id, PrdId, BasQty from SF2";
 }
 // The types of a list as a set indexed by type.
 std::vector<bool> TypeSet(const QString& ids)
@@ -379,13 +388,15 @@ std::vector<bool> TypeSet(const QString& ids)
 }
 std::string LatestFirstSql(const char* docIds)
 {
-    return std::string("Select SPDet.PrdId, SPDet.BasRate from SP cross join SPDet on SPDet.SPId = SP.SPId where "
-                       "SP.NewId = 1 And SP.OldId = 1 And SP.DocDate < ?1 And SP.DocId In (") +
+    return std::string("Select SPDet.PrdId, case when ifnull(SPDet.UnitId, 0) = 0 then SPDet.Rate else SPDet.BasRate "
+                       "end from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 And SP.OldId = 1 And "
+                       "SP.DocDate < ?1 And SP.DocId In (") +
            docIds + ") order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc";
 }
 std::string FirstOpeningRowsSql()
 {
-    return "Select PrdId, BasRate from OpStk where NewId = 1 And OldId = 1 And DocId In (84,85,98,99) order by OpStkId";
+    return "Select PrdId, BasRate from OpStk not indexed where NewId = 1 And OldId = 1 And DocId In (84,85,98,99) "
+           "order by OpStkId";
 }
 
 class Raw {
@@ -456,94 +467,113 @@ public:
         report_ = Open(path, SQLITE_OPEN_READONLY);
         Exec(report_, "PRAGMA cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         products_ = Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName");
-        scan_ = {Prepare(report_, GroupedOpeningSql()),
-                 Prepare(report_, LineScanSql()),
+        scan_ = {Prepare(report_, OpeningRowsSql()),
+                 Prepare(report_, VouchersSql()),
+                 Prepare(report_, LinesAsStoredSql()),
                  Prepare(report_, LatestFirstSql(lib::kPurDocIds)),
                  Prepare(report_, FirstOpeningRowsSql()),
                  Prepare(report_, LatestFirstSql(lib::kValSpecialDocIds))};
     }
 
-    // The value by the reads the program makes: one pass over the lines summed by product
-    // here, the latest lines read latest first until every stocked product has one, and the
-    // fallbacks read only for the products still without a rate.
+    // The value by the reads the program makes, into arrays by product and by voucher key
+    // (both dense): the opening rows as stored, the vouchers once, the lines as stored, the
+    // latest lines read latest first until every stocked product has one, and the fallbacks
+    // read only for the products still without a rate.
     double StkValScan()
     {
-        std::unordered_map<int, double> qty;
+        std::vector<double> qty;
+        const auto of = [&qty](int p) -> double& {
+            if (std::size_t(p) >= qty.size())
+                qty.resize(std::size_t(p) + 1, 0.0);
+            return qty[std::size_t(p)];
+        };
         sqlite3_stmt* st = scan_[0];
         while (sqlite3_step(st) == SQLITE_ROW)
-            qty[sqlite3_column_int(st, 0)] += sqlite3_column_double(st, 1);
+            of(sqlite3_column_int(st, 0)) += sqlite3_column_double(st, 1);
         sqlite3_reset(st);
-        struct Parts {
-            double p[3] = {0, 0, 0};
-        };
-        std::unordered_map<int, Parts> parts;
+        // What a voucher's lines add to their products' closing stock: type 147 at every date,
+        // in-lines less out-lines dated before the day after the year; 0 for a key that is no
+        // voucher of the year.
+        ByKey<std::int8_t> sign(0);
         st = scan_[1];
         sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            Parts& to = parts[sqlite3_column_int(st, 0)];
-            const double q = sqlite3_column_double(st, 1);
-            const int docId = sqlite3_column_int(st, 2);
-            const bool dated = sqlite3_column_int(st, 3) != 0;
-            if (docId == 147)
-                to.p[0] += q;
-            if (dated && in_[std::size_t(docId)])
-                to.p[1] += q;
-            if (dated && out_[std::size_t(docId)])
-                to.p[2] += q;
+            const auto docId = std::size_t(sqlite3_column_int(st, 1));
+            const bool dated = sqlite3_column_int(st, 2) != 0;
+            if (docId < in_.size())
+                sign.Set(sqlite3_column_int64(st, 0),
+                         std::int8_t((docId == 147) + (dated && in_[docId]) - (dated && out_[docId])));
         }
         sqlite3_reset(st);
-        std::unordered_set<int> stocked;
-        for (const auto& [p, to] : parts)
-            qty[p] += to.p[0] + to.p[1] - to.p[2];
-        for (const auto& [p, q] : qty)
-            if (q > 0)
-                stocked.insert(p);
-        auto latest = [&](sqlite3_stmt* st, const std::unordered_set<int>& wanted) {
-            std::unordered_map<int, double> rates;
+        st = scan_[2];
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const std::int8_t by = sign.At(sqlite3_column_int64(st, 0)); by != 0)
+                of(sqlite3_column_int(st, 1)) += by * sqlite3_column_double(st, 2);
+        sqlite3_reset(st);
+        std::vector<char> wanted(qty.size(), 0);
+        std::size_t stocked = 0;
+        for (std::size_t p = 0; p < qty.size(); ++p)
+            if (qty[p] > 0) {
+                wanted[p] = 1;
+                ++stocked;
+            }
+        std::vector<double> rates(qty.size(), 0.0);
+        // The first line of each product still wanted gives its rate; the read stops once none
+        // is left.
+        const auto latest = [&](sqlite3_stmt* st, std::size_t left) {
             sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
-            while (rates.size() < wanted.size() && sqlite3_step(st) == SQLITE_ROW) {
-                const int p = sqlite3_column_int(st, 0);
-                if (wanted.count(p))
-                    rates.try_emplace(p, sqlite3_column_double(st, 1));
+            while (left > 0 && sqlite3_step(st) == SQLITE_ROW) {
+                const auto p = std::size_t(sqlite3_column_int(st, 0));
+                if (p >= wanted.size() || wanted[p] != 1)
+                    continue;
+                wanted[p] = 2;
+                rates[p] = sqlite3_column_double(st, 1);
+                --left;
             }
             sqlite3_reset(st);
-            return rates;
         };
-        std::unordered_map<int, double> rates = latest(scan_[2], stocked);
-        std::unordered_set<int> unrated;
-        for (const int p : stocked)
-            if (rates[p] == 0)
-                unrated.insert(p);
+        latest(scan_[3], stocked);
+        std::vector<std::size_t> unrated;
+        for (std::size_t p = 0; p < qty.size(); ++p)
+            if (qty[p] > 0 && rates[p] == 0)
+                unrated.push_back(p);
         if (!unrated.empty()) {
-            st = scan_[3];
-            std::unordered_map<int, double> opening;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                opening.try_emplace(sqlite3_column_int(st, 0), sqlite3_column_double(st, 1));
+            std::vector<double> opening(qty.size(), 0.0);
+            std::vector<char> seen(qty.size(), 0);
+            st = scan_[4];
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto p = std::size_t(sqlite3_column_int(st, 0));
+                if (p < seen.size() && !seen[p]) {
+                    seen[p] = 1;
+                    opening[p] = sqlite3_column_double(st, 1);
+                }
+            }
             sqlite3_reset(st);
-            std::unordered_set<int> still;
-            for (const int p : unrated)
-                if ((rates[p] = opening[p]) == 0)
-                    still.insert(p);
-            if (!still.empty())
-                for (const auto& [p, r] : latest(scan_[4], still))
-                    rates[p] = r;
+            std::size_t still = 0;
+            for (std::size_t p = 0; p < wanted.size(); ++p)
+                wanted[p] = 0;
+            for (const std::size_t p : unrated)
+                if ((rates[p] = opening[p]) == 0) {
+                    wanted[p] = 1;
+                    ++still;
+                }
+            if (still > 0)
+                latest(scan_[5], still);
         }
-        return ValueInNameOrder(qty, [&](int p) { return rates[p]; });
+        return ValueInNameOrder(qty, rates);
     }
 
     sqlite3* handle() const { return db_; }
 
 private:
     // The sum of quantity x rate over the stocked products in the products' name order.
-    template <class Rate>
-    double ValueInNameOrder(std::unordered_map<int, double>& qty, Rate rate)
+    double ValueInNameOrder(const std::vector<double>& qty, const std::vector<double>& rates)
     {
         double value = 0;
         while (sqlite3_step(products_) == SQLITE_ROW) {
-            const int p = sqlite3_column_int(products_, 0);
-            const double q = qty[p];
-            if (q > 0)
-                value += rate(p) * q;
+            const auto p = std::size_t(sqlite3_column_int(products_, 0));
+            if (p < qty.size() && qty[p] > 0)
+                value += rates[p] * qty[p];
         }
         sqlite3_reset(products_);
         return value;
@@ -717,6 +747,10 @@ int main(int argc, char** argv)
     PrintPlan(db, "voucher headers of an account", HeadersSql());
     PrintPlan(db, "voucher lines of an account", AccountLinesSql());
     PrintPlan(db, "balance of a batch", BatchBalanceSql());
+    PrintPlan(db, "the stock value's opening rows", OpeningRowsSql());
+    PrintPlan(db, "the stock value's vouchers", VouchersSql());
+    PrintPlan(db, "the stock value's lines", LinesAsStoredSql());
+    PrintPlan(db, "the stock value's latest purchase lines", LatestFirstSql(lib::kPurDocIds));
     lib::CloseReportYear();
     files.clear();
     s.CloseAll();

@@ -16,9 +16,9 @@
 // than early) and the busiest 1 % of the products (100) carry a fifth of the lines.
 //
 // Raw SQLite does the same work the cheapest way it can (the statements at the class Raw):
-// the year's lines read once in stored order and summed by product in plain arrays (for the
-// valuation and the position the closing quantity alone, each line with the one date flag it
-// needs, as the program's pass for a position reads them), each
+// the year's vouchers read once into an array by key, each with its type and date flags, then
+// the year's lines read once and summed by product in plain arrays, each line's voucher found in
+// that array (for the valuation and the position the closing quantity alone), each
 // product's latest purchase (and sales) line by the date index read backwards until every
 // product has one, the names by joins, and the same rows inserted into a work file of its own
 // in one transaction. The profit writes the same rows as the program, each product's opening
@@ -75,13 +75,16 @@ constexpr const char* kPrftResult = "Sum(Profit) + Sum(ClStk) + Count(*)";
 
 // The same work in plain code over plain SQLite, read the cheapest way SQLite offers, the rows
 // written into a work file of its own. Each summary reads:
-//  - the stock-voucher lines of the year once, in stored order (SF1 by its key, each
-//    document's lines by the SF1Id index), summed here into arrays by product (and godown):
-//    "SELECT s.PrdId, s.PGdnId, f.DocId, f.DocDate < ?1, f.DocDate < ?2, s.BasQty FROM SF1 f
-//    CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND f.LocId = 1"
-//    (a GROUP BY over the lines sorts every line first, several times the cost of the read);
-//  - the opening rows by "SELECT PrdId, SUM(BasQty) FROM OpStk ... GROUP BY PrdId" (by godown
-//    too for the godown-wise stock), the godown levels by product likewise;
+//  - the vouchers of the year once, "SELECT SF1Id, DocId, DocDate < ?1, DocDate < ?2 FROM SF1
+//    WHERE NewId = 1 AND OldId = 1 AND LocId = 1", each kept as one byte (its type's kinds, type
+//    147, its two date flags) in an array by key; then every stock-voucher line once, "SELECT
+//    SF1Id, PrdId, PGdnId, BasQty FROM SF2" (the engine reads it from the index that holds these
+//    columns), its voucher found in the array, summed here into arrays by product (and godown)
+//    (joined to the vouchers by the engine each line's voucher is a search of its own; a GROUP
+//    BY over the lines sorts every line first, several times the cost of the read);
+//  - the opening rows as stored for the closing quantities ("SELECT PrdId, BasQty FROM OpStk
+//    NOT INDEXED WHERE ..."), else by "SELECT PrdId, SUM(BasQty) FROM OpStk ... GROUP BY PrdId"
+//    (by godown too for the godown-wise stock), the godown levels by product likewise;
 //  - each product's latest purchase (and sales) line by "SELECT d.PrdId, d.BasRate FROM SP p
 //    CROSS JOIN SPDet d ON d.SPId = p.SPId WHERE ... p.DocDate < ?1 AND p.DocId IN (...)
 //    ORDER BY p.DocDate DESC, p.SPId DESC, d.SPDetId DESC": the date index read backwards
@@ -118,12 +121,15 @@ public:
                                 "GROUP BY PrdId");
         openingGdn_ = Prepare(db_, "SELECT PrdId, GdnId, SUM(BasQty) FROM OpStk WHERE NewId = 1 AND OldId = 1 AND "
                                    "LocId = 1 GROUP BY PrdId, GdnId");
-        lines_ = Prepare(db_, "SELECT s.PrdId, s.PGdnId, f.DocId, f.DocDate < ?1, f.DocDate < ?2, s.BasQty "
-                              "FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND "
-                              "f.LocId = 1");
-        // The closing quantities alone (the valuation and the position): the one flag they need.
-        closingLines_ = Prepare(db_, "SELECT s.PrdId, f.DocId, f.DocDate < ?1, s.BasQty FROM SF1 f CROSS JOIN SF2 s "
-                                     "ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND f.LocId = 1");
+        // The vouchers once, each with its type and whether it is dated before the period and
+        // before the day after it; then the lines as the engine reads them cheapest (by the
+        // index that holds their columns), each line's voucher found in an array by its key.
+        vouchers_ = Prepare(db_, "SELECT SF1Id, DocId, DocDate < ?1, DocDate < ?2 FROM SF1 WHERE NewId = 1 AND OldId = 1 "
+                                 "AND LocId = 1");
+        lines_ = Prepare(db_, "SELECT SF1Id, PrdId, PGdnId, BasQty FROM SF2");
+        // The opening rows as stored, summed by product here (the closing quantities alone).
+        openingRows_ = Prepare(db_, "SELECT PrdId, BasQty FROM OpStk NOT INDEXED WHERE NewId = 1 AND OldId = 1 AND "
+                                    "LocId = 1");
         const auto latest = [this](const std::string& ids) {
             return Prepare(db_, "SELECT d.PrdId, d.BasRate FROM SP p CROSS JOIN SPDet d ON d.SPId = p.SPId "
                                 "WHERE p.NewId = 1 AND p.OldId = 1 AND p.DocDate < ?1 AND p.LocId = 1 AND p.DocId IN (" +
@@ -170,7 +176,7 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {products_, opening_, openingGdn_, lines_, closingLines_, latestPur_, latestSal_, openRate_, deleteVal_,
+        for (sqlite3_stmt* st : {products_, opening_, openingGdn_, vouchers_, lines_, openingRows_, latestPur_, latestSal_, openRate_, deleteVal_,
                                  insertVal_, deleteMov_, insertMov_, godowns_, deleteGdn_, insertGdn_, levels_, deletePos_,
                                  insertPos_, deletePrft_, insertPrft_, insertPrftMany_, sumPrft_, linesPrft_, openRows_,
                                  parties_})
@@ -468,6 +474,8 @@ public:
 
 private:
     enum : std::uint8_t { kIn = 1, kOut = 2, kSale = 4, kPurchase = 8 };
+    // A voucher's further bits beside its type's kinds.
+    enum : std::uint8_t { kAllDates = 16, kBeforeStart = 32, kBeforeAfter = 64, kVoucher = 128 };
     static constexpr int kPrftRows = 64;   // the profit's rows a statement
     struct Product {
         int id = 0, grp = 0;
@@ -522,33 +530,55 @@ private:
         ReadProducts();
         stride_ = 1;
         figures_.assign(std::size_t(maxPrd_ + 1), Figures());
-        while (sqlite3_step(opening_) == SQLITE_ROW) {
-            const int id = sqlite3_column_int(opening_, 0);
+        while (sqlite3_step(openingRows_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(openingRows_, 0);
             if (id > 0 && id <= maxPrd_) {
-                const double q = sqlite3_column_double(opening_, 2);
+                const double q = sqlite3_column_double(openingRows_, 1);
                 figures_[std::size_t(id)].op += q;
                 figures_[std::size_t(id)].cl += q;
             }
         }
-        sqlite3_reset(opening_);
-        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
-        sqlite3_bind_text(closingLines_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(closingLines_) == SQLITE_ROW) {
-            const int id = sqlite3_column_int(closingLines_, 0);
-            if (id <= 0 || id > maxPrd_)
+        sqlite3_reset(openingRows_);
+        ReadVouchers();
+        while (sqlite3_step(lines_) == SQLITE_ROW) {
+            const std::uint8_t v = VoucherOf(sqlite3_column_int64(lines_, 0));
+            const int id = sqlite3_column_int(lines_, 1);
+            if (v == 0 || id <= 0 || id > maxPrd_)
                 continue;
-            const int doc = sqlite3_column_int(closingLines_, 1);
-            const bool before = sqlite3_column_int(closingLines_, 2) != 0;
-            const std::uint8_t kind = doc >= 0 && std::size_t(doc) < kinds_.size() ? kinds_[std::size_t(doc)] : 0;
-            const double q = sqlite3_column_double(closingLines_, 3);
+            const double q = sqlite3_column_double(lines_, 3);
             Figures& f = figures_[std::size_t(id)];
-            if (doc == 147 || (before && (kind & kIn)))
+            if ((v & kAllDates) || ((v & kBeforeAfter) && (v & kIn)))
                 f.cl += q;
-            else if (before && (kind & kOut))
+            else if ((v & kBeforeAfter) && (v & kOut))
                 f.cl -= q;
         }
-        sqlite3_reset(closingLines_);
+        sqlite3_reset(lines_);
     }
+
+    // Each voucher of the year by its key: its type's kinds, kAllDates for type 147, the flags
+    // of its date and kVoucher (0: no voucher of the year).
+    void ReadVouchers()
+    {
+        const std::string start = kFrom.toString(Qt::ISODate).toStdString();
+        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
+        sqlite3_bind_text(vouchers_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(vouchers_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
+        voucherOf_ = ByKey<std::uint8_t>(0);
+        while (sqlite3_step(vouchers_) == SQLITE_ROW) {
+            const int doc = sqlite3_column_int(vouchers_, 1);
+            std::uint8_t v = kVoucher | (doc >= 0 && std::size_t(doc) < kinds_.size() ? kinds_[std::size_t(doc)] : 0);
+            if (doc == 147)
+                v |= kAllDates;
+            if (sqlite3_column_int(vouchers_, 2) != 0)
+                v |= kBeforeStart;
+            if (sqlite3_column_int(vouchers_, 3) != 0)
+                v |= kBeforeAfter;
+            voucherOf_.Set(sqlite3_column_int64(vouchers_, 0), v);
+        }
+        sqlite3_reset(vouchers_);
+    }
+
+    std::uint8_t VoucherOf(sqlite3_int64 key) const { return voucherOf_.At(key); }
 
     void Sums(bool byGodown)
     {
@@ -574,23 +604,22 @@ private:
                 f->cl += q;
             }
         sqlite3_reset(opening);
-        const std::string start = kFrom.toString(Qt::ISODate).toStdString();
-        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
-        sqlite3_bind_text(lines_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(lines_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
+        ReadVouchers();
         while (sqlite3_step(lines_) == SQLITE_ROW) {
-            Figures* f = at(sqlite3_column_int(lines_, 0), byGodown ? sqlite3_column_int(lines_, 1) : 0);
+            const std::uint8_t v = VoucherOf(sqlite3_column_int64(lines_, 0));
+            if (v == 0)
+                continue;
+            Figures* f = at(sqlite3_column_int(lines_, 1), byGodown ? sqlite3_column_int(lines_, 2) : 0);
             if (!f)
                 continue;
-            const int doc = sqlite3_column_int(lines_, 2);
-            const bool beforeStart = sqlite3_column_int(lines_, 3) != 0, beforeAfter = sqlite3_column_int(lines_, 4) != 0;
-            const double q = sqlite3_column_double(lines_, 5);
-            const std::uint8_t kind = doc >= 0 && std::size_t(doc) < kinds_.size() ? kinds_[std::size_t(doc)] : 0;
-            if (doc == 147 || (beforeStart && (kind & kIn)))
+            const bool beforeStart = (v & kBeforeStart) != 0, beforeAfter = (v & kBeforeAfter) != 0;
+            const double q = sqlite3_column_double(lines_, 3);
+            const std::uint8_t kind = v;
+            if ((v & kAllDates) || (beforeStart && (kind & kIn)))
                 f->op += q;
             else if (beforeStart && (kind & kOut))
                 f->op -= q;
-            if (doc == 147 || (beforeAfter && (kind & kIn)))
+            if ((v & kAllDates) || (beforeAfter && (kind & kIn)))
                 f->cl += q;
             else if (beforeAfter && (kind & kOut))
                 f->cl -= q;
@@ -662,13 +691,15 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *openingGdn_ = nullptr, *lines_ = nullptr, *closingLines_ = nullptr,
+    sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *openingGdn_ = nullptr, *vouchers_ = nullptr, *lines_ = nullptr,
+                 *openingRows_ = nullptr,
                  *latestPur_ = nullptr, *latestSal_ = nullptr, *openRate_ = nullptr, *deleteVal_ = nullptr,
                  *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr, *godowns_ = nullptr,
                  *deleteGdn_ = nullptr, *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr,
                  *insertPos_ = nullptr, *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr,
                  *linesPrft_ = nullptr, *openRows_ = nullptr, *parties_ = nullptr, *insertPrftMany_ = nullptr;
     std::vector<std::uint8_t> kinds_;   // document type -> kIn | kOut | kSale | kPurchase
+    ByKey<std::uint8_t> voucherOf_{0};   // voucher key -> its kinds and flags (ReadVouchers)
     std::vector<Product> products_list_;
     int maxPrd_ = 0, stride_ = 1;
     std::vector<Figures> figures_;

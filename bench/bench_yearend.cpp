@@ -17,9 +17,10 @@
 // The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
 // INSERT ... SELECT of the pending amounts, every pending item one new row) and again
-// unchanged (raw SQLite: the next year's items and adjustments of the open year checked to
-// have their document there still, by an EXISTS on its type-and-number index, then the same
-// pending amounts compared with the next year's items).
+// unchanged (raw SQLite: the next year's items and adjustments read once, those of the open
+// year's documents checked in the same read to have their document there still, by an EXISTS on
+// its type-and-number index, then the open year's adjustments and items read once as stored and
+// each pending amount compared in memory with what the next year holds: RawBillsCompare).
 // The stock of products without batches and the stock of batches the same way: as many stock
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
@@ -359,30 +360,6 @@ void CloseRawCarry(sqlite3* db)
     Exec(db, "DETACH Nx");
 }
 
-// A value for each key of a table's integer primary key (a voucher, a batch), held in a
-// vector indexed by the key; a key never set gives `none`.
-template <class T>
-class ByKey {
-public:
-    explicit ByKey(T none) : none_(none) {}
-    void Set(sqlite3_int64 key, T value)
-    {
-        if (key < 0)
-            return;
-        if (std::uint64_t(key) >= values_.size())
-            values_.resize(std::max<std::size_t>(std::size_t(key) + 1, values_.size() * 2), none_);
-        values_[std::size_t(key)] = value;
-    }
-    T At(sqlite3_int64 key) const
-    {
-        return key < 0 || std::uint64_t(key) >= values_.size() ? none_ : values_[std::size_t(key)];
-    }
-
-private:
-    T none_;
-    std::vector<T> values_;
-};
-
 // The next key of a column whose largest value `sql` reads: read once into `key` (below 0
 // until then), then counted on.
 sqlite3_int64 NextKey(sqlite3* db, sqlite3_int64& key, const char* sql)
@@ -653,44 +630,110 @@ double RawBills(const QString& year, const QString& master, const QString& next)
     return ItemsOfNext(next);
 }
 
-// Raw SQLite's second run of the bills: the next year's items and adjustments of the open
-// year's documents on accounts that keep bill-wise items whose document is no longer in the
-// open year (File1 or SP by type, prefix trimmed in upper case, and number, on their index of
-// those; an empty prefix also stored missing; an opening item by its account's opening rows),
-// and the items whose next-year holding differs from their pending amount, found and none
-// written.
+// Raw SQLite's second run of the bills, the plainest way of the carry's work with std
+// containers: the next year's items and adjustments read once each with their identity
+// (company, year, location, type, prefix trimmed in upper case, number, account, side) and
+// amount in paise, each of the open year's documents on an account that keeps bill-wise items
+// checked in the same read to be still in the open year (File1 or SP by type, prefix and
+// number, on their index of those; an empty prefix also stored missing; an opening item by its
+// account's opening rows), then sorted by identity and summed; the open year's adjustments read
+// once as stored, summed by their item's key into an array, and its items once as stored, each
+// pending amount compared with what the next year holds of it (a settled item must be held no
+// more, an open one held in full). Both counts, of gone documents and of items to change, are
+// 0 on an unchanged year.
 double RawBillsCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
+    // An identity's prefix key and side as numbers given to their texts once, so that
+    // identities compare and hash as numbers.
+    struct Identity {
+        sqlite3_int64 docNo, actId, docId, oldId, locId;
+        int pref, side;
+        auto operator<=>(const Identity&) const = default;
+    };
+    std::unordered_map<std::string, int> texts;
+    const auto text = [&](sqlite3_stmt* st, int col) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return texts.try_emplace(std::string(t ? t : "", std::size_t(sqlite3_column_bytes(st, col))), int(texts.size()))
+            .first->second;
+    };
+    // The identity of a row from its columns: OldId, LocId, DocId, prefix key, DocNo, ActId, side.
+    const auto identity = [&](sqlite3_stmt* st) {
+        return Identity{sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 5), sqlite3_column_int64(st, 2),
+                        sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text(st, 3), text(st, 6)};
+    };
+    const std::string columns = "OldId, LocId, DocId, upper(trim(ifnull(DocPref, ''))), DocNo, ActId, "
+                                "trim(ifnull(ActEffect, ''))";
+    // What the next year holds of each identity, in paise, and the identities it holds without
+    // their side: sorted once, each searched by halves (a hash map of as many rows costs more
+    // here in its memory than the sort).
+    std::vector<std::pair<Identity, std::int64_t>> held;
+    std::vector<Identity> present;
     double gone = 0;
     for (const char* table : {"AgA1", "AgA2"}) {
+        // Each search made only when the one before it found nothing (a CASE stops at its first
+        // true branch, where OR and AND compute both sides).
         const auto doc = [](const char* in, const char* type, const char* prefix) {
-            return std::string("exists (select 1 from ") + in + " d where d.NewId = 1 and d.OldId = 1 and d.DocId = " +
-                   type + " and " + prefix + " and d.DocNo = n.DocNo)";
+            return std::string(" when exists (select 1 from ") + in + " d where d.NewId = 1 and d.OldId = 1 and "
+                   "d.DocId = " + type + " and " + prefix + " and d.DocNo = n.DocNo) then 0";
         };
-        const auto either = [&](const char* in, const char* type) {
-            return doc(in, type, "upper(trim(d.DocPref)) = upper(trim(ifnull(n.DocPref, '')))") +
-                   " or (trim(ifnull(n.DocPref, '')) = '' and " + doc(in, type, "d.DocPref is null") + ")";
-        };
-        sqlite3_stmt* st = Prepare(
-            db, std::string("select count(*) from Nx.") + table + " n where n.NewId = 1 and n.OldId = 1 and n.ActId "
-                "in (select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId where m.NewId "
-                "= 1 and ifnull(g.ActGrpType, '') <> '' and g.ActGrpType not in (" +
-                billwise::kNoBillWiseTypes.toStdString() + ")) and ((n.DocId = -1 and n.ActId not in (select ActId "
-                "from OpBal where NewId = 1 and OldId = 1)) or (n.DocId <> -1 and not (" +
-                either("File1", "cast(n.DocId as text)") + " or " + either("SP", "n.DocId") + ")))");
-        gone += StepInt(st);
+        const std::string expr = "upper(trim(d.DocPref)) = upper(trim(ifnull(n.DocPref, '')))";
+        const std::string goneSql =
+            "case when n.OldId = 1 and n.ActId in (select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on "
+            "g.ActGrpId = m.ActGrpId where m.NewId = 1 and ifnull(g.ActGrpType, '') <> '' and g.ActGrpType not in (" +
+            billwise::kNoBillWiseTypes.toStdString() + ")) then case when n.DocId = -1 then n.ActId not in (select "
+            "ActId from OpBal where NewId = 1 and OldId = 1)" + doc("File1", "cast(n.DocId as text)", expr.c_str()) +
+            doc("SP", "n.DocId", expr.c_str()) + " when trim(ifnull(n.DocPref, '')) <> '' then 1" +
+            doc("File1", "cast(n.DocId as text)", "d.DocPref is null") + doc("SP", "n.DocId", "d.DocPref is null") +
+            " else 1 end else 0 end";
+        sqlite3_stmt* st = Prepare(db, "select " + columns + ", cast(round(n." +
+                                           (std::string(table) == "AgA1" ? "DocAmt" : "AdjAmt") + " * 100) as integer), " +
+                                           goneSql + " from Nx." + table + " n where n.NewId = 1");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Identity k = identity(st);
+            held.emplace_back(k, sqlite3_column_int64(st, 7));
+            gone += sqlite3_column_int(st, 8);
+            k.side = 0;
+            present.push_back(k);
+        }
         sqlite3_finalize(st);
     }
-    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + kPending + ") p left join Nx.AgA1 n on n.NewId = p.NewId "
-                                   "and n.OldId = p.OldId and n.LocId = p.LocId and n.DocId = p.DocId and "
-                                   "upper(trim(n.DocPref)) = upper(trim(p.DocPref)) and n.DocNo = p.DocNo and n.ActId = "
-                                   "p.ActId and n.ActEffect = p.ActEffect where p.Paise > 0 and "
-                                   "cast(round(ifnull(n.DocAmt, 0) * 100) as integer) <> p.Paise");
-    StepInt(st);
+    std::sort(held.begin(), held.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (kept > 0 && held[kept - 1].first == held[i].first)
+            held[kept - 1].second += held[i].second;
+        else
+            held[kept++] = held[i];
+    held.resize(kept);
+    std::sort(present.begin(), present.end());
+    present.erase(std::unique(present.begin(), present.end()), present.end());
+    // The open year's adjustments by their item's key, as stored.
+    ByKey<double> adjusted(0.0);
+    sqlite3_stmt* st = Prepare(db, "select AgA1Id, AdjAmt from AgA2 where NewId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 item = sqlite3_column_int64(st, 0);
+        adjusted.Set(item, adjusted.At(item) + sqlite3_column_double(st, 1));
+    }
+    sqlite3_finalize(st);
+    double changed = 0;
+    st = Prepare(db, "select " + columns + ", DocAmt, AgA1Id from AgA1 where NewId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::int64_t pending =
+            std::llround((sqlite3_column_double(st, 7) - adjusted.At(sqlite3_column_int64(st, 8))) * 100);
+        Identity k = identity(st);
+        if (pending > 0) {
+            const auto h = std::lower_bound(held.begin(), held.end(), k,
+                                            [](const auto& row, const Identity& id) { return row.first < id; });
+            changed += (h == held.end() || h->first != k ? 0 : h->second) != pending;
+        } else if (pending == 0) {
+            k.side = 0;
+            changed += std::binary_search(present.begin(), present.end(), k);
+        }
+    }
     sqlite3_finalize(st);
     CloseRawCarry(db);
-    return ItemsOfNext(next) + gone;
+    return ItemsOfNext(next) + gone + changed;
 }
 
 double StockOfNext(const QString& next)

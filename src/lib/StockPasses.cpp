@@ -9,9 +9,11 @@
 #include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/Binding.h"
 
 #include <algorithm>
 #include <map>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -35,6 +37,53 @@ std::vector<bool> TypeSet(const QString& ids)
     }
     return set;
 }
+
+// The rows of a read of many numbers taken straight from the engine, a cell at a time as the
+// number the engine reads it as (its Sum would add the same): a pass over every line of the
+// year makes no row of values for each line.
+class EngineRows {
+public:
+    // Throws db::DbError.
+    EngineRows(db::Connection& cn, const QString& sql, const db::Params& params) : st_(cn.PrepareKept(sql))
+    {
+        try {
+            db::binding::BindAll(cn.handle(), st_, params);
+        } catch (...) {
+            sqlite3_finalize(st_);
+            throw;
+        }
+    }
+    ~EngineRows() { sqlite3_finalize(st_); }
+    EngineRows(const EngineRows&) = delete;
+    EngineRows& operator=(const EngineRows&) = delete;
+
+    // The next row; false after the last. Throws db::DbError.
+    bool Next()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw db::DbError::FromEngine(sqlite3_db_handle(st_), rc);
+        return false;
+    }
+    bool IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+    // Whether the cell holds a whole number, and which.
+    bool WholeNumber(int i, std::int64_t& value) const
+    {
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        if (sqlite3_value_type(v) != SQLITE_INTEGER)
+            return false;
+        value = sqlite3_value_int64(v);
+        return true;
+    }
+    // Null as 0.
+    std::int64_t Int(int i) const { return sqlite3_column_int64(st_, i); }
+    double Real(int i) const { return sqlite3_column_double(st_, i); }
+
+private:
+    sqlite3_stmt* st_;
+};
 
 } // namespace
 
@@ -72,7 +121,8 @@ struct LineSums {
     double Qty(std::size_t key, std::size_t i) const { return inUnits ? data[key * Room() + width + i] : 0.0; }
 
     // The key of the product's unit in the godown, added when new: the first key of each
-    // product in each godown found by a table over the product ids, one table a godown, and
+    // product in each godown found by a table over the product ids, one table a godown (the
+    // godown's table found by a map when the godown changes from the last line's), and
     // its other units chained from it (a hash look-up per line costs more than the read of the
     // line, and a chain over the godowns a miss of the cache at each step); ids beyond the
     // table by a map.
@@ -87,7 +137,8 @@ struct LineSums {
                 Add(prdId, unitId, gdnId);
             return it->second;
         }
-        std::vector<std::int32_t>& first = FirstOf(gdnId);
+        // The lines of a godown come one after another: its table is kept at hand.
+        std::vector<std::int32_t>& first = lastFirst != nullptr && lastGdnId == gdnId ? *lastFirst : FirstOf(gdnId);
         if (std::size_t(prdId) >= first.size())
             first.resize(std::max<std::size_t>(std::size_t(prdId) + 1, first.size() * 2), 0);
         std::int32_t at = first[std::size_t(prdId)];
@@ -117,18 +168,18 @@ private:
     // The table of the godown's first keys, by product id.
     std::vector<std::int32_t>& FirstOf(std::int16_t gdnId)
     {
-        if (godownSlots.empty())
-            godownSlots.assign(std::size_t(1) << 16, -1);
-        std::int32_t& slot = godownSlots[std::uint16_t(gdnId)];
-        if (slot < 0) {
-            slot = std::int32_t(firsts.size());
+        const auto [slot, added] = godownSlots.try_emplace(gdnId, firsts.size());
+        if (added)
             firsts.emplace_back();
-        }
-        return firsts[std::size_t(slot)];
+        lastGdnId = gdnId;
+        lastFirst = &firsts[slot->second];
+        return *lastFirst;
     }
-    std::vector<std::int32_t> godownSlots;           // godown id (as unsigned) -> its table in firsts
+    std::unordered_map<std::int16_t, std::size_t> godownSlots;   // godown id -> its table in firsts
     std::vector<std::vector<std::int32_t>> firsts;   // by godown: product id -> its first key + 1
     std::unordered_map<std::int64_t, std::size_t> far;
+    std::int16_t lastGdnId = 0;                     // the godown whose table FirstOf gave last
+    std::vector<std::int32_t>* lastFirst = nullptr;   // that table (firsts moves only in FirstOf)
 };
 
 // What a line's type counts in, one bit each: kInBit (a stock receipt), kOutBit (an issue)
@@ -197,36 +248,38 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     sums.width = width;
     sums.inUnits = inUnits;
     const std::size_t room = sums.Room();
-    // One line of the pass: its voucher's type (-1 none), product, unit, godown, quantities and
-    // whether its voucher is dated before each flag's day.
-    const auto sumLine = [&](std::int64_t docId, std::int32_t prdId, std::int16_t unitId, std::int16_t gdn, double bas,
-                             double qty, const auto& before) {
-        // A line without a type counts in no sum; a position still lists its product.
-        if (docId < 0 && nBounds == 0)
-            return;
+    // The sums a line goes in, by its voucher's type (-1 none) and whether its voucher is dated
+    // before each flag's day: the same for every line of a kind of voucher.
+    const auto placesOf = [&](std::int64_t docId, const auto& before, std::vector<std::uint32_t>& places) {
+        places.clear();
         const std::uint32_t type = docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
-        const std::size_t key = sums.Find(prdId, unitId, gdn);
-        double* to = sums.data.data() + key * room;
-        auto add = [&](std::size_t i) {
-            to[i] += bas;
-            if (inUnits)
-                to[width + i] += qty;
-        };
         for (std::size_t b = 0; b < nBounds; ++b) {
             if (docId == doc::kStockAtAllDates)
-                add(3 * b);
+                places.push_back(std::uint32_t(3 * b));
             if ((type & (kInBit | kOutBit)) == 0 || !before(b))
                 continue;
             if (type & kInBit)
-                add(3 * b + 1);
+                places.push_back(std::uint32_t(3 * b + 1));
             if (type & kOutBit)
-                add(3 * b + 2);
+                places.push_back(std::uint32_t(3 * b + 2));
         }
         if (type < kSetBit || (periodFlag && (before(fromFlag) || !before(afterFlag))))
             return;
         for (std::size_t i = 0; i < nSets; ++i)
             if (type & (kSetBit << i))
-                add(3 * nBounds + i);
+                places.push_back(std::uint32_t(3 * nBounds + i));
+    };
+    // One line of the pass, in the sums of its product's unit in its godown: its base quantity
+    // and its quantity in its unit.
+    const auto sumLine = [&](const std::vector<std::uint32_t>& places, std::int32_t prdId, std::int16_t unitId,
+                             std::int16_t gdn, double bas, double qty) {
+        const std::size_t key = sums.Find(prdId, unitId, gdn);   // may add room to the sums
+        double* to = sums.data.data() + key * room;
+        for (const std::uint32_t i : places) {
+            to[i] += bas;
+            if (inUnits)
+                to[width + i] += qty;
+        }
     };
     // A pass that takes every line dated before a bound reads the vouchers once, each with its
     // type and dates' flags, then the lines in their stored order, each line's voucher found in
@@ -246,42 +299,61 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         voucherParams.insert(voucherParams.end(), {newId, oldId});
         AddIdFilter(vouchers, voucherParams, "LocId", locId);
         AddIdFilter(vouchers, voucherParams, "CostId", costId);
-        // Each voucher's type and flags by its key: a table over the keys while they are dense,
-        // else a map.
+        // Each voucher's type and flags by its key. A year's vouchers are of few kinds (a type
+        // with the bounds its date falls before): each voucher keeps the number of its kind, in
+        // a table over the keys while the keys are dense, one byte a key while the kinds are
+        // fewer than 255, else two; in a map when the keys are spread. The lines come in the
+        // order of the index that holds their columns, by product, so each line's voucher is
+        // anywhere in the table: small, it stays in the processor's cache.
         struct Voucher {
             std::int64_t docId = -1;
             std::uint32_t before = 0;
-            bool of = false;   // a voucher of the pass
         };
-        std::vector<std::pair<std::int64_t, Voucher>> read;
+        std::vector<Voucher> kinds;
+        std::map<std::pair<std::int64_t, std::uint32_t>, std::uint32_t> kindOf;
+        std::vector<std::pair<std::int64_t, std::uint32_t>> read;   // key, kind
         std::int64_t high = -1;
         bool dense = true;
-        for (auto rs = cn.OpenRecordset(vouchers, voucherParams); !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& row = rs.Row();
+        for (EngineRows row(cn, vouchers, voucherParams); row.Next();) {
             Voucher v;
-            v.docId = row[1].isNull() ? -1 : row[1].toInt();
-            v.of = true;
+            v.docId = row.IsNull(1) ? -1 : row.Int(1);
             for (std::size_t f = 0; f < flags.size(); ++f)
-                if (row[2 + f].toInt() != 0)
+                if (row.Int(int(2 + f)) != 0)
                     v.before |= std::uint32_t(1) << f;
-            const std::int64_t id = row[0].toInt();
+            const auto [kind, added] = kindOf.try_emplace({v.docId, v.before}, std::uint32_t(kinds.size()));
+            if (added)
+                kinds.push_back(v);
+            const std::int64_t id = row.Int(0);
             dense = dense && id >= 0;
             high = std::max(high, id);
-            read.emplace_back(id, v);
+            read.emplace_back(id, kind->second);
         }
-        dense = dense && high < std::int64_t(read.size()) * 4 + 65536;
-        std::vector<Voucher> byKey;
-        std::unordered_map<std::int64_t, Voucher> far;
-        if (dense) {
-            byKey.resize(std::size_t(high + 1));
-            for (const auto& [id, v] : read)
-                byKey[std::size_t(id)] = v;
+        constexpr std::size_t kMostDenseKinds = 0xffff;
+        dense = dense && high < std::int64_t(read.size()) * 4 + 65536 && kinds.size() < kMostDenseKinds;
+        const bool narrow = kinds.size() < 0xff;
+        std::vector<std::uint8_t> narrowByKey;   // kind + 1; 0: no voucher of the pass
+        std::vector<std::uint16_t> byKey;        // the same for more kinds
+        const std::size_t tableSize = dense ? std::size_t(high + 1) : 0;
+        std::unordered_map<std::int64_t, std::uint32_t> far;
+        if (dense && narrow) {
+            narrowByKey.resize(tableSize, 0);
+            for (const auto& [id, kind] : read)
+                narrowByKey[std::size_t(id)] = std::uint8_t(kind + 1);
+        } else if (dense) {
+            byKey.resize(tableSize, 0);
+            for (const auto& [id, kind] : read)
+                byKey[std::size_t(id)] = std::uint16_t(kind + 1);
         } else {
             far.reserve(read.size());
-            for (const auto& [id, v] : read)
-                far.emplace(id, v);
+            for (const auto& [id, kind] : read)
+                far.emplace(id, kind);
         }
         read = {};
+        std::vector<std::vector<std::uint32_t>> kindPlaces(kinds.size());
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const std::uint32_t before = kinds[k].before;
+            placesOf(kinds[k].docId, [before](std::size_t flag) { return ((before >> flag) & 1U) != 0; }, kindPlaces[k]);
+        }
         QString lines = QStringLiteral("Select SF1Id, PrdId, BasQty") + (byGodown ? QStringLiteral(", PGdnId") : QString()) +
                         (inUnits ? QStringLiteral(", UnitId, Qty") : QString()) + QStringLiteral(" from SF2");
         db::Params lineParams;
@@ -289,27 +361,26 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
             lines += QStringLiteral(" where PGdnId = ?");
             lineParams.push_back(gdnId);
         }
-        const std::size_t lineUnitCol = byGodown ? 4 : 3;
-        for (auto rs = cn.OpenRecordset(lines, lineParams); !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& row = rs.Row();
-            if (row[0].type() != db::Value::Type::Integer)
+        const int lineUnitCol = byGodown ? 4 : 3;
+        for (EngineRows row(cn, lines, lineParams); row.Next();) {
+            std::int64_t id = 0;
+            if (!row.WholeNumber(0, id))
                 continue;
-            const std::int64_t id = row[0].toInt();
-            const Voucher* v = nullptr;
+            const std::vector<std::uint32_t>* of = nullptr;
             if (dense) {
-                if (id >= 0 && std::uint64_t(id) < byKey.size() && byKey[std::size_t(id)].of)
-                    v = &byKey[std::size_t(id)];
+                if (id >= 0 && std::uint64_t(id) < tableSize) {
+                    const unsigned kind = narrow ? narrowByKey[std::size_t(id)] : byKey[std::size_t(id)];
+                    if (kind != 0)
+                        of = &kindPlaces[kind - 1];
+                }
             } else if (const auto it = far.find(id); it != far.end()) {
-                v = &it->second;
+                of = &kindPlaces[it->second];
             }
-            if (!v)
+            if (!of)
                 continue;
-            const std::uint32_t before = v->before;
-            sumLine(v->docId, std::int32_t(row[1].toInt()),
-                    inUnits ? std::int16_t(row[lineUnitCol].toInt()) : std::int16_t(0),
-                    byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
-                    inUnits ? row[lineUnitCol + 1].toDouble() : 0.0,
-                    [before](std::size_t flag) { return ((before >> flag) & 1U) != 0; });
+            sumLine(*of, std::int32_t(row.Int(1)), inUnits ? std::int16_t(row.Int(lineUnitCol)) : std::int16_t(0),
+                    byGodown ? std::int16_t(row.Int(3)) : std::int16_t(0), row.Real(2),
+                    inUnits ? row.Real(lineUnitCol + 1) : 0.0);
         }
         return sums;
     }
@@ -327,13 +398,17 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         params.insert(params.end(), {pass.bounds[0], doc::kStockAtAllDates});
     }
     AddLineFilters(sql, params, gdnId, locId, costId);
+    std::vector<std::uint32_t> linePlaces;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
-        sumLine(row[1].isNull() ? -1 : row[1].toInt(), std::int32_t(row[0].toInt()),
-                inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0),
+        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
+        // A line without a type counts in no sum; a position still lists its product.
+        if (docId < 0 && nBounds == 0)
+            continue;
+        placesOf(docId, [&row, firstFlag](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; }, linePlaces);
+        sumLine(linePlaces, std::int32_t(row[0].toInt()), inUnits ? std::int16_t(row[unitCol].toInt()) : std::int16_t(0),
                 byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
-                inUnits ? row[unitCol + 1].toDouble() : 0.0,
-                [&row, firstFlag](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; });
+                inUnits ? row[unitCol + 1].toDouble() : 0.0);
     }
     return sums;
 }

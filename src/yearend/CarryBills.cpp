@@ -24,10 +24,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QHashFunctions>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -72,10 +73,20 @@ struct Identity {
     bool operator==(const Identity&) const = default;
 };
 
+// The parts mixed by one multiply each: a year's identities differ in their numbers and
+// accounts, which this spreads over the table as well as a seeded hash of every part.
+std::size_t MixedHash(std::initializer_list<std::int64_t> parts)
+{
+    std::uint64_t h = 0;
+    for (const std::int64_t v : parts)
+        h = (h ^ std::uint64_t(v)) * 0x9e3779b97f4a7c15ULL;
+    return std::size_t(h ^ (h >> 29));
+}
+
 struct IdentityHash {
     std::size_t operator()(const Identity& k) const
     {
-        return qHashMulti(0, k.newId, k.oldId, k.locId, k.docId, k.docNo, k.actId, k.pref, k.side);
+        return MixedHash({k.newId, k.oldId, k.locId, k.docId, k.docNo, k.actId, k.pref, k.side});
     }
 };
 
@@ -111,7 +122,7 @@ struct DocRef {
 };
 
 struct DocRefHash {
-    std::size_t operator()(const DocRef& k) const { return qHashMulti(0, k.docId, k.docNo, k.pref); }
+    std::size_t operator()(const DocRef& k) const { return MixedHash({k.docId, k.docNo, k.pref}); }
 };
 
 // The place of a column in a recordset, found by name once for all its rows. Throws
@@ -271,6 +282,12 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     std::vector<OpenItem> openItems;
     bool openItemsRead = false;
     const auto readOpenItems = [&] {
+        // Room for every item and its document at once, not grown item by item.
+        const auto items = std::size_t(
+            lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"), {s.intNewId})
+                .toInt());
+        openItems.reserve(items);
+        known.reserve(items);
         std::vector<std::int64_t> types;
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
@@ -322,10 +339,19 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         const QString found = sp.isEmpty() && file1.isEmpty()
                                   ? QStringLiteral("0")
                                   : QStringLiteral("case") + sp + file1 + QStringLiteral(" else 0 end");
+        // What each item's adjustments of the year take off it (pendingSql's sum), the adjustments
+        // read once as stored, each item's in the order its index keeps them: one search of the
+        // index for each item costs more than the read.
+        std::unordered_map<std::int64_t, double> adjusted;
+        for (db::Recordset rs =
+                 s.cnYear.OpenRecordset(QStringLiteral("Select AgA1Id, AdjAmt from AgA2 where NewId = ?"), {s.intNewId});
+             !rs.EOF_(); rs.MoveNext())
+            if (!rs[0].isNull() && !rs[1].isNull())
+                adjusted[rs[0].toInt()] += rs[1].toDouble();
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
-                     found + QStringLiteral(" end, ") + pendingSql,
+                     found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
             const Identity sided = IdentityAt(rs, 0, true, texts);
@@ -334,7 +360,13 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 if (PlainPrefix(pref))
                     known.emplace(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
             }
-            openItems.push_back({sided, billwise::ToPaise(rs[9].toDouble())});
+            // A missing amount leaves nothing pending, as in pendingSql.
+            double pending = 0;
+            if (!rs[9].isNull()) {
+                const auto adj = rs[10].isNull() ? adjusted.end() : adjusted.find(rs[10].toInt());
+                pending = rs[9].toDouble() - (adj == adjusted.end() ? 0.0 : adj->second);
+            }
+            openItems.push_back({sided, billwise::ToPaise(pending)});
         }
         openItemsRead = true;
     };

@@ -366,6 +366,53 @@ TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
 
 namespace {
 
+// The one pass finds each line's voucher by its key, in a table while the keys run dense from 1
+// (a byte a voucher, or two for vouchers of more kinds) and in a map when they are spread far
+// apart or below 0: each way gives the library's figures product by product.
+TEST_F(StockFigures, OnePassFindsEachLinesVoucherHoweverItsKeysRun)
+{
+    lib::AppState& s = App::state();
+    // Each case changes the vouchers (SF1) and their lines (SF2) by its statements and keeps
+    // what the cases before it made.
+    struct Case {
+        const char* what;
+        std::vector<const char*> changes;
+    };
+    const Case cases[] = {
+        {"keys as made", {}},
+        // 300 vouchers of types the sums do not count, each a kind of its own, one line each.
+        {"more kinds than a byte counts",
+         {"insert into SF1 (SF1Id, NewId, OldId, LocId, GdnId, DocId, DocDate) with recursive n(i) as (Select 1 union "
+          "all Select i + 1 from n where i < 300) Select 1000 + i, 1, 1, 1, 1, 1000 + i, '2025-05-03' from n",
+          "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId) Select 100000 + SF1Id, SF1Id, 1, 1, 1, "
+          "1, 1, 1 from SF1 where SF1Id > 1000"}},
+        {"keys spread far apart",
+         {"update SF2 set SF1Id = SF1Id * 1000000007", "update SF1 set SF1Id = SF1Id * 1000000007"}},
+        {"a key below 0",
+         {"update SF2 set SF1Id = -SF1Id where SF1Id = (Select Max(SF1Id) from SF1)",
+          "update SF1 set SF1Id = -SF1Id where SF1Id = (Select Max(SF1Id) from SF1)"}}};
+    const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
+    const QDate from(2025, 5, 2), to(2025, 5, 31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* change : c.changes)
+            year().Execute(QString::fromLatin1(change));
+        lib::CloseReportYear();
+        const Scope scope{s.intNewId, s.intOldId, 0, s.intLocId};
+        const Quantities cl = PositionsOrThrow(year(), scope, to, Vt("CL"), products, 0);
+        const PeriodFigures once = PeriodFiguresOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT")}, true, products, 0);
+        for (const Item& p : products) {
+            SCOPED_TRACE(p.name.toStdString());
+            const double want = lib::GetPos(from, to, p.id, year(), Vt("CL"), 1, 1, 0, 1, 0, 0);
+            EXPECT_DOUBLE_EQ(QtyOf(cl, p.id), want);
+            EXPECT_DOUBLE_EQ(QtyOf(once.cl, p.id), want);
+            EXPECT_DOUBLE_EQ(QtyOf(once.op, p.id), lib::GetPos(from, to, p.id, year(), Vt("OP"), 1, 1, 0, 1, 0, 0));
+            EXPECT_DOUBLE_EQ(QtyOf(once.moved[0], p.id),
+                             lib::P_ReclssQty(from, to, p.id, year(), Vt("REC"), 1, 1, 0, 1, 0));
+        }
+    }
+}
+
 // The opening position at the year's first day reads only the lines dated before it and those
 // of the type counted at every date: a line of that type late in the year and a line dated
 // before the year count as the library counts them product by product, the year's other
