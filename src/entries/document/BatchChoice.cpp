@@ -8,6 +8,7 @@
 #include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 #include "platform/ui/MsgBox.h"
 
@@ -129,7 +130,7 @@ std::unordered_map<std::int32_t, double> ReadOwnIssues(const BatchQuery& q)
     params.push_back(q.date.addDays(1));
     params.push_back(q.spId);
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out[std::int32_t(rs[0].toInt())] = rs[1].toDouble();
+        out[std::int32_t(rs.FieldInt(0))] = rs.FieldDouble(1);
     return out;
 }
 
@@ -163,11 +164,11 @@ QString HeldDocTypes(const char* ids)
 }
 
 // The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on of
-// a row of a statement that has them.
-InwardRow InwardOfRow(const std::vector<db::Value>& row, std::size_t at = 1)
+// the current row of a statement that has them.
+InwardRow InwardOfRow(const db::Recordset& rs, int at = 1)
 {
-    return {row[at].toDouble(),     row[at + 1].toDouble(), row[at + 2].toDouble(), row[at + 3].toDouble(),
-            row[at + 4].toDouble(), row[at + 5].toDouble(), int(row[at + 6].toInt())};
+    return {rs.FieldDouble(at),     rs.FieldDouble(at + 1), rs.FieldDouble(at + 2), rs.FieldDouble(at + 3),
+            rs.FieldDouble(at + 4), rs.FieldDouble(at + 5), int(rs.FieldInt(at + 6))};
 }
 
 // The inward lines the year keeps for each batch and place (BatchInward): of each batch the
@@ -193,12 +194,12 @@ std::optional<std::unordered_map<std::int32_t, InwardRow>> KeptInwardLines(const
                                   "PrdEntDet.Rate2 Desc, PrdEntDet.PrdEntDetId Desc");
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        if (rs[8].toInt() == 0) {
+        if (rs.FieldInt(8) == 0) {
             if (!first)
                 return std::nullopt;
             continue;
         }
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
+        out.try_emplace(std::int32_t(rs.FieldInt(0)), InwardOfRow(rs));
     }
     return out;
 }
@@ -228,7 +229,7 @@ std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery
                                             "PrdEntDet.PrdEntDetId Desc"));
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
+        out.try_emplace(std::int32_t(rs.FieldInt(0)), InwardOfRow(rs));
     return out;
 }
 
@@ -377,9 +378,8 @@ bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
     batches.reserve(kUsualBatches);
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         // The running balance (none: 0); the line: none when the batch has none kept (Null).
-        const std::vector<db::Value>& r = rs.Row();
-        batches.push_back({std::int32_t(r[0].toInt()), r[1].toString(), r[2].toString(), r[3].toDouble(),
-                           r[4].isNull() ? std::nullopt : std::optional<InwardRow>(InwardOfRow(r, 5))});
+        batches.push_back({std::int32_t(rs.FieldInt(0)), rs.FieldText(1), rs.FieldText(2), rs.FieldDouble(3),
+                           rs.FieldIsNull(4) ? std::nullopt : std::optional<InwardRow>(InwardOfRow(rs, 5))});
     }
     if (batches.empty())
         return false;
@@ -408,7 +408,7 @@ bool ReadListed(const BatchQuery& q, std::vector<StoredBatch>& batches, std::uno
                                                                      "where PrdId = ? order by PrdEntId"),
                                                       {q.prdId});
                      !rs.EOF_(); rs.MoveNext())
-                    batches.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(),
+                    batches.push_back({std::int32_t(rs.FieldInt(0)), rs.FieldText(1), rs.FieldText(2),
                                        std::nullopt, std::nullopt});
             }))
             errors.push_back(*err);
