@@ -488,16 +488,18 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
             continue;
         // Mostly "dd/Mon/yyyy", its parts read at once; else the date of the text, as read.
         int year = 0, month = 0, day = 0;
-        if (db::DayMonthNameYearParts(b.expiry, year, month, day))
+        bool asWritten = false;
+        if (db::DayMonthNameYearParts(b.expiry, year, month, day, &asWritten))
             row.expiry = QDate(year, month, day);
         if (!row.expiry.isValid()) {
+            asWritten = false;
             row.expiry = db::Value(b.expiry).toDate();
             row.expiry.getDate(&year, &month, &day);
         }
         // Mostly stored as the list writes it: that text itself.
-        row.expiryText = !row.expiry.isValid() ? b.expiry
-                         : year < 1 || year > 9999 ? lib::DayMonYearText(row.expiry)
-                                                   : lib::DayMonYearText(year, month, day, b.expiry);
+        row.expiryText = !row.expiry.isValid() || asWritten ? b.expiry
+                         : year < 1 || year > 9999          ? lib::DayMonYearText(row.expiry)
+                                                            : lib::DayMonYearText(year, month, day, b.expiry);
         if (ratesRead)
             TakeInwardLine(q, out, b.line ? &*b.line : nullptr, row);
         // ExpMonths from the document's date, its month worked out once.
