@@ -153,12 +153,23 @@ const std::vector<Value>& Recordset::Row() const
     return row_;
 }
 
-inline sqlite3_value* Recordset::cell(int index) const
+namespace {
+
+// What Field throws for a cell it cannot give: at EOF, or one the row does not have.
+[[noreturn]] void ThrowNoCell(bool atEnd)
 {
-    if (eof_)
+    if (atEnd)
         throw DbError(ErrNo::Busy, kAtEnd);
-    if (index < 0 || index >= int(names_.size()))
-        throw DbError(ErrNo::Command, kNoItem);
+    throw DbError(ErrNo::Command, kNoItem);
+}
+
+} // namespace
+
+// Taken into each typed read: a row of a hot read asks for many cells.
+[[gnu::always_inline]] inline sqlite3_value* Recordset::cell(int index) const
+{
+    if (eof_ || index < 0 || index >= int(names_.size())) [[unlikely]]
+        ThrowNoCell(eof_);
     return sqlite3_column_value(stmt_, index);
 }
 
@@ -193,6 +204,23 @@ QString Recordset::FieldText(int index) const
     case SQLITE_NULL: return QString();
     default: return ValueOf(v).toString();
     }
+}
+
+QString Recordset::FieldText(int index, const QString& same) const
+{
+    sqlite3_value* v = cell(index);
+    if (sqlite3_value_type(v) != SQLITE_TEXT || same.isEmpty())
+        return FieldText(index);
+    const auto* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    if (n != same.size())
+        return TextOf(v);
+    // Compared as plain ASCII; another text is made (and equal or not, is right).
+    const auto* s = reinterpret_cast<const char16_t*>(same.constData());
+    for (int i = 0; i < n; ++i)
+        if (t[i] >= 0x80 || char16_t(t[i]) != s[i])
+            return TextOf(v);
+    return same;
 }
 
 bool Recordset::FieldIsNull(int index) const

@@ -61,6 +61,9 @@ public:
     double FieldDouble(int index) const;
     QString FieldText(int index) const;
     bool FieldIsNull(int index) const;
+    // FieldText, a text equal to `same` given as `same` itself (shared, not made again): for a
+    // column whose rows mostly hold the text of a row read before.
+    QString FieldText(int index, const QString& same) const;
 
     // Reads every remaining row (the current one first) and leaves the recordset at EOF.
     std::vector<std::vector<Value>> ReadAll();
