@@ -329,13 +329,16 @@ TEST_F(DbTest, ATextEqualToOneReadBeforeIsThatOne)
 {
     const QString before = QString::fromLatin1("31/Dec/2013");   // made, not static: shared by count
     const QString accented = QString::fromUtf8("D\xc3\xa9j\xc3\xa0");
-    auto rs = cn.OpenRecordset(QStringLiteral("SELECT '31/Dec/2013', '31/DEC/2013', '31/Dec/201', ?, 20131231, NULL"),
-                               {accented});
+    // The bytes of "\xc3\xa9" in UTF-8 read as two characters of Latin-1: the same length.
+    const QString asBytes = QString::fromLatin1("\xc3\xa9");
+    auto rs = cn.OpenRecordset(
+        QStringLiteral("SELECT '31/Dec/2013', '31/DEC/2013', '31/Dec/201', ?, 20131231, NULL, ?"),
+        {accented, QString::fromUtf8("\xc3\xa9")});
     const QString same = rs.FieldText(0, before);
     EXPECT_TRUE(same.isSharedWith(before));
-    for (int i = 1; i < 6; ++i) {
+    for (int i = 1; i < 7; ++i) {
         SCOPED_TRACE(i);
-        const QString got = rs.FieldText(i, i == 3 ? accented : before);
+        const QString got = rs.FieldText(i, i == 3 ? accented : i == 6 ? asBytes : before);
         EXPECT_EQ(got, rs.FieldText(i));
         EXPECT_EQ(got.isNull(), rs.FieldText(i).isNull());
     }

@@ -215,12 +215,15 @@ QString Recordset::FieldText(int index, const QString& same) const
     const int n = sqlite3_value_bytes(v);
     if (n != same.size())
         return TextOf(v);
-    // Compared as plain ASCII; another text is made (and equal or not, is right).
+    // Compared as plain ASCII (a byte of UTF-8 beyond it is no character of its own); another
+    // text is made, and equal or not, is right.
     const auto* s = reinterpret_cast<const char16_t*>(same.constData());
-    for (int i = 0; i < n; ++i)
-        if (t[i] >= 0x80 || char16_t(t[i]) != s[i])
-            return TextOf(v);
-    return same;
+    unsigned differ = 0, high = 0;
+    for (int i = 0; i < n; ++i) {
+        differ |= unsigned(t[i]) ^ unsigned(s[i]);
+        high |= t[i];
+    }
+    return differ == 0 && high < 0x80 ? same : TextOf(v);
 }
 
 bool Recordset::FieldIsNull(int index) const
