@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 
 #include <cstdio>
 #include <optional>
@@ -50,12 +51,17 @@ void RequireTransaction(db::Connection& save)
                           QString::fromUtf8(kLibErrSource));
 }
 
+const QString& BatchInsert()
+{
+    static const QString sql = QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, "
+                                              "PrdExt4, PrdExt5) values (?, ?, ?, ?, ?, '', '', '')");
+    return sql;
+}
+
 void InsertBatch(db::Connection& save, std::int32_t prdEntId, std::int16_t newId, const ReceiptBatch& line,
                  const QString& expiry)
 {
-    save.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
-                                "PrdExt5) values (?, ?, ?, ?, ?, '', '', '')"),
-                 {prdEntId, newId, line.prdId, line.batchNo.trimmed(), expiry});
+    save.Execute(BatchInsert(), {prdEntId, newId, line.prdId, line.batchNo.trimmed(), expiry});
 }
 
 } // namespace
@@ -115,6 +121,20 @@ MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch
 }
 
 BatchBook::BatchBook(db::Connection& save, std::int16_t newId) : save_(save), newId_(newId) {}
+
+BatchBook::~BatchBook() = default;
+
+void BatchBook::HoldNewBatches()
+{
+    if (!held_)
+        held_ = std::make_unique<RowBatch>(save_, BatchInsert());
+}
+
+void BatchBook::Flush()
+{
+    if (held_)
+        held_->Flush();
+}
 
 std::vector<BatchBook::Kept>& BatchBook::Product(std::int32_t prdId)
 {
@@ -187,7 +207,10 @@ MadeBatch BatchBook::Make(const ReceiptBatch& line)
     const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
     std::vector<Kept>& kept = Product(line.prdId);
     const std::int32_t id = NextId();
-    InsertBatch(save_, id, newId_, line, expiry);
+    if (held_)
+        held_->Add({id, newId_, line.prdId, line.batchNo.trimmed(), expiry});
+    else
+        InsertBatch(save_, id, newId_, line, expiry);
     kept.push_back({id, BatchMatch::StoredNumber(line.batchNo.trimmed()), expiry});
     return {id, true, expiry};
 }

@@ -308,19 +308,15 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
                           [&] { return GetCnvQty(newId, prdId, int(row->second), 0, 1); });
 }
 
-namespace {
-
-// The size of a unit of a product in base units, read once for all the lines that ask.
-double UnitSize(std::map<std::pair<std::int32_t, std::int16_t>, double>& sizes, std::int16_t newId,
-                std::int32_t prdId, std::int16_t unitId)
+double UnitSizes::Of(std::int32_t prdId, std::int16_t unitId)
 {
-    const auto known = sizes.find({prdId, unitId});
-    if (known != sizes.end())
+    if (const auto base = baseUnits_.find(prdId); base != baseUnits_.end() && base->second == unitId)
+        return 1;
+    const auto known = sizes_.find({prdId, unitId});
+    if (known != sizes_.end())
         return known->second;
-    return sizes.emplace(std::pair{prdId, unitId}, GetCnvQty(newId, prdId, int(unitId), 0, 1)).first->second;
+    return sizes_.emplace(std::pair{prdId, unitId}, GetCnvQty(newId_, prdId, int(unitId), 0, 1)).first->second;
 }
-
-} // namespace
 
 BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId)
 {
@@ -331,7 +327,7 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
     BatchInRates rates;
     if (const auto any = inwards_.find(prdEntId); any != inwards_.end())
         rates = InRatesPerBase(any->second.mrp, any->second.rate1, any->second.rate2, any->second.unitId,
-                               [&] { return UnitSize(sizes_, newId_, prdId, any->second.unitId); });
+                               [&] { return sizes_.Of(prdId, any->second.unitId); });
     return rates_.emplace(prdEntId, rates).first->second;
 }
 
@@ -383,7 +379,7 @@ void BatchInRatesElsewhere::ReadInwards()
 
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId)
+                                                                             std::int16_t locId, UnitSizes* sizes)
 {
     // A batch's first row in a godown is the one of its lowest key, kept as the rows are read
     // (grouped by the engine they would all be sorted first).
@@ -419,12 +415,13 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
         if (!added && line.id < at->second.id)
             at->second = line;
     }
-    std::map<std::pair<std::int32_t, std::int16_t>, double> sizes;
+    UnitSizes own(newId);
+    UnitSizes& size = sizes ? *sizes : own;
     std::unordered_map<std::int64_t, BatchInRates> out;
     out.reserve(lines.size());
     for (const auto& [key, l] : lines)
         out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
-                                        [&] { return UnitSize(sizes, newId, l.prdId, l.unitId); }));
+                                        [&] { return size.Of(l.prdId, l.unitId); }));
     return out;
 }
 

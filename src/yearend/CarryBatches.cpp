@@ -277,8 +277,13 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 rows.back().lastOfProduct = true;
         }
         const CarryRates rates(by);
-        const auto inRates = lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId);
-        lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt);
+        // The rates are read per base unit: the products' base units are known from their list.
+        lib::UnitSizes sizes(newId);
+        for (const Product& p : list)
+            sizes.SetBaseUnit(p.prdId, p.unitId);
+        const auto inRates =
+            lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes);
+        lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt, &sizes);
         // The tax type and rate of each product's latest purchase line.
         const auto taxOf = lib::stock::LatestDocLines(s.cnYear, QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), stocked,
                                                       newId, s.intOldId, s.dtYrToDt,
@@ -361,6 +366,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         NextKey moveIds(nx, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
         lib::BatchBook book(nx, newId);
         book.KeepAll();
+        book.HoldNewBatches();
         // Each batch of the open year (in every godown) with its line's key and its batch in the
         // next year once found or made.
         struct Carried {
@@ -369,9 +375,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             std::int32_t next = 0;
         };
         std::unordered_map<std::int32_t, Carried> carriedOf;
-        // New lines and movements go in many at a time. A line or movement made in this run
-        // can be met again (two batches of the open year on one line of the next), so the rows
-        // held are written before any row is changed or removed.
+        // New batches, lines and movements go in many at a time. A line or movement made in
+        // this run can be met again (two batches of the open year on one line of the next), so
+        // the rows held are written before any row is changed or removed.
         lib::RowBatch lineInserts(nx, QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, "
                                                      "GdnId, Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
                                                      "PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, "
@@ -383,9 +389,13 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                                      "PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, "
                                                      "Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, "
                                                      "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"));
-        const auto change = [&](const QString& sql, const db::Params& params) {
+        const auto written = [&] {
+            book.Flush();
             lineInserts.Flush();
             moveInserts.Flush();
+        };
+        const auto change = [&](const QString& sql, const db::Params& params) {
+            written();
             nx.Execute(sql, params);
         };
 
@@ -465,8 +475,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             if (r.lastOfProduct)
                 Tell(progress, ++done, products);
         }
-        lineInserts.Flush();
-        moveInserts.Flush();
+        written();
     });
 }
 
