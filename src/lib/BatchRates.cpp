@@ -318,6 +318,16 @@ double UnitSizes::Of(std::int32_t prdId, std::int16_t unitId)
     return sizes_.emplace(std::pair{prdId, unitId}, GetCnvQty(newId_, prdId, int(unitId), 0, 1)).first->second;
 }
 
+std::int32_t UnitSizes::ProductOfBatch(db::Connection& cn, std::int32_t prdEntId)
+{
+    if (const auto known = batchProducts_.find(prdEntId); known != batchProducts_.end())
+        return known->second;
+    const auto prdId = std::int32_t(
+        GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
+    batchProducts_.emplace(prdEntId, prdId);
+    return prdId;
+}
+
 BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId)
 {
     if (const auto known = rates_.find(prdEntId); known != rates_.end())
@@ -383,15 +393,19 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
 {
     // A batch's first row in a godown is the one of its lowest key, kept as the rows are read
     // (grouped by the engine they would all be sorted first).
-    static const std::array<QString, 2> kSql = [] {
-        std::array<QString, 2> texts;
-        for (unsigned filters = 0; filters < texts.size(); ++filters)
-            texts[filters] = QStringLiteral("Select d.PrdEntId, d.GdnId, d.MRPRate, d.Rate1, d.Rate2, d.UnitId, e.PrdId, "
-                                            "d.PrdEntDetId from PrdEntDet d left join PrdEnt e on e.PrdEntId = "
-                                            "d.PrdEntId where d.NewId = ? And d.OldId = ?") +
-                             stock::IdFilterText(filters, {"d.LocId"}) +
-                             QStringLiteral(" And d.DocDate < ? And d.DocId In (") +
-                             QLatin1String(doc::kPurRateInDocIds) + QStringLiteral(")");
+    // With `sizes`, which knows the batches' products, no batch row is read for each line.
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        for (unsigned filters = 0; filters < 2; ++filters)
+            for (const bool joined : {true, false})
+                texts[filters + (joined ? 0 : 2)] =
+                    QStringLiteral("Select d.PrdEntId, d.GdnId, d.MRPRate, d.Rate1, d.Rate2, d.UnitId, ") +
+                    (joined ? QStringLiteral("e.PrdId") : QStringLiteral("0")) +
+                    QStringLiteral(", d.PrdEntDetId from PrdEntDet d ") +
+                    (joined ? QStringLiteral("left join PrdEnt e on e.PrdEntId = d.PrdEntId ") : QString()) +
+                    QStringLiteral("where d.NewId = ? And d.OldId = ?") + stock::IdFilterText(filters, {"d.LocId"}) +
+                    QStringLiteral(" And d.DocDate < ? And d.DocId In (") + QLatin1String(doc::kPurRateInDocIds) +
+                    QStringLiteral(")");
         return texts;
     }();
     db::Params params{newId, oldId};
@@ -403,13 +417,13 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
         std::int64_t id;
         double mrp, rate1, rate2;
         std::int16_t unitId;
-        std::int32_t prdId;
+        std::int32_t prdId, prdEntId;
     };
     std::unordered_map<std::int64_t, Line> lines;   // batch and godown -> its first row
-    for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext()) {
+    for (db::Recordset rs = cn.OpenRecordset(kSql[filters + (sizes ? 2 : 0)], params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         const Line line{row[7].toInt(), row[2].toDouble(), row[3].toDouble(), row[4].toDouble(),
-                        std::int16_t(row[5].toInt()), std::int32_t(row[6].toInt())};
+                        std::int16_t(row[5].toInt()), std::int32_t(row[6].toInt()), std::int32_t(row[0].toInt())};
         const auto [at, added] =
             lines.try_emplace(BatchGodownKey(std::int32_t(row[0].toInt()), std::int16_t(row[1].toInt())), line);
         if (!added && line.id < at->second.id)
@@ -420,8 +434,9 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     std::unordered_map<std::int64_t, BatchInRates> out;
     out.reserve(lines.size());
     for (const auto& [key, l] : lines)
-        out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
-                                        [&] { return size.Of(l.prdId, l.unitId); }));
+        out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {
+                        return size.Of(sizes ? size.ProductOfBatch(cn, l.prdEntId) : l.prdId, l.unitId);
+                    }));
     return out;
 }
 

@@ -54,23 +54,28 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
                              std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
 // The size of a product's unit in base units (GetCnvQty of 1 to unit 0), each read once. A
 // product whose base unit (PrdUnit1Id) the caller has read already and names here needs no read
-// for that unit: its size is 1.
+// for that unit: its size is 1. The caller may name the batches' products it has read too.
 class UnitSizes {
 public:
     explicit UnitSizes(std::int16_t newId) : newId_(newId) {}
     void SetBaseUnit(std::int32_t prdId, std::int16_t unitId) { baseUnits_[prdId] = unitId; }
+    void SetBatchProduct(std::int32_t prdEntId, std::int32_t prdId) { batchProducts_[prdEntId] = prdId; }
     double Of(std::int32_t prdId, std::int16_t unitId);
+    // The product of a batch named by SetBatchProduct, else read on cn (0 for a batch without
+    // its row). Throws db::DbError.
+    std::int32_t ProductOfBatch(db::Connection& cn, std::int32_t prdEntId);
 
 private:
     std::int16_t newId_;
     std::unordered_map<std::int32_t, std::int16_t> baseUnits_;          // product -> its base unit
+    std::unordered_map<std::int32_t, std::int32_t> batchProducts_;      // batch -> its product
     std::map<std::pair<std::int32_t, std::int16_t>, double> sizes_;   // product and unit -> its size
 };
 
 // GetBatchInRates of every batch of the company and year in each godown of the location (every
 // location when locId is 0) in one grouped read: BatchGodownKey (lib/BatchQty.h) -> its rates, a
 // batch without such a line in a godown absent (its rates there are GetBatchInRates'). Units'
-// sizes come from `sizes` when given. Throws db::DbError.
+// sizes and the batches' products come from `sizes` when given. Throws db::DbError.
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
                                                                              std::int16_t locId,

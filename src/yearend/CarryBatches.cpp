@@ -11,6 +11,7 @@
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
 #include "lib/RowBatch.h"
+#include "lib/SqlLists.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -92,9 +93,10 @@ struct LatestPurchases {
     std::unordered_map<std::int32_t, Tax> taxes;      // product -> its tax
 };
 
-// `carried`: the products whose lines are kept, by PrdId. Throws db::DbError.
+// Of the products carried alone (their lines are found in the engine: most of a year's lines
+// are of other products). Throws db::DbError.
 LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& to,
-                                    std::int16_t locId, const std::vector<bool>& carried)
+                                    std::int16_t locId, const std::vector<std::int32_t>& carried)
 {
     struct Mark {
         QString day;
@@ -123,7 +125,7 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     db::Params params;
     if (locId > 0)
         params.emplace_back(locId);
-    params.insert(params.end(), {newId, oldId, lib::stock::DayAfter(to)});
+    params.insert(params.end(), {newId, oldId, lib::stock::DayAfter(to), lib::JsonIdArray(carried)});
     for (db::Recordset rs = cn.OpenRecordset(
              QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then SPDet.Rate "
                             "else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, ") +
@@ -131,13 +133,12 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
                  QStringLiteral(", SP.DocId = %1, SPDet.PrdExt5, SPDet.ExRate from SP cross join SPDet on SPDet.SPId "
                                 "= SP.SPId where SP.NewId = ? And SP.OldId = ? And +SP.DocDate < ? And SP.DocId In (")
                      .arg(lib::doc::kPurchase) +
-                 QLatin1String(lib::doc::kPurDocIds) + QLatin1Char(')'),
+                 QLatin1String(lib::doc::kPurDocIds) +
+                 QStringLiteral(") And +SPDet.PrdId In (Select value from json_each(?))"),
              params);
          !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         const std::int64_t prdId = row[0].toInt();
-        if (prdId < 0 || std::uint64_t(prdId) >= carried.size() || !carried[std::size_t(prdId)])
-            continue;
         const QString day = row[3].toString();
         const std::int64_t spId = row[4].toInt(), spDetId = row[5].toInt();
         if (row[6].toInt() != 0) {
@@ -359,13 +360,10 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             if (!rows.empty() && rows.back().prdId == p.prdId)
                 rows.back().lastOfProduct = true;
         }
-        std::vector<bool> carried;
+        std::vector<std::int32_t> carried;
+        carried.reserve(list.size());
         for (const Product& p : list)
-            if (p.prdId >= 0) {
-                if (std::size_t(p.prdId) >= carried.size())
-                    carried.resize(std::size_t(p.prdId) + 1, false);
-                carried[std::size_t(p.prdId)] = true;
-            }
+            carried.push_back(p.prdId);
         const LatestPurchases bought =
             ReadLatestPurchases(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, carried);
         // "Last Purchase Rate" is the latest purchase line's rate, else the product's first
@@ -391,6 +389,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         lib::UnitSizes sizes(newId);
         for (const Product& p : list)
             sizes.SetBaseUnit(p.prdId, p.unitId);
+        for (const auto& [prdId, batches] : batchesOf)
+            for (const Batch& b : batches)
+                sizes.SetBatchProduct(b.prdEntId, prdId);
         const auto inRates =
             lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes);
         lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt, &sizes);
