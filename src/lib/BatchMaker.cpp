@@ -173,9 +173,18 @@ BatchMatch MatchOf(const ReceiptBatch& line, const QString& expiry)
 
 } // namespace
 
+QString BatchBook::ExpiryText(const ReceiptBatch& line)
+{
+    QHash<QString, QString>& known = expiries_[line.textExpiry ? 1 : 0];
+    auto it = known.constFind(line.expiry);
+    if (it == known.constEnd())
+        it = known.insert(line.expiry, BatchExpiryText(line.expiry, line.textExpiry));
+    return it.value();
+}
+
 const BatchBook::Kept* BatchBook::Found(const ReceiptBatch& line)
 {
-    const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
+    const QString expiry = ExpiryText(line);
     const BatchMatch match = MatchOf(line, expiry);
     const std::vector<Kept>& kept = Product(line.prdId);
     const Kept* first = nullptr;
@@ -204,7 +213,7 @@ MadeBatch BatchBook::Make(const ReceiptBatch& line)
     RequireTransaction(save_);
     if (const Kept* found = Found(line))
         return {found->prdEntId, false, found->expiry};
-    const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
+    const QString expiry = ExpiryText(line);
     std::vector<Kept>& kept = Product(line.prdId);
     const std::int32_t id = NextId();
     if (held_)

@@ -7,7 +7,9 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -101,6 +103,8 @@ private:
     std::vector<Kept>& Product(std::int32_t prdId);
     // The kept batch the line names (none: to be made).
     const Kept* Found(const ReceiptBatch& line);
+    // BatchExpiryText of the line's expiry, each text converted once for the book.
+    QString ExpiryText(const ReceiptBatch& line);
     std::int32_t NextId();
 
     db::Connection& save_;
@@ -109,6 +113,7 @@ private:
     std::int64_t lastId_ = 0;                                          // 0: not read yet
     bool all_ = false;                                                 // every product read
     std::unique_ptr<RowBatch> held_;                                   // new batches not yet written
+    std::array<QHash<QString, QString>, 2> expiries_;                  // by the line's textExpiry
 };
 
 // The expiry as a batch keeps it: "dd/MMM/yyyy" for a date, "" for none. Throws db::DbError
