@@ -42,7 +42,7 @@
 //   pass; each batch and godown's first inward movement kept as the year's inward movements are
 //   read once, and for a batch without one in a godown the rates it carries from any godown (its
 //   latest inward movement up to the year's end, else its first) kept as the inward movements of
-//   every godown are read once;
+//   every godown are read once, each rate per base unit;
 // then, in one transaction, the next year's rows (and batches) read once into tables and hash
 // maps, and each product (batch) and godown written as the program writes it: a new row by a
 // multi-row INSERT prepared once (RowsInserter), a row holding other figures by a prepared
@@ -999,7 +999,8 @@ std::string MatchText(const std::string& text)
 // and each product's latest tax kept as they pass; each product's first opening rate; each
 // batch and godown's first inward movement kept as the year's inward movements are read once,
 // and each batch's latest (else first) inward movement in any godown, for the godowns where it
-// has none of its own;
+// has none of its own, their rates per base unit (a unit other than the product's own divided
+// by its size, read once);
 // then in one transaction the next year's lines, opening movements and batches read once into
 // hash maps, and each batch in each godown written: its batch found or made, its line and
 // movement inserted when new (RowsInserter), updated when they hold other figures, deleted when
@@ -1100,8 +1101,8 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
         }
     };
     std::vector<Latest> rateOf(products.size() * places), taxOf(products.size());
-    st = Prepare(db, std::string("select SPDet.PrdId, SPDet.PGdnId, case when SPDet.UnitId = 0 then SPDet.Rate else "
-                                 "SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, SP.LocId = 1, SP.DocId = 92, "
+    st = Prepare(db, std::string("select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then "
+                                 "SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, SP.LocId = 1, SP.DocId = 92, "
                                  "SPDet.PrdExt5, SPDet.ExRate from SP indexed by IX_SP_NewId_OldId_DocId_DocNo cross join "
                                  "SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in (") +
                          lib::doc::kPurDocIds + ") and SP.DocDate < '2011-04-01'");
@@ -1133,21 +1134,48 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
         if (const int p = productIndex(sqlite3_column_int64(st, 0)); p >= 0 && std::isnan(openRate[std::size_t(p)]))
             openRate[std::size_t(p)] = sqlite3_column_double(st, 1);
     sqlite3_finalize(st);
+    // A movement's rates are carried per base unit, as the program converts them: in unit 0
+    // rounded to the paisa, in another unit than the product's own divided by its size (its
+    // conversion row read once), a rate of 0 or less as it is.
+    std::map<std::pair<sqlite3_int64, sqlite3_int64>, double> sizes;
+    sqlite3_stmt* factor = Prepare(db, "select Factor from Mst.UnitCnv where NewId = 1 and PrdId = ? and FrUnitId = ? "
+                                       "and ToUnitId = ? order by UnitCnvId limit 1");
+    const auto perBase = [&](int b, sqlite3_int64 unit, double rate) {
+        if (rate <= 0)
+            return rate;
+        if (unit == 0)
+            return std::round(rate * 100) / 100;
+        const Product& p = products[std::size_t(batches[std::size_t(b)].product)];
+        if (unit == p.unitId)
+            return rate;
+        auto [at, added] = sizes.try_emplace({p.id, unit}, 1.0);
+        if (added) {
+            BindInts(factor, {p.id, int(unit), p.unitId});
+            if (sqlite3_step(factor) == SQLITE_ROW && sqlite3_column_double(factor, 0) != 0)
+                at->second = sqlite3_column_double(factor, 0);
+            sqlite3_reset(factor);
+        }
+        return rate / at->second;
+    };
     // Each batch and godown's first inward movement: its key and rates.
     struct FirstIn {
         sqlite3_int64 id = 0;
         double rate1 = 0, rate2 = 0, mrp = 0;
     };
     std::vector<FirstIn> firstIn(qty.size());
-    st = Prepare(db, std::string("select PrdEntId, GdnId, PrdEntDetId, Rate1, Rate2, MRPRate from PrdEntDet where NewId "
-                                 "= 1 and OldId = 1 and LocId = 1 and DocDate < '2011-04-01' and DocId in (") +
+    st = Prepare(db, std::string("select PrdEntId, GdnId, PrdEntDetId, Rate1, Rate2, MRPRate, UnitId from PrdEntDet "
+                                 "where NewId = 1 and OldId = 1 and LocId = 1 and DocDate < '2011-04-01' and DocId in (") +
                          lib::doc::kPurRateInDocIds + ")");
     while (sqlite3_step(st) == SQLITE_ROW)
         if (const std::ptrdiff_t c = batchCell(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)); c >= 0) {
             FirstIn& f = firstIn[std::size_t(c)];
             const sqlite3_int64 id = sqlite3_column_int64(st, 2);
-            if (f.id == 0 || id < f.id)
-                f = {id, sqlite3_column_double(st, 3), sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)};
+            if (f.id == 0 || id < f.id) {
+                const int b = batchOf.At(sqlite3_column_int64(st, 0));
+                const sqlite3_int64 unit = sqlite3_column_int64(st, 6);
+                f = {id, perBase(b, unit, sqlite3_column_double(st, 3)), perBase(b, unit, sqlite3_column_double(st, 4)),
+                     perBase(b, unit, sqlite3_column_double(st, 5))};
+            }
         }
     sqlite3_finalize(st);
     // Each batch's rates where it has no inward movement of its own in a godown: its latest
@@ -1161,8 +1189,10 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
         sqlite3_int64 id = 0;
     };
     std::vector<AnyIn> latestIn(batches.size()), firstEver(batches.size());
-    st = Prepare(db, std::string("select PrdEntId, DocDate, DocDate < '2011-04-01', Rate1, Rate2, MRPRate, PrdEntDetId "
-                                 "from PrdEntDet where NewId = 1 and OldId = 1 and DocDate is not null and DocId in (") +
+    std::vector<sqlite3_int64> unitOf(batches.size() * 2, 0);   // the unit of each batch's latest, then first line
+    st = Prepare(db, std::string("select PrdEntId, DocDate, DocDate < '2011-04-01', Rate1, Rate2, MRPRate, PrdEntDetId, "
+                                 "UnitId from PrdEntDet where NewId = 1 and OldId = 1 and DocDate is not null and DocId "
+                                 "in (") +
                          lib::doc::kBatchInWithOpeningDocIds + ")");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const int b = batchOf.At(sqlite3_column_int64(st, 0));
@@ -1170,21 +1200,28 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
             continue;
         const AnyIn line{DayNumber(st, 1), sqlite3_column_double(st, 3), sqlite3_column_double(st, 4),
                          sqlite3_column_double(st, 5), sqlite3_column_int64(st, 6)};
+        const sqlite3_int64 unit = sqlite3_column_int64(st, 7);
         AnyIn& first = firstEver[std::size_t(b)];
-        if (first.id == 0 || std::tie(line.day, line.id) < std::tie(first.day, first.id))
+        if (first.id == 0 || std::tie(line.day, line.id) < std::tie(first.day, first.id)) {
             first = line;
+            unitOf[std::size_t(b) * 2 + 1] = unit;
+        }
         AnyIn& latest = latestIn[std::size_t(b)];
         if (sqlite3_column_int(st, 2) != 0 &&
             (latest.id == 0 || std::make_tuple(line.day, line.rate1, line.rate2, -line.id) >
-                                   std::make_tuple(latest.day, latest.rate1, latest.rate2, -latest.id)))
+                                   std::make_tuple(latest.day, latest.rate1, latest.rate2, -latest.id))) {
             latest = line;
+            unitOf[std::size_t(b) * 2] = unit;
+        }
     }
     sqlite3_finalize(st);
     const auto ratesOf = [&](std::size_t c, int b) {
         if (firstIn[c].id != 0)
             return firstIn[c];
-        const AnyIn& any = latestIn[std::size_t(b)].id != 0 ? latestIn[std::size_t(b)] : firstEver[std::size_t(b)];
-        return FirstIn{any.id, any.rate1, any.rate2, any.mrp};
+        const bool latest = latestIn[std::size_t(b)].id != 0;
+        const AnyIn& any = latest ? latestIn[std::size_t(b)] : firstEver[std::size_t(b)];
+        const sqlite3_int64 unit = unitOf[std::size_t(b) * 2 + (latest ? 0 : 1)];
+        return FirstIn{any.id, perBase(b, unit, any.rate1), perBase(b, unit, any.rate2), perBase(b, unit, any.mrp)};
     };
 
     Exec(db, "BEGIN IMMEDIATE");
@@ -1386,7 +1423,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
             }
         }
     written();
-    for (sqlite3_stmt* done : {setLine, dropLine, setMove, dropMove})
+    for (sqlite3_stmt* done : {setLine, dropLine, setMove, dropMove, factor})
         sqlite3_finalize(done);
     Exec(db, "COMMIT");
     CloseRawCarry(db);

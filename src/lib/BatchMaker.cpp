@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RowBatch.h"
 
 #include <cstdio>
 #include <optional>
@@ -50,12 +51,17 @@ void RequireTransaction(db::Connection& save)
                           QString::fromUtf8(kLibErrSource));
 }
 
+const QString& BatchInsert()
+{
+    static const QString sql = QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, "
+                                              "PrdExt4, PrdExt5) values (?, ?, ?, ?, ?, '', '', '')");
+    return sql;
+}
+
 void InsertBatch(db::Connection& save, std::int32_t prdEntId, std::int16_t newId, const ReceiptBatch& line,
                  const QString& expiry)
 {
-    save.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
-                                "PrdExt5) values (?, ?, ?, ?, ?, '', '', '')"),
-                 {prdEntId, newId, line.prdId, line.batchNo.trimmed(), expiry});
+    save.Execute(BatchInsert(), {prdEntId, newId, line.prdId, line.batchNo.trimmed(), expiry});
 }
 
 } // namespace
@@ -116,6 +122,20 @@ MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch
 
 BatchBook::BatchBook(db::Connection& save, std::int16_t newId) : save_(save), newId_(newId) {}
 
+BatchBook::~BatchBook() = default;
+
+void BatchBook::HoldNewBatches()
+{
+    if (!held_)
+        held_ = std::make_unique<RowBatch>(save_, BatchInsert());
+}
+
+void BatchBook::Flush()
+{
+    if (held_)
+        held_->Flush();
+}
+
 std::vector<BatchBook::Kept>& BatchBook::Product(std::int32_t prdId)
 {
     auto known = products_.find(prdId);
@@ -153,9 +173,18 @@ BatchMatch MatchOf(const ReceiptBatch& line, const QString& expiry)
 
 } // namespace
 
+QString BatchBook::ExpiryText(const ReceiptBatch& line)
+{
+    QHash<QString, QString>& known = expiries_[line.textExpiry ? 1 : 0];
+    auto it = known.constFind(line.expiry);
+    if (it == known.constEnd())
+        it = known.insert(line.expiry, BatchExpiryText(line.expiry, line.textExpiry));
+    return it.value();
+}
+
 const BatchBook::Kept* BatchBook::Found(const ReceiptBatch& line)
 {
-    const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
+    const QString expiry = ExpiryText(line);
     const BatchMatch match = MatchOf(line, expiry);
     const std::vector<Kept>& kept = Product(line.prdId);
     const Kept* first = nullptr;
@@ -184,10 +213,13 @@ MadeBatch BatchBook::Make(const ReceiptBatch& line)
     RequireTransaction(save_);
     if (const Kept* found = Found(line))
         return {found->prdEntId, false, found->expiry};
-    const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
+    const QString expiry = ExpiryText(line);
     std::vector<Kept>& kept = Product(line.prdId);
     const std::int32_t id = NextId();
-    InsertBatch(save_, id, newId_, line, expiry);
+    if (held_)
+        held_->Add({id, newId_, line.prdId, line.batchNo.trimmed(), expiry});
+    else
+        InsertBatch(save_, id, newId_, line, expiry);
     kept.push_back({id, BatchMatch::StoredNumber(line.batchNo.trimmed()), expiry});
     return {id, true, expiry};
 }

@@ -7,13 +7,18 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace lib {
+
+class RowBatch;
 
 struct ReceiptBatch {
     std::int32_t prdId = 0;
@@ -69,6 +74,7 @@ MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch
 class BatchBook {
 public:
     BatchBook(db::Connection& save, std::int16_t newId);
+    ~BatchBook();
     MadeBatch Make(const ReceiptBatch& line);
     // The texts a batch copied from another year file keeps as that file holds them.
     struct StoredTexts {
@@ -82,6 +88,11 @@ public:
     // Reads the batches of every product of the company at once, for a caller that goes
     // through most products (one read in place of one per product). Throws db::DbError.
     void KeepAll();
+    // From here on the batches Make(line) makes are held and written many at a time (RowBatch),
+    // for a caller that makes thousands and reads PrdEnt only through the book until it calls
+    // Flush(): they are in the file once Flush() returns. Throws db::DbError.
+    void HoldNewBatches();
+    void Flush();
 
 private:
     struct Kept {
@@ -92,6 +103,8 @@ private:
     std::vector<Kept>& Product(std::int32_t prdId);
     // The kept batch the line names (none: to be made).
     const Kept* Found(const ReceiptBatch& line);
+    // BatchExpiryText of the line's expiry, each text converted once for the book.
+    QString ExpiryText(const ReceiptBatch& line);
     std::int32_t NextId();
 
     db::Connection& save_;
@@ -99,6 +112,8 @@ private:
     std::unordered_map<std::int32_t, std::vector<Kept>> products_;   // in PrdEntId order
     std::int64_t lastId_ = 0;                                          // 0: not read yet
     bool all_ = false;                                                 // every product read
+    std::unique_ptr<RowBatch> held_;                                   // new batches not yet written
+    std::array<QHash<QString, QString>, 2> expiries_;                  // by the line's textExpiry
 };
 
 // The expiry as a batch keeps it: "dd/MMM/yyyy" for a date, "" for none. Throws db::DbError

@@ -308,19 +308,25 @@ BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_
                           [&] { return GetCnvQty(newId, prdId, int(row->second), 0, 1); });
 }
 
-namespace {
-
-// The size of a unit of a product in base units, read once for all the lines that ask.
-double UnitSize(std::map<std::pair<std::int32_t, std::int16_t>, double>& sizes, std::int16_t newId,
-                std::int32_t prdId, std::int16_t unitId)
+double UnitSizes::Of(std::int32_t prdId, std::int16_t unitId)
 {
-    const auto known = sizes.find({prdId, unitId});
-    if (known != sizes.end())
+    if (const auto base = baseUnits_.find(prdId); base != baseUnits_.end() && base->second == unitId)
+        return 1;
+    const auto known = sizes_.find({prdId, unitId});
+    if (known != sizes_.end())
         return known->second;
-    return sizes.emplace(std::pair{prdId, unitId}, GetCnvQty(newId, prdId, int(unitId), 0, 1)).first->second;
+    return sizes_.emplace(std::pair{prdId, unitId}, GetCnvQty(newId_, prdId, int(unitId), 0, 1)).first->second;
 }
 
-} // namespace
+std::int32_t UnitSizes::ProductOfBatch(db::Connection& cn, std::int32_t prdEntId)
+{
+    if (const auto known = batchProducts_.find(prdEntId); known != batchProducts_.end())
+        return known->second;
+    const auto prdId = std::int32_t(
+        GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
+    batchProducts_.emplace(prdEntId, prdId);
+    return prdId;
+}
 
 BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId)
 {
@@ -331,7 +337,7 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
     BatchInRates rates;
     if (const auto any = inwards_.find(prdEntId); any != inwards_.end())
         rates = InRatesPerBase(any->second.mrp, any->second.rate1, any->second.rate2, any->second.unitId,
-                               [&] { return UnitSize(sizes_, newId_, prdId, any->second.unitId); });
+                               [&] { return sizes_.Of(prdId, any->second.unitId); });
     return rates_.emplace(prdEntId, rates).first->second;
 }
 
@@ -383,19 +389,23 @@ void BatchInRatesElsewhere::ReadInwards()
 
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId)
+                                                                             std::int16_t locId, UnitSizes* sizes)
 {
     // A batch's first row in a godown is the one of its lowest key, kept as the rows are read
     // (grouped by the engine they would all be sorted first).
-    static const std::array<QString, 2> kSql = [] {
-        std::array<QString, 2> texts;
-        for (unsigned filters = 0; filters < texts.size(); ++filters)
-            texts[filters] = QStringLiteral("Select d.PrdEntId, d.GdnId, d.MRPRate, d.Rate1, d.Rate2, d.UnitId, e.PrdId, "
-                                            "d.PrdEntDetId from PrdEntDet d left join PrdEnt e on e.PrdEntId = "
-                                            "d.PrdEntId where d.NewId = ? And d.OldId = ?") +
-                             stock::IdFilterText(filters, {"d.LocId"}) +
-                             QStringLiteral(" And d.DocDate < ? And d.DocId In (") +
-                             QLatin1String(doc::kPurRateInDocIds) + QStringLiteral(")");
+    // With `sizes`, which knows the batches' products, no batch row is read for each line.
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        for (unsigned filters = 0; filters < 2; ++filters)
+            for (const bool joined : {true, false})
+                texts[filters + (joined ? 0 : 2)] =
+                    QStringLiteral("Select d.PrdEntId, d.GdnId, d.MRPRate, d.Rate1, d.Rate2, d.UnitId, ") +
+                    (joined ? QStringLiteral("e.PrdId") : QStringLiteral("0")) +
+                    QStringLiteral(", d.PrdEntDetId from PrdEntDet d ") +
+                    (joined ? QStringLiteral("left join PrdEnt e on e.PrdEntId = d.PrdEntId ") : QString()) +
+                    QStringLiteral("where d.NewId = ? And d.OldId = ?") + stock::IdFilterText(filters, {"d.LocId"}) +
+                    QStringLiteral(" And d.DocDate < ? And d.DocId In (") + QLatin1String(doc::kPurRateInDocIds) +
+                    QStringLiteral(")");
         return texts;
     }();
     db::Params params{newId, oldId};
@@ -407,24 +417,26 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
         std::int64_t id;
         double mrp, rate1, rate2;
         std::int16_t unitId;
-        std::int32_t prdId;
+        std::int32_t prdId, prdEntId;
     };
     std::unordered_map<std::int64_t, Line> lines;   // batch and godown -> its first row
-    for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext()) {
+    for (db::Recordset rs = cn.OpenRecordset(kSql[filters + (sizes ? 2 : 0)], params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         const Line line{row[7].toInt(), row[2].toDouble(), row[3].toDouble(), row[4].toDouble(),
-                        std::int16_t(row[5].toInt()), std::int32_t(row[6].toInt())};
+                        std::int16_t(row[5].toInt()), std::int32_t(row[6].toInt()), std::int32_t(row[0].toInt())};
         const auto [at, added] =
             lines.try_emplace(BatchGodownKey(std::int32_t(row[0].toInt()), std::int16_t(row[1].toInt())), line);
         if (!added && line.id < at->second.id)
             at->second = line;
     }
-    std::map<std::pair<std::int32_t, std::int16_t>, double> sizes;
+    UnitSizes own(newId);
+    UnitSizes& size = sizes ? *sizes : own;
     std::unordered_map<std::int64_t, BatchInRates> out;
     out.reserve(lines.size());
     for (const auto& [key, l] : lines)
-        out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId,
-                                        [&] { return UnitSize(sizes, newId, l.prdId, l.unitId); }));
+        out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {
+                        return size.Of(sizes ? size.ProductOfBatch(cn, l.prdEntId) : l.prdId, l.unitId);
+                    }));
     return out;
 }
 

@@ -52,23 +52,48 @@ struct BatchInRates {
 };
 BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                              std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
+// The size of a product's unit in base units (GetCnvQty of 1 to unit 0), each read once. A
+// product whose base unit (PrdUnit1Id) the caller has read already and names here needs no read
+// for that unit: its size is 1. The caller may name the batches' products it has read too.
+class UnitSizes {
+public:
+    explicit UnitSizes(std::int16_t newId) : newId_(newId) {}
+    void SetBaseUnit(std::int32_t prdId, std::int16_t unitId) { baseUnits_[prdId] = unitId; }
+    void SetBatchProduct(std::int32_t prdEntId, std::int32_t prdId) { batchProducts_[prdEntId] = prdId; }
+    double Of(std::int32_t prdId, std::int16_t unitId);
+    // The product of a batch named by SetBatchProduct, else read on cn (0 for a batch without
+    // its row). Throws db::DbError.
+    std::int32_t ProductOfBatch(db::Connection& cn, std::int32_t prdEntId);
+
+private:
+    std::int16_t newId_;
+    std::unordered_map<std::int32_t, std::int16_t> baseUnits_;          // product -> its base unit
+    std::unordered_map<std::int32_t, std::int32_t> batchProducts_;      // batch -> its product
+    std::map<std::pair<std::int32_t, std::int16_t>, double> sizes_;   // product and unit -> its size
+};
+
 // GetBatchInRates of every batch of the company and year in each godown of the location (every
 // location when locId is 0) in one grouped read: BatchGodownKey (lib/BatchQty.h) -> its rates, a
-// batch without such a line in a godown absent (its rates there are GetBatchInRates'). Throws
-// db::DbError.
+// batch without such a line in a godown absent (its rates there are GetBatchInRates'). Units'
+// sizes and the batches' products come from `sizes` when given. Throws db::DbError.
 std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
                                                                              std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId);
+                                                                             std::int16_t locId,
+                                                                             UnitSizes* sizes = nullptr);
 // GetBatchInRates of the batches GetBatchInRatesByGodownOrThrow leaves absent in a godown (no
 // inward line of their own there): the rates a batch carries from any godown, which are the
 // same in each such godown. The first batch asked for reads the inward lines of every batch at
-// once (a carry asks for thousands), each product's unit size is read once. Throws db::DbError.
+// once (a carry asks for thousands), each product's unit size is read once (from `sizes` when
+// given). Throws db::DbError.
 class BatchInRatesElsewhere {
 public:
-    BatchInRatesElsewhere(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date)
-        : cn_(cn), newId_(newId), oldId_(oldId), date_(date)
+    BatchInRatesElsewhere(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date,
+                          UnitSizes* sizes = nullptr)
+        : cn_(cn), newId_(newId), oldId_(oldId), date_(date), own_(newId), sizes_(sizes ? *sizes : own_)
     {
     }
+    BatchInRatesElsewhere(const BatchInRatesElsewhere&) = delete;
+    BatchInRatesElsewhere& operator=(const BatchInRatesElsewhere&) = delete;
     BatchInRates Of(std::int32_t prdId, std::int32_t prdEntId);
 
     // A batch's inward line that its rates come from: its day ("yyyy-MM-dd"), rates, unit and key.
@@ -88,7 +113,8 @@ private:
     bool read_ = false;
     std::unordered_map<std::int32_t, Inward> inwards_;       // batch -> the line of its rates
     std::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
-    std::map<std::pair<std::int32_t, std::int16_t>, double> sizes_;   // product and unit -> its size
+    UnitSizes own_;
+    UnitSizes& sizes_;
 };
 // BasRate of the batch's first outward line on or before the date; 0 when none. Throws.
 double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,

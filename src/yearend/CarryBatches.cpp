@@ -11,6 +11,7 @@
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
 #include "lib/RowBatch.h"
+#include "lib/SqlLists.h"
 #include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -25,8 +26,8 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <map>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <tuple>
 #include <vector>
 
@@ -75,6 +76,92 @@ bool Holds(const db::Value& stored, double value)
 bool Holds(const db::Value& stored, const QString& value)
 {
     return stored.isText() && stored.toString() == value;
+}
+
+// What the year's purchases give the carried rows of each product: its rate in each godown
+// by "Last Purchase Rate" (the rate in the base unit of its latest line of the purchase types
+// there, in the location) and the tax type and rate of its latest purchase (type 92, in any
+// location), both from one pass over the purchase lines in the order of their documents' type
+// index: latest by day, then document, then line (lib::stock::kLatestLineFirst's order), each
+// kept as the lines pass.
+struct LatestPurchases {
+    struct Tax {
+        QString type;   // " " and the first digit of the line's PrdExt5 (" 0" for none)
+        double rate = 0;
+    };
+    std::unordered_map<std::int64_t, double> rates;   // GodownProductKey -> rate
+    std::unordered_map<std::int32_t, Tax> taxes;      // product -> its tax
+};
+
+// Of the products carried alone (their lines are found in the engine: most of a year's lines
+// are of other products). Throws db::DbError.
+LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& to,
+                                    std::int16_t locId, const std::vector<std::int32_t>& carried)
+{
+    struct Mark {
+        QString day;
+        std::int64_t spId = -1, spDetId = 0;
+        // Whether a line is later than the one marked (any line is, before the first).
+        bool Before(const QString& d, std::int64_t sp, std::int64_t det) const
+        {
+            if (spId < 0)
+                return true;
+            const int byDay = d.compare(day);
+            return byDay > 0 || (byDay == 0 && std::tie(sp, det) > std::tie(spId, spDetId));
+        }
+    };
+    struct Rate {
+        Mark mark;
+        double rate = 0;
+    };
+    struct Taxed {
+        Mark mark;
+        db::Value type, rate;
+    };
+    std::unordered_map<std::int64_t, Rate> rates;
+    std::unordered_map<std::int32_t, Taxed> taxes;
+    // The documents' date is not matched on its index: the type index keeps each type's
+    // documents in the order they were written.
+    db::Params params;
+    if (locId > 0)
+        params.emplace_back(locId);
+    params.insert(params.end(), {newId, oldId, lib::stock::DayAfter(to), lib::JsonIdArray(carried)});
+    for (db::Recordset rs = cn.OpenRecordset(
+             QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then SPDet.Rate "
+                            "else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, ") +
+                 (locId > 0 ? QStringLiteral("SP.LocId = ?") : QStringLiteral("1")) +
+                 QStringLiteral(", SP.DocId = %1, SPDet.PrdExt5, SPDet.ExRate from SP cross join SPDet on SPDet.SPId "
+                                "= SP.SPId where SP.NewId = ? And SP.OldId = ? And +SP.DocDate < ? And SP.DocId In (")
+                     .arg(lib::doc::kPurchase) +
+                 QLatin1String(lib::doc::kPurDocIds) +
+                 QStringLiteral(") And +SPDet.PrdId In (Select value from json_each(?))"),
+             params);
+         !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        const std::int64_t prdId = row[0].toInt();
+        const QString day = row[3].toString();
+        const std::int64_t spId = row[4].toInt(), spDetId = row[5].toInt();
+        if (row[6].toInt() != 0) {
+            Rate& r = rates[lib::GodownProductKey(std::int16_t(row[1].toInt()), std::int32_t(prdId))];
+            if (r.mark.Before(day, spId, spDetId))
+                r = {{day, spId, spDetId}, row[2].toDouble()};
+        }
+        if (row[7].toInt() != 0) {
+            Taxed& t = taxes[std::int32_t(prdId)];
+            if (t.mark.Before(day, spId, spDetId))
+                t = {{day, spId, spDetId}, row[8], row[9]};
+        }
+    }
+    LatestPurchases out;
+    out.rates.reserve(rates.size());
+    for (const auto& [key, r] : rates)
+        out.rates.emplace(key, r.rate);
+    out.taxes.reserve(taxes.size());
+    for (const auto& [prdId, t] : taxes)
+        out.taxes.emplace(prdId, LatestPurchases::Tax{QStringLiteral(" ") +
+                                                          QString::number(int(db::Val(t.type.toString().left(1)))),
+                                                      t.rate.toDouble()});
+    return out;
 }
 
 } // namespace
@@ -259,7 +346,6 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 {std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString()});
         const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
                                                            QStringLiteral("CL"));
-        std::unordered_set<std::int32_t> stocked;   // products with a batch to carry
         for (const Product& p : list) {
             const auto of = batchesOf.find(p.prdId);
             if (of == batchesOf.end())
@@ -269,20 +355,46 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     Row r{p.prdId, p.unitId, g, b.prdEntId, b.number, b.expiry};
                     const auto q = qtys.find(lib::BatchGodownKey(b.prdEntId, g));
                     r.qty = q == qtys.end() ? 0.0 : q->second.balance();
-                    if (r.qty != 0)
-                        stocked.insert(p.prdId);
                     rows.push_back(std::move(r));
                 }
             if (!rows.empty() && rows.back().prdId == p.prdId)
                 rows.back().lastOfProduct = true;
         }
-        const CarryRates rates(by);
-        const auto inRates = lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId);
-        lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt);
-        // The tax type and rate of each product's latest purchase line.
-        const auto taxOf = lib::stock::LatestDocLines(s.cnYear, QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), stocked,
-                                                      newId, s.intOldId, s.dtYrToDt,
-                                                      QString::number(lib::doc::kPurchase), 0, 0);
+        std::vector<std::int32_t> carried;
+        carried.reserve(list.size());
+        for (const Product& p : list)
+            carried.push_back(p.prdId);
+        const LatestPurchases bought =
+            ReadLatestPurchases(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, carried);
+        // "Last Purchase Rate" is the latest purchase line's rate, else the product's first
+        // opening row's (as CarryRates gives it); another option is read as CarryRates reads it.
+        std::optional<CarryRates> otherRates;
+        std::unordered_map<std::int32_t, double> openingRates;
+        if (by == RateBy::LastPurchase)
+            openingRates = lib::OpeningBaseRatesOrThrow(s.cnYear, newId, s.intOldId);
+        else
+            otherRates.emplace(by);
+        const auto rateOf = [&](std::int32_t prdId, std::int16_t gdnId) {
+            if (otherRates)
+                return otherRates->Of(prdId, gdnId);
+            const auto line = bought.rates.find(lib::GodownProductKey(gdnId, prdId));
+            double rate = line == bought.rates.end() ? 0.0 : line->second;
+            if (rate == 0) {
+                const auto opening = openingRates.find(prdId);
+                rate = opening == openingRates.end() ? 0.0 : opening->second;
+            }
+            return rate;
+        };
+        // The rates are read per base unit: the products' base units are known from their list.
+        lib::UnitSizes sizes(newId);
+        for (const Product& p : list)
+            sizes.SetBaseUnit(p.prdId, p.unitId);
+        for (const auto& [prdId, batches] : batchesOf)
+            for (const Batch& b : batches)
+                sizes.SetBatchProduct(b.prdEntId, prdId);
+        const auto inRates =
+            lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes);
+        lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt, &sizes);
         int read = 0;
         // A product's rows come godown by godown: its rate there is asked once.
         std::int64_t ratedAt = -1;
@@ -290,14 +402,13 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         for (Row& r : rows) {
             if (r.qty != 0) {
                 if (const std::int64_t at = lib::GodownProductKey(r.gdnId, r.prdId); at != ratedAt) {
-                    rate = rates.Of(r.prdId, r.gdnId);
+                    rate = rateOf(r.prdId, r.gdnId);
                     ratedAt = at;
                 }
                 r.rate = rate;
-                const auto t = taxOf.find(r.prdId);
-                r.taxType = QStringLiteral(" ") +
-                            QString::number(t == taxOf.end() ? 0 : int(db::Val(t->second[0].toString().left(1))));
-                r.taxRate = t == taxOf.end() ? 0 : t->second[1].toDouble();
+                const auto t = bought.taxes.find(r.prdId);
+                r.taxType = t == bought.taxes.end() ? QStringLiteral(" 0") : t->second.type;
+                r.taxRate = t == bought.taxes.end() ? 0 : t->second.rate;
                 // A batch without an inward line of its own in the godown (moved there by a
                 // transfer) carries the rates it came with, read once for the batch.
                 const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId));
@@ -361,6 +472,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         NextKey moveIds(nx, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
         lib::BatchBook book(nx, newId);
         book.KeepAll();
+        book.HoldNewBatches();
         // Each batch of the open year (in every godown) with its line's key and its batch in the
         // next year once found or made.
         struct Carried {
@@ -369,9 +481,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             std::int32_t next = 0;
         };
         std::unordered_map<std::int32_t, Carried> carriedOf;
-        // New lines and movements go in many at a time. A line or movement made in this run
-        // can be met again (two batches of the open year on one line of the next), so the rows
-        // held are written before any row is changed or removed.
+        // New batches, lines and movements go in many at a time. A line or movement made in
+        // this run can be met again (two batches of the open year on one line of the next), so
+        // the rows held are written before any row is changed or removed.
         lib::RowBatch lineInserts(nx, QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, "
                                                      "GdnId, Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
                                                      "PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, "
@@ -383,9 +495,13 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                                      "PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, "
                                                      "Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, "
                                                      "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"));
-        const auto change = [&](const QString& sql, const db::Params& params) {
+        const auto written = [&] {
+            book.Flush();
             lineInserts.Flush();
             moveInserts.Flush();
+        };
+        const auto change = [&](const QString& sql, const db::Params& params) {
+            written();
             nx.Execute(sql, params);
         };
 
@@ -465,8 +581,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             if (r.lastOfProduct)
                 Tell(progress, ++done, products);
         }
-        lineInserts.Flush();
-        moveInserts.Flush();
+        written();
     });
 }
 

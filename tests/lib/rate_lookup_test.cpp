@@ -267,6 +267,19 @@ TEST_F(RateLookupTest, FirstInwardRatesOfEveryBatchAndGodownAtOnce)
     EXPECT_DOUBLE_EQ(at(b2, 2).rate1, 20.13);
     EXPECT_EQ(at(b2, 2).rate2, 0);
     EXPECT_EQ(all.count(lib::BatchGodownKey(std::int32_t(b2), 1)), 0U);
+    // The same read with the sizes of a caller that knows some batches' products and base units
+    // (b1's, product 1 kept in strips) and not others (b2's, read).
+    lib::UnitSizes sizes(1);
+    sizes.SetBaseUnit(1, kStrip);
+    sizes.SetBatchProduct(std::int32_t(b1), 1);
+    const auto known = lib::GetBatchInRatesByGodownOrThrow(year(), 1, 1, day, 1, &sizes);
+    ASSERT_EQ(known.size(), all.size());
+    for (const auto& [key, rates] : all) {
+        ASSERT_EQ(known.count(key), 1U);
+        EXPECT_EQ(known.at(key).rate1, rates.rate1);
+        EXPECT_EQ(known.at(key).rate2, rates.rate2);
+        EXPECT_EQ(known.at(key).mrp, rates.mrp);
+    }
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 

@@ -3,6 +3,8 @@
 #include "yearend_fixture.h"
 
 #include "lib/DocIds.h"
+#include "lib/StockSums.h"
+#include "yearend/CarrySteps.h"
 
 #include <gtest/gtest.h>
 
@@ -322,4 +324,45 @@ TEST_F(YearEndBatches, ABatchMovedByATransferCarriesItsRatesIntoTheOtherGodown)
     EXPECT_EQ(Rows(nx, QStringLiteral("Select d.GdnId, d.Rate1, d.Rate2, d.MRPRate from PrdEntDet d join PrdEnt e on "
                                       "e.PrdEntId = d.PrdEntId where e.RgEntNo = 'D''SOUZA' order by d.GdnId")),
               QStringLiteral("1,28,35,40;2,28,35,40"));
+}
+
+// "Last Purchase Rate" and the tax of each carried line come from one pass over the year's
+// purchase lines. They are what the per-product reads give (CarryRates; the product's latest
+// type-92 line, LatestDocLine): through two purchases of one day, a type-92 purchase of
+// another location (its tax counts, its rate does not), another purchase type (its rate
+// counts, its tax does not), a line in unit 0 (its Rate, not its BasRate) and a purchase after
+// the year's end (neither).
+TEST_F(YearEndBatches, CarriedRatesAndTaxesAreThoseOfTheLatestPurchaseLines)
+{
+    const yearend::NextYear next = MakeNextYear();
+    const auto purchase = [&](int docId, const QDate& day, int gdnId, double rate, const char* tax, double taxRate) {
+        Line l{amoxy, 1, rate, gdnId, QStringLiteral("B7"), QStringLiteral("30/Jun/2027")};
+        l.exRate = taxRate;
+        l.moved = false;
+        const std::int64_t sp = AddDoc({docId, day, {l}});
+        year().Execute(QStringLiteral("Update SPDet set PrdExt5 = ? where SPId = ?"), {QString::fromLatin1(tax), sp});
+        return sp;
+    };
+    purchase(lib::doc::kPurchase, QDate(2025, 9, 1), kMain, 13, "2x", 5);
+    purchase(lib::doc::kPurchase, QDate(2025, 9, 1), kMain, 14, "1", 12);   // the day's later document
+    const std::int64_t elsewhere = purchase(lib::doc::kPurchase, QDate(2025, 10, 1), kMain, 99, "3", 18);
+    year().Execute(QStringLiteral("Update SP set LocId = 2 where SPId = ?"), {elsewhere});
+    const std::int64_t unitless = purchase(lib::doc::kStdPurchase, QDate(2025, 11, 1), kStore, 11, "4", 28);
+    year().Execute(QStringLiteral("Update SPDet set UnitId = 0, BasRate = 1.1 where SPId = ?"), {unitless});
+    purchase(lib::doc::kPurchase, QDate(2026, 4, 2), kMain, 50, "5", 40);
+
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select PrdExt1, GdnId, Rate, TaxType, TaxRate from OpStk order by PrdExt1, GdnId")),
+              QStringLiteral("B7,1,14, 3,18;B7,2,11, 3,18;D'SOUZA,1,14, 3,18"));
+    const yearend::CarryRates rates(RateBy::LastPurchase);
+    const lib::AppState& s = App::state();
+    db::Recordset tax = lib::stock::LatestDocLine(year(), QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), amoxy, 1, 1,
+                                                  s.dtYrToDt, QString::number(lib::doc::kPurchase), 0, 0);
+    ASSERT_FALSE(tax.EOF_());
+    for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select GdnId, Rate, TaxType, TaxRate from OpStk"));
+         !rs.EOF_(); rs.MoveNext()) {
+        EXPECT_EQ(rs[1].toDouble(), rates.Of(amoxy, std::int16_t(rs[0].toInt())));
+        EXPECT_EQ(rs[2].toString(), QStringLiteral(" ") + tax[0].toString().left(1));
+        EXPECT_EQ(rs[3].toDouble(), tax[1].toDouble());
+    }
 }
