@@ -19,9 +19,6 @@ namespace lib {
 
 namespace stock {
 
-namespace {
-
-// The types of a list ("92,94,99", known to be one) as a set indexed by type.
 std::vector<bool> TypeSet(const QString& ids)
 {
     std::vector<bool> set;
@@ -35,8 +32,6 @@ std::vector<bool> TypeSet(const QString& ids)
     }
     return set;
 }
-
-} // namespace
 
 namespace {
 
