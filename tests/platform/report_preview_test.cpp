@@ -624,6 +624,25 @@ TEST_F(ReportTest, EveryButtonOfThePreviewsToolBarAnswersAClickOnIt)
         QToolTip::hideText();
     }
 
+    // A page label grown past its room moves the buttons after it along.
+    auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_NE(label, nullptr);
+    preview->report().PageCount();   // laid out whole: the slices set the label no more
+    QApplication::processEvents();
+    label->setText(QStringLiteral("Page 100000 of 1000000000+ and more"));
+    QApplication::processEvents();
+    ASSERT_GT(label->sizeHint().width(), 200);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    clicked.clear();
+    int movedNextAt = -1;
+    for (int x = 0; x < bar->width() && movedNextAt < 0; ++x) {
+        click(x);
+        if (!clicked.isEmpty() && clicked.last() == QLatin1String("actNext"))
+            movedNextAt = x;
+        clicked.clear();
+    }
+    EXPECT_GT(movedNextAt, label->geometry().right());
+
     // Close is a button of its own, the one Escape presses.
     auto* close = qobject_cast<QToolButton*>(ui::CancelButton(preview));
     ASSERT_NE(close, nullptr);

@@ -7,22 +7,22 @@
 #include "platform/ui/SolidScrollBars.h"
 
 #include <QAction>
-#include <QHelpEvent>
-#include <QMouseEvent>
-#include <QStaticText>
-#include <QStyle>
-#include <QStyleOptionToolButton>
-#include <QToolTip>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,15 +49,13 @@ private:
     bool was_;
 };
 
-
 // The tool bar's row: the buttons of its actions drawn by the row itself, each the caption a
 // tool button of the action shows (its icon text) laid out and painted by the row (a tool
 // button's panel under the one the mouse is on or presses), its action triggered by a click and
 // its tip shown over it; widgets of their own (the page label, Close) placed in the row between
-// them.
-// One widget where a tool button each would be made, polished, measured and painted before a
-// preview's first screen; the captions' sizes and texts are measured and laid out once a
-// process.
+// them. One widget where a tool button each would be made, polished, measured and painted
+// before a preview's first screen; the captions' sizes and texts are measured and laid out once
+// a process.
 class PreviewBar : public QWidget {
 public:
     explicit PreviewBar(QWidget* parent) : QWidget(parent)
@@ -151,6 +149,13 @@ protected:
 
     bool event(QEvent* event) override
     {
+        // A widget of the row asks for another size (the page label's text grew): the row is
+        // laid out again.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            layOut();
+            return true;
+        }
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const int at = itemAt(help->pos());
