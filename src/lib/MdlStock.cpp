@@ -156,25 +156,6 @@ double PeriodSum(OnFail mode, db::Connection& cn, const QDate& from, const QDate
     return LineSum(mode, cn, sql, params, unitId, newId, prdId);
 }
 
-// The select list that sums qty over the undated type-147 lines and the in- and out-lines
-// dated before `before` (one column each; NULL for a list that is empty).
-QString LineColumns(const QString& qty, const QString& inIds, const QString& outIds, const db::Value& before,
-                    db::Params& params)
-{
-    auto dated = [&](const QString& ids) {
-        if (ids.isEmpty())
-            return QStringLiteral("NULL");
-        params.push_back(before);
-        return QStringLiteral("Sum(case when SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(") then ") +
-               qty + QStringLiteral(" end)");
-    };
-    QString cols = QStringLiteral("Sum(case when SF1.DocId = ") + QString::number(doc::kStockAtAllDates) +
-                   QStringLiteral(" then ") + qty + QStringLiteral(" end), ");
-    cols += dated(inIds) + QStringLiteral(", ");
-    cols += dated(outIds);
-    return cols;
-}
-
 double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
                 const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                 std::int16_t unitId, std::int16_t costId)
@@ -210,32 +191,53 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
     const QString outIds = listOf(s.strOutDocIds, QStringLiteral("stock issued"));
 
     // The undated type-147 lines and the dated in- and out-lines, summed in one pass over the
-    // product's lines.
+    // product's lines: each line read with its type and whether it is dated before `before`,
+    // and put into its parts here by the types' sets (testing each line's type against the
+    // long lists in the statement costs more than reading the lines).
+    const std::vector<bool> in = inIds.isEmpty() ? std::vector<bool>() : stock::TypeSet(inIds);
+    const std::vector<bool> out = outIds.isEmpty() ? std::vector<bool>() : stock::TypeSet(outIds);
+    const auto of = [](const std::vector<bool>& set, std::int64_t type) {
+        return type >= 0 && std::size_t(type) < set.size() && set[std::size_t(type)];
+    };
     const QString qty = unitId == 0 ? QStringLiteral("SF2.BasQty") : QStringLiteral("SF2.Qty");
-    db::Params params;
-    QString sql = QStringLiteral("Select ") + (unitId == 0 ? QString() : QStringLiteral("SF2.UnitId, ")) +
-                  LineColumns(qty, inIds, outIds, before, params) + QLatin1Char(' ') + kLineFrom;
+    db::Params params{before};
+    QString sql = QStringLiteral("Select SF1.DocId, SF1.DocDate < ?, ") + qty +
+                  (unitId == 0 ? QString() : QStringLiteral(", SF2.UnitId")) + QLatin1Char(' ') + kLineFrom;
     params.insert(params.end(), {prdId, newId, oldId});
     stock::AddLineFilters(sql, params, gdnId, locId, costId);
     if (!before.isNull()) {
         // A line dated from `before` on counts only as an undated type: the others are passed
-        // over before their sums (a busy product's opening early in the year skips most).
+        // over before they are read (a busy product's opening early in the year skips most).
         sql += QStringLiteral(" And (SF1.DocId = ") + QString::number(doc::kStockAtAllDates) +
                QStringLiteral(" Or SF1.DocDate < ?)");
         params.push_back(before);
     }
-    if (unitId != 0)
-        sql += QStringLiteral(" Group By SF2.UnitId");
 
     const double lines = ReadPart(mode, label, 0.0, [&] {
-        auto rs = cn.OpenRecordset(sql, params);
-        const auto rows = rs.ReadAll();
-        rs.Close();
+        // The three parts of each unit the lines are in (one, 0, in the base unit), in the
+        // units' order; each part summed in the lines' order.
+        struct Parts {
+            double undated = 0, in = 0, out = 0;
+        };
+        std::map<std::int16_t, Parts> byUnit;
+        for (db::Recordset rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+            const db::Value& q = rs[2];
+            if (q.isNull())
+                continue;
+            const std::int64_t type = rs[0].toInt();
+            const bool dated = rs[1].toInt() != 0;
+            Parts& p = byUnit[std::int16_t(unitId == 0 ? 0 : rs[3].toInt())];
+            const double v = q.toDouble();
+            if (type == doc::kStockAtAllDates)
+                p.undated += v;
+            if (dated && of(in, type))
+                p.in += v;
+            if (dated && of(out, type))
+                p.out += v;
+        }
         double total = 0;
-        const int first = unitId == 0 ? 0 : 1;
-        for (const auto& row : rows) {
-            const double net = row[first].toDouble() + row[first + 1].toDouble() - row[first + 2].toDouble();
-            const std::int16_t rowUnit = std::int16_t(first ? row[0].toInt() : 0);
+        for (const auto& [rowUnit, p] : byUnit) {
+            const double net = p.undated + p.in - p.out;
             total += unitId == 0 || rowUnit == unitId ? net : stock::ConvertedQty(mode, newId, prdId, rowUnit, unitId, net);
         }
         return total;

@@ -21,9 +21,6 @@ namespace lib {
 
 namespace stock {
 
-namespace {
-
-// The types of a list ("92,94,99", known to be one) as a set indexed by type.
 std::vector<bool> TypeSet(const QString& ids)
 {
     std::vector<bool> set;
@@ -37,6 +34,8 @@ std::vector<bool> TypeSet(const QString& ids)
     }
     return set;
 }
+
+namespace {
 
 // The rows of a read of many numbers taken straight from the engine, a cell at a time as the
 // number the engine reads it as (its Sum would add the same): a pass over every line of the

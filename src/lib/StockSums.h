@@ -116,6 +116,8 @@ void AddOpeningFilters(QString& sql, db::Params& params, std::int16_t gdnId, std
 db::DbError NoTypeCondition(const QString& what);
 // DocIds of the catalogue rows whose trimmed, upper-cased DocType is one of the codes.
 QString CatalogueIds(const QStringList& codes);
+// The types of a list ("92,94,99", known to be one) as a set indexed by type.
+std::vector<bool> TypeSet(const QString& ids);
 
 // " where ..." over trade-document lines (SPDet cross join SP) of the company and year dated
 // on or before the date whose type is one of docIds (a list of numbers: db::DbError when it is

@@ -28,8 +28,10 @@ protected:
         // A challan in June, a line of type 147 in December (counts at every date).
         AddStockDoc({95, D(2010, 6, 1), {{1, 10, TAB, 10, 1}}});
         AddStockDoc({147, D(2010, 12, 1), {{1, 7, TAB, 7, 1}}});
-        // Lines that never count: no stock effect, another company, another year.
+        // Lines that never count: no stock effect (a type in no list, and one above every type
+        // of the lists), another company, another year.
         AddStockDoc({77, D(2010, 5, 10), {{1, 999, TAB, 999, 1}}});
+        AddStockDoc({999, D(2010, 4, 2), {{1, 888, TAB, 888, 1}}});
         StockDoc other{93, D(2010, 5, 10), {{1, 1000, TAB, 1000, 1}}};
         other.newId = 2;
         AddStockDoc(other);

@@ -4,9 +4,14 @@
 #include "report_render_fixture.h"
 
 #include "platform/report/ReportGlyphs.h"
+#include "platform/ui/Form.h"
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
+#include <QToolTip>
 #include <sqlite3.h>
 
 namespace {
@@ -538,6 +543,112 @@ TEST_F(ReportTest, APreviewsWindowIsPaintedWhole)
                 unpainted += image.pixelColor(x, y) == behind;
         EXPECT_EQ(unpainted, 0) << (zoomedIn ? "zoomed in" : "at the page's width");
     }
+    delete preview;
+}
+
+// The tool bar's buttons, left to right, each answer a click on it with its own command, a
+// press dragged off a button and released elsewhere does nothing, and a disabled one takes no
+// click; each shows its tip; Close is a button Escape presses.
+TEST_F(ReportTest, EveryButtonOfThePreviewsToolBarAnswersAClickOnIt)
+{
+    addItems(120);
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+    ASSERT_NE(preview, nullptr);
+    preview->resize(1000, 700);
+    QApplication::processEvents();
+    QWidget* bar = preview->toolBar();
+    ASSERT_NE(bar, nullptr);
+    const QStringList buttons{QStringLiteral("actFirst"),   QStringLiteral("actPrevious"), QStringLiteral("actNext"),
+                              QStringLiteral("actLast"),    QStringLiteral("actZoomOut"),  QStringLiteral("actZoomIn"),
+                              QStringLiteral("actFitWidth"), QStringLiteral("actFitPage"),  QStringLiteral("actPrint"),
+                              QStringLiteral("actSavePdf")};
+    QStringList clicked;
+    for (const QString& name : buttons) {
+        auto* action = preview->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name.toStdString();
+        QObject::disconnect(action, &QAction::triggered, preview, nullptr);   // no print, no file
+        QObject::connect(action, &QAction::triggered, bar, [&clicked, name] { clicked << name; });
+    }
+    const auto click = [bar](int x) {
+        const QPoint at(x, bar->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(bar, &release);
+    };
+    // Every third pixel across the bar: each button's clicks in a run of their own.
+    QStringList order;
+    for (int x = 0; x < bar->width(); x += 3) {
+        const qsizetype before = clicked.size();
+        click(x);
+        ASSERT_LE(clicked.size(), before + 1);
+        if (clicked.size() > before && (order.isEmpty() || order.last() != clicked.last()))
+            order << clicked.last();
+    }
+    EXPECT_EQ(order, buttons);
+
+    // A press on one button released on another, and a click on a disabled button, do nothing.
+    auto* next = preview->findChild<QAction*>(QStringLiteral("actNext"));
+    clicked.clear();
+    int nextAt = -1, lastAt = -1;
+    for (int x = 0; x < bar->width() && (nextAt < 0 || lastAt < 0); ++x) {
+        click(x);
+        if (!clicked.isEmpty() && clicked.last() == QLatin1String("actNext") && nextAt < 0)
+            nextAt = x;
+        if (!clicked.isEmpty() && clicked.last() == QLatin1String("actLast") && lastAt < 0)
+            lastAt = x;
+        clicked.clear();
+    }
+    ASSERT_GE(nextAt, 0);
+    ASSERT_GE(lastAt, 0);
+    {
+        const QPoint from(nextAt, bar->height() / 2), to(lastAt, bar->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(bar, &release);
+    }
+    next->setEnabled(false);
+    click(nextAt);
+    EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char(' ')).toStdString();
+    next->setEnabled(true);
+    click(nextAt);
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("actNext")});
+
+    // The tip of the button under the mouse.
+    {
+        const QPoint at(nextAt, bar->height() / 2);
+        QHelpEvent tip(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &tip);
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Next page"));
+        QToolTip::hideText();
+    }
+
+    // A page label grown past its room moves the buttons after it along.
+    auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_NE(label, nullptr);
+    preview->report().PageCount();   // laid out whole: the slices set the label no more
+    QApplication::processEvents();
+    label->setText(QStringLiteral("Page 100000 of 1000000000+ and more"));
+    QApplication::processEvents();
+    ASSERT_GT(label->sizeHint().width(), 200);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    clicked.clear();
+    int movedNextAt = -1;
+    for (int x = 0; x < bar->width() && movedNextAt < 0; ++x) {
+        click(x);
+        if (!clicked.isEmpty() && clicked.last() == QLatin1String("actNext"))
+            movedNextAt = x;
+        clicked.clear();
+    }
+    EXPECT_GT(movedNextAt, label->geometry().right());
+
+    // Close is a button of its own, the one Escape presses.
+    auto* close = qobject_cast<QToolButton*>(ui::CancelButton(preview));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->defaultAction(), preview->findChild<QAction*>(QStringLiteral("actClose")));
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_GT(close->geometry().left(), lastAt) << "at the bar's right end";
     delete preview;
 }
 

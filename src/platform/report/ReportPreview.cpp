@@ -8,20 +8,28 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace report {
 
@@ -39,6 +47,243 @@ public:
 private:
     bool& flag_;
     bool was_;
+};
+
+// The tool bar's row: the buttons of its actions drawn by the row itself, each the caption a
+// tool button of the action shows (its icon text) laid out and painted by the row (a tool
+// button's panel under the one the mouse is on or presses), its action triggered by a click and
+// its tip shown over it; widgets of their own (the page label, Close) placed in the row between
+// them. One widget where a tool button each would be made, polished, measured and painted
+// before a preview's first screen; the captions' sizes and texts are measured and laid out once
+// a process.
+class PreviewBar : public QWidget {
+public:
+    explicit PreviewBar(QWidget* parent) : QWidget(parent)
+    {
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    // The action's button, `gap` pixels after the item before it.
+    void AddButton(QAction* action, int gap = 0)
+    {
+        items_.push_back({action, nullptr, gap, right_, {}});
+        connect(action, &QAction::changed, this, [this] { update(); });
+    }
+    // A widget of its own in the row.
+    void AddWidget(QWidget* widget, int gap = 0) { items_.push_back({nullptr, widget, gap, right_, {}}); }
+    // The items after this go to the row's right end.
+    void AddStretch() { right_ = true; }
+
+    QSize sizeHint() const override
+    {
+        int width = 2 * kSide, height = 0;
+        for (const Item& it : items_) {
+            const QSize size = itemSize(it);
+            width += it.gap + size.width() + kSpacing;
+            height = std::max(height, size.height());
+        }
+        return {width, height + 2 * kTop};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        layOut();
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        layOut();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
+            if (!it.action || !event->rect().intersects(it.rect))
+                continue;
+            const bool enabled = it.action->isEnabled();
+            if (enabled && (int(i) == hovered_ || int(i) == pressed_)) {
+                QStyleOptionToolButton opt = option(it);
+                opt.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+                if (int(i) == pressed_ && int(i) == hovered_)
+                    opt.state |= QStyle::State_Sunken;
+                opt.activeSubControls = QStyle::SC_ToolButton;
+                style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &painter, this);
+                continue;
+            }
+            // The caption as a tool button's label draws it, centred, from its glyphs laid out once.
+            const QStaticText& text = caption(it.action).text;
+            const QSizeF size = text.size();
+            painter.setPen(palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+            painter.drawStaticText(QPointF(it.rect.left() + (it.rect.width() - size.width()) / 2,
+                                           it.rect.top() + (it.rect.height() - size.height()) / 2),
+                                   text);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override { hover(itemAt(event->position().toPoint())); }
+    void leaveEvent(QEvent*) override { hover(-1); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int at = itemAt(event->position().toPoint());
+        if (event->button() != Qt::LeftButton || at < 0 || !items_[std::size_t(at)].action->isEnabled())
+            return QWidget::mousePressEvent(event);
+        pressed_ = at;
+        update(items_[std::size_t(at)].rect);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int was = std::exchange(pressed_, -1);
+        if (was < 0)
+            return QWidget::mouseReleaseEvent(event);
+        update(items_[std::size_t(was)].rect);
+        if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) == was)
+            items_[std::size_t(was)].action->trigger();
+    }
+
+    bool event(QEvent* event) override
+    {
+        // A widget of the row asks for another size (the page label's text grew): the row is
+        // laid out again.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            layOut();
+            return true;
+        }
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int at = itemAt(help->pos());
+            if (at >= 0)
+                QToolTip::showText(help->globalPos(), items_[std::size_t(at)].action->toolTip(), this,
+                                   items_[std::size_t(at)].rect);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    static constexpr int kSide = 4, kTop = 2, kSpacing = 2;
+
+    struct Item {
+        QAction* action;
+        QWidget* widget;
+        int gap;
+        bool right;
+        QRect rect;
+    };
+
+    QStyleOptionToolButton option(const Item& it) const
+    {
+        QStyleOptionToolButton opt;
+        opt.initFrom(this);
+        opt.rect = it.rect;
+        opt.text = it.action->iconText();
+        opt.font = font();
+        opt.toolButtonStyle = Qt::ToolButtonTextOnly;
+        opt.subControls = QStyle::SC_ToolButton;
+        opt.state |= QStyle::State_AutoRaise;
+        if (!it.action->isEnabled())
+            opt.state &= ~QStyle::State_Enabled;
+        return opt;
+    }
+
+    // A button's size as a tool button of its caption takes it, and its caption laid out, each
+    // once a process (again only for another font).
+    struct Caption {
+        QSize size;
+        QStaticText text;
+    };
+    const Caption& caption(const QAction* action) const
+    {
+        static QFont font;
+        static std::map<QString, Caption> known;
+        if (font != this->font()) {
+            font = this->font();
+            known.clear();
+        }
+        const QString text = action->iconText();
+        auto found = known.find(text);
+        if (found == known.end()) {
+            const QFontMetrics fm = fontMetrics();
+            QSize size = fm.size(Qt::TextShowMnemonic, text);
+            size.setWidth(size.width() + fm.horizontalAdvance(QLatin1Char(' ')) * 2);
+            QStyleOptionToolButton opt = option(Item{const_cast<QAction*>(action), nullptr, 0, false, {}});
+            opt.rect.setSize(size);
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            found = known.emplace(text, Caption{style()->sizeFromContents(QStyle::CT_ToolButton, &opt, size, this), laid})
+                        .first;
+        }
+        return found->second;
+    }
+
+    QSize itemSize(const Item& it) const
+    {
+        if (it.widget) {
+            const QSize hint = it.widget->sizeHint();
+            return {std::max(hint.width(), it.widget->minimumWidth()), hint.height()};
+        }
+        return caption(it.action).size;
+    }
+
+    void layOut()
+    {
+        const int height = std::max(0, this->height() - 2 * kTop);
+        int left = kSide, right = width() - kSide;
+        // The right end's items from the last, each gap before the item it stands before.
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            Item& it = items_[i];
+            if (!it.right)
+                break;
+            const int w = itemSize(it).width();
+            right -= w;
+            it.rect = QRect(right, kTop, w, height);
+            right -= kSpacing + it.gap;
+        }
+        for (Item& it : items_) {
+            if (it.right)
+                break;
+            left += it.gap;
+            const int w = itemSize(it).width();
+            it.rect = QRect(left, kTop, w, height);
+            left += w + kSpacing;
+        }
+        for (const Item& it : items_)
+            if (it.widget)
+                it.widget->setGeometry(it.rect);
+    }
+
+    int itemAt(const QPoint& at) const
+    {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].action && items_[i].rect.contains(at))
+                return int(i);
+        return -1;
+    }
+
+    void hover(int at)
+    {
+        if (at == hovered_)
+            return;
+        if (hovered_ >= 0)
+            update(items_[std::size_t(hovered_)].rect);
+        hovered_ = at;
+        if (at >= 0)
+            update(items_[std::size_t(at)].rect);
+    }
+
+    std::vector<Item> items_;
+    bool right_ = false;
+    int hovered_ = -1, pressed_ = -1;
 };
 
 } // namespace
@@ -260,18 +505,15 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     // The tool bar and the view cover the window whole: the window fills no background under
     // them (the tool bar fills its own), nor does the window that holds it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    toolBar_ = new QWidget(this);
+    auto* bar = new PreviewBar(this);
+    toolBar_ = bar;
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
     toolBar_->setAutoFillBackground(true);
-    auto* bar = new QHBoxLayout(toolBar_);
-    bar->setContentsMargins(4, 2, 4, 2);
-    bar->setSpacing(2);
     view_ = new PageView(report_, this);
 
-    // Each action takes its text, tip and keys before its button shows it: a button takes its
-    // action anew whenever the action changes.
-    auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot,
-                           const QString& tip = QString()) {
+    // Each action takes its text, tip and keys before the bar shows it.
+    auto add = [this](const char* name, const QString& text, const QKeySequence& key, auto slot,
+                      const QString& tip = QString()) {
         auto* a = new QAction(text, this);
         a->setObjectName(QLatin1String(name));
         if (!tip.isEmpty())
@@ -281,40 +523,40 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
             a->setShortcut(key);
         }
         addAction(a);
-        auto* button = new QToolButton(toolBar_);
-        button->setDefaultAction(a);
-        button->setAutoRaise(true);
-        bar->addWidget(button);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add("actFirst", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::FirstPage,
-        QStringLiteral("First page"));
-    add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage,
-        QStringLiteral("Previous page"));
+    constexpr int kGroupGap = 12;   // between groups of buttons
+    bar->AddButton(add("actFirst", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::FirstPage,
+                       QStringLiteral("First page")));
+    bar->AddButton(add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage,
+                       QStringLiteral("Previous page")));
     pageLabel_ = new QLabel(toolBar_);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     pageLabel_->setMinimumWidth(110);
     pageLabel_->setAlignment(Qt::AlignCenter);
-    bar->addWidget(pageLabel_);
-    add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage,
-        QStringLiteral("Next page"));
-    add("actLast", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::LastPage,
-        QStringLiteral("Last page"));
-    bar->addSpacing(12);
-    add("actZoomOut", QStringLiteral("Zoom -"), QKeySequence(QKeySequence::ZoomOut), &ReportPreview::ZoomOut);
-    add("actZoomIn", QStringLiteral("Zoom +"), QKeySequence(QKeySequence::ZoomIn), &ReportPreview::ZoomIn);
-    add("actFitWidth", QStringLiteral("Page Width"), QKeySequence(), &ReportPreview::FitWidth);
-    add("actFitPage", QStringLiteral("Whole Page"), QKeySequence(), &ReportPreview::FitPage);
-    bar->addSpacing(12);
-    add("actPrint", QStringLiteral("&Print..."), QKeySequence(QKeySequence::Print), &ReportPreview::PrintReport);
-    add("actSavePdf", QStringLiteral("Save as P&DF..."), QKeySequence(), &ReportPreview::SaveAsPdf);
-    bar->addStretch(1);
+    bar->AddWidget(pageLabel_);
+    bar->AddButton(add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage,
+                       QStringLiteral("Next page")));
+    bar->AddButton(add("actLast", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::LastPage,
+                       QStringLiteral("Last page")));
+    bar->AddButton(add("actZoomOut", QStringLiteral("Zoom -"), QKeySequence(QKeySequence::ZoomOut), &ReportPreview::ZoomOut),
+                   kGroupGap);
+    bar->AddButton(add("actZoomIn", QStringLiteral("Zoom +"), QKeySequence(QKeySequence::ZoomIn), &ReportPreview::ZoomIn));
+    bar->AddButton(add("actFitWidth", QStringLiteral("Page Width"), QKeySequence(), &ReportPreview::FitWidth));
+    bar->AddButton(add("actFitPage", QStringLiteral("Whole Page"), QKeySequence(), &ReportPreview::FitPage));
+    bar->AddButton(add("actPrint", QStringLiteral("&Print..."), QKeySequence(QKeySequence::Print), &ReportPreview::PrintReport),
+                   kGroupGap);
+    bar->AddButton(add("actSavePdf", QStringLiteral("Save as P&DF..."), QKeySequence(), &ReportPreview::SaveAsPdf));
+    bar->AddStretch();
+    // Close is a button of its own: Escape presses it.
     QAction* close = add("actClose", QStringLiteral("&Close"), QKeySequence(), &ReportPreview::ClosePreview);
+    auto* closeButton = new QToolButton(toolBar_);
+    closeButton->setDefaultAction(close);
+    closeButton->setAutoRaise(true);
+    bar->AddWidget(closeButton);
     // Escape closes the preview, as its Close button does.
-    for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
-        if (button->defaultAction() == close)
-            ui::SetCancelButton(this, button);
+    ui::SetCancelButton(this, closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
