@@ -8,10 +8,16 @@
 #include "lib/SqlLists.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/Binding.h"
 #include "platform/ui/MsgBox.h"
 
+#include <sqlite3.h>
+
 #include <QProgressBar>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 #include <unordered_map>
@@ -202,35 +208,53 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
     // than the read. The documents are read in their stored order too, so each document's lines
     // follow the last document's in the lines' index and table: in date order every document
     // and its lines are a look-up somewhere in the whole year, which costs more than the year's
-    // other documents passed over once the year is larger than the page cache.
+    // other documents passed over once the year is larger than the page cache. A line's rate is
+    // read in the base unit as RateInUnit takes it (its Rate when the line is in the base unit,
+    // else its BasRate), and the lines are read straight from the engine, the day compared as
+    // its stored text: a year's purchase lines are half its lines.
     struct Latest {
-        QString day;
+        std::string day;
         std::int64_t spId = 0, spDetId = 0;
         double rate = 0;
     };
     std::unordered_map<std::int64_t, Latest> latest;
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
-    for (auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, "
-                                                   "SPDet.BasRate, SP.DocDate, SP.SPId, SPDet.SPDetId from SP not "
-                                                   "indexed cross join SPDet on SPDet.SPId = SP.SPId") +
-                                        where,
-                                    params);
-         !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const auto [at, added] =
-            latest.try_emplace(GodownProductKey(std::int16_t(row[1].toInt()), std::int32_t(row[0].toInt())));
+    sqlite3* db = cn.handle();
+    if (!db)
+        throw db::DbError(db::ErrNo::Command, QStringLiteral("Operation is not allowed when the object is closed."));
+    const QByteArray sql = (QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then "
+                                           "SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId from "
+                                           "SP not indexed cross join SPDet on SPDet.SPId = SP.SPId") +
+                            where)
+                               .toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    if (const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr); rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        throw db::DbError::FromEngine(db, rc);
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+    db::binding::BindAll(db, raw, params);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto [at, added] = latest.try_emplace(GodownProductKey(std::int16_t(sqlite3_column_int64(raw, 1)),
+                                                                     std::int32_t(sqlite3_column_int64(raw, 0))));
         Latest& l = at->second;
-        const QString day = row[5].toString();
-        const std::int64_t spId = row[6].toInt(), spDetId = row[7].toInt();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
+        const std::string_view day(text ? text : "", text ? std::size_t(sqlite3_column_bytes(raw, 3)) : 0);
+        const std::int64_t spId = sqlite3_column_int64(raw, 4), spDetId = sqlite3_column_int64(raw, 5);
         if (!added) {
             const int byDay = day.compare(l.day);
             if (byDay < 0 || (byDay == 0 && std::tie(spId, spDetId) <= std::tie(l.spId, l.spDetId)))
                 continue;
         }
-        const LineRates line{std::int16_t(row[2].toInt()), row[3].toDouble(), row[4].toDouble()};
-        l = {day, spId, spDetId, RateInUnit(line, newId, std::int32_t(row[0].toInt()), 0)};
+        l.day.assign(day);
+        l.spId = spId;
+        l.spDetId = spDetId;
+        l.rate = sqlite3_column_double(raw, 2);
     }
+    if (rc != SQLITE_DONE)
+        throw db::DbError::FromEngine(db, rc);
     std::unordered_map<std::int64_t, double> rates;
     rates.reserve(latest.size());
     for (const auto& [key, l] : latest)
