@@ -8,13 +8,10 @@
 #include "lib/SqlLists.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
-#include "platform/db/Binding.h"
+#include "platform/db/EngineRows.h"
 #include "platform/ui/MsgBox.h"
 
-#include <sqlite3.h>
-
 #include <QProgressBar>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -220,29 +217,18 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
     std::unordered_map<std::int64_t, Latest> latest;
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
-    sqlite3* db = cn.handle();
-    if (!db)
-        throw db::DbError(db::ErrNo::Command, QStringLiteral("Operation is not allowed when the object is closed."));
-    const QByteArray sql = (QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then "
-                                           "SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId from "
-                                           "SP not indexed cross join SPDet on SPDet.SPId = SP.SPId") +
-                            where)
-                               .toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr); rc != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        throw db::DbError::FromEngine(db, rc);
-    }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
-    db::binding::BindAll(db, raw, params);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const auto [at, added] = latest.try_emplace(GodownProductKey(std::int16_t(sqlite3_column_int64(raw, 1)),
-                                                                     std::int32_t(sqlite3_column_int64(raw, 0))));
+    for (db::EngineRows rows(cn,
+                             QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 "
+                                            "then SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId "
+                                            "from SP not indexed cross join SPDet on SPDet.SPId = SP.SPId") +
+                                 where,
+                             params);
+         rows.Next();) {
+        const auto [at, added] =
+            latest.try_emplace(GodownProductKey(std::int16_t(rows.Int(1)), std::int32_t(rows.Int(0))));
         Latest& l = at->second;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
-        const std::string_view day(text ? text : "", text ? std::size_t(sqlite3_column_bytes(raw, 3)) : 0);
-        const std::int64_t spId = sqlite3_column_int64(raw, 4), spDetId = sqlite3_column_int64(raw, 5);
+        const std::string_view day = rows.Text(3);
+        const std::int64_t spId = rows.Int(4), spDetId = rows.Int(5);
         if (!added) {
             const int byDay = day.compare(l.day);
             if (byDay < 0 || (byDay == 0 && std::tie(spId, spDetId) <= std::tie(l.spId, l.spDetId)))
@@ -251,10 +237,8 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
         l.day.assign(day);
         l.spId = spId;
         l.spDetId = spDetId;
-        l.rate = sqlite3_column_double(raw, 2);
+        l.rate = rows.Real(2);
     }
-    if (rc != SQLITE_DONE)
-        throw db::DbError::FromEngine(db, rc);
     std::unordered_map<std::int64_t, double> rates;
     rates.reserve(latest.size());
     for (const auto& [key, l] : latest)

@@ -17,6 +17,7 @@
 #include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/EngineRows.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
@@ -138,32 +139,34 @@ std::map<std::pair<std::int32_t, std::int16_t>, double> ClosingBalances()
     lib::AppState& s = S();
     const db::Value dayAfter = lib::stock::DayAfter(s.dtYrToDt);
     BalanceSums sums;
-    for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And OldId = ?"),
-             {s.intNewId, s.intOldId});
-         !rs.EOF_(); rs.MoveNext())
-        if (!rs[2].isNull())
-            sums.Add(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()), rs[2].toDouble());
+    // Each row read straight from the engine: the lines are the year's million postings.
+    for (db::EngineRows rows(s.cnYear,
+                             QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And "
+                                            "OldId = ?"),
+                             {s.intNewId, s.intOldId});
+         rows.Next();)
+        if (!rows.IsNull(2))
+            sums.Add(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1)), rows.Real(2));
     VoucherCentres centres;
-    for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when "
-                            "ActEffect = '2' then -DocAmt end from File1 where NewId = ? And OldId = ? And DocDate < ?"),
-             {s.intNewId, s.intOldId, dayAfter});
-         !rs.EOF_(); rs.MoveNext()) {
-        const std::int16_t cost = std::int16_t(rs[2].toInt());
-        centres.Set(rs[0].toInt(), cost);
-        if (!rs[3].isNull())
-            sums.Add(std::int32_t(rs[1].toInt()), cost, rs[3].toDouble());
+    for (db::EngineRows rows(s.cnYear,
+                             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), case when ActEffect = '1' then "
+                                            "DocAmt when ActEffect = '2' then -DocAmt end from File1 where NewId = ? And "
+                                            "OldId = ? And DocDate < ?"),
+                             {s.intNewId, s.intOldId, dayAfter});
+         rows.Next();) {
+        const std::int16_t cost = std::int16_t(rows.Int(2));
+        centres.Set(rows.Int(0), cost);
+        if (!rows.IsNull(3))
+            sums.Add(std::int32_t(rows.Int(1)), cost, rows.Real(3));
     }
     centres.Index();
-    for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral("Select File1Id, ActId, case when ActEffect = '1' then Amt when ActEffect = '2' then -Amt "
-                            "end from File2"));
-         !rs.EOF_(); rs.MoveNext()) {
+    for (db::EngineRows rows(s.cnYear, QStringLiteral("Select File1Id, ActId, case when ActEffect = '1' then Amt when "
+                                                      "ActEffect = '2' then -Amt end from File2"));
+         rows.Next();) {
         std::int16_t cost = 0;
-        if (rs[2].isNull() || rs[0].type() != db::Value::Type::Integer || !centres.Find(rs[0].toInt(), cost))
+        if (rows.IsNull(2) || !rows.IsInteger(0) || !centres.Find(rows.Int(0), cost))
             continue;
-        sums.Add(std::int32_t(rs[1].toInt()), cost, rs[2].toDouble());
+        sums.Add(std::int32_t(rows.Int(1)), cost, rows.Real(2));
     }
     return sums.ByKey();
 }
