@@ -36,6 +36,12 @@ namespace yearend {
 // ---------------------------------------------------------------------------------------
 namespace {
 
+// An account and cost centre as one key.
+std::uint64_t AccountCentre(std::int32_t actId, std::int16_t costId)
+{
+    return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
+}
+
 // What each account and cost centre adds up to, summed in memory by key: in a table by
 // account and cost centre while both are small (a hash look-up per row costs about as much as
 // the row's read), others by a hash map.
@@ -53,26 +59,21 @@ public:
             used_[at] = 1;
             return;
         }
-        sums_[Key(actId, costId)] += amount;
+        sums_[AccountCentre(actId, costId)] += amount;
     }
-    std::map<std::pair<std::int32_t, std::int16_t>, double> ByKey() const
+    // Each account and cost centre's sum by AccountCentre.
+    std::unordered_map<std::uint64_t, double> ByKey() const
     {
-        std::map<std::pair<std::int32_t, std::int16_t>, double> out;
+        std::unordered_map<std::uint64_t, double> out(sums_);
         for (std::size_t at = 0; at < table_.size(); ++at)
             if (used_[at])
-                out.emplace(std::make_pair(std::int32_t(at / kCentres), std::int16_t(at % kCentres)), table_[at]);
-        for (const auto& [key, sum] : sums_)
-            out.emplace(std::make_pair(std::int32_t(std::uint32_t(key >> 16)), std::int16_t(std::uint16_t(key))), sum);
+                out.emplace(AccountCentre(std::int32_t(at / kCentres), std::int16_t(at % kCentres)), table_[at]);
         return out;
     }
 
 private:
     static constexpr std::int32_t kAccounts = 1 << 17;
     static constexpr std::int16_t kCentres = 16;
-    static std::uint64_t Key(std::int32_t actId, std::int16_t costId)
-    {
-        return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
-    }
     std::vector<double> table_;
     std::vector<char> used_;
     std::unordered_map<std::uint64_t, double> sums_;
@@ -134,7 +135,7 @@ private:
 // their lines under the voucher's cost centre; each row read once, summed in memory by
 // key (a row whose side is neither debit nor credit adds nothing, a line whose voucher is
 // not of the year adds nothing).
-std::map<std::pair<std::int32_t, std::int16_t>, double> ClosingBalances()
+std::unordered_map<std::uint64_t, double> ClosingBalances()
 {
     lib::AppState& s = S();
     const db::Value dayAfter = lib::stock::DayAfter(s.dtYrToDt);
@@ -184,7 +185,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
     std::vector<std::int16_t> centres;
     double profit = 0;
     std::map<std::pair<std::int32_t, std::int16_t>, double> shares;
-    std::map<std::pair<std::int32_t, std::int16_t>, double> balances;
+    std::unordered_map<std::uint64_t, double> balances;   // by AccountCentre
     const QString stage = QStringLiteral("Updating Account Balances ...");
     try {
         for (db::Recordset rs = s.cnMaster.OpenRecordset(
@@ -229,20 +230,24 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             bool same;
             double amount;
         };
-        std::map<std::pair<std::int32_t, std::int16_t>, Found> first;
+        std::unordered_map<std::uint64_t, Found> first;   // by AccountCentre
+        first.reserve(accounts.size() * centres.size() + centres.size());
         std::map<std::int16_t, std::vector<std::int64_t>> diffRows;
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0), LocId = ? And DocDate = ? And OpRmk = '' And "
-                                "UserId = ? And OpExt = '' And typeof(OpAmt) in ('real', 'integer'), OpAmt, CostId from "
-                                "OpBal where NewId = ? And OldId = ? order by OpBalId"),
-                 {s.intLocId, docDate, s.intUserId, newId, nxtOld});
-             !rs.EOF_(); rs.MoveNext()) {
-            const std::int32_t act = std::int32_t(rs[1].toInt());
-            const std::int16_t cost = std::int16_t(rs[2].toInt());
-            const bool same = rs[3].toInt() != 0 && rs[1] == db::Value(act) && rs[5] == db::Value(cost);
-            first.emplace(std::make_pair(act, cost), Found{rs[0].toInt(), same, rs[4].toDouble()});
+        for (db::EngineRows rows(nx,
+                                 QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0), LocId = ? And DocDate = ? And "
+                                                "OpRmk = '' And UserId = ? And OpExt = '' And typeof(OpAmt) in ('real', "
+                                                "'integer'), OpAmt, CostId from OpBal where NewId = ? And OldId = ? "
+                                                "order by OpBalId"),
+                                 {s.intLocId, docDate, s.intUserId, newId, nxtOld});
+             rows.Next();) {
+            const std::int32_t act = std::int32_t(rows.Int(1));
+            const std::int16_t cost = std::int16_t(rows.Int(2));
+            // Its account and cost centre stored as the whole numbers they are read as.
+            const bool same = rows.Int(3) != 0 && rows.IsInteger(1) && rows.Int(1) == act && rows.IsInteger(5) &&
+                              rows.Int(5) == cost;
+            first.emplace(AccountCentre(act, cost), Found{rows.Int(0), same, rows.Real(4)});
             if (act == billwise::kDiffAccount)
-                diffRows[cost].push_back(rs[0].toInt());
+                diffRows[cost].push_back(rows.Int(0));
         }
         NextKey ids(nx, QStringLiteral("Select max(OpBalId) from OpBal"));
         NextKey docNos(nx, QStringLiteral("Select Max(DocNo) from OpBal where NewId = ? And OldId = ? And "
@@ -254,7 +259,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
                                                  "(?, ?, ?, ?, 'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"));
         const db::Value stts = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;
         const auto write = [&](std::int32_t act, std::int16_t cost, double amount) {
-            const auto found = first.find({act, cost});
+            const auto found = first.find(AccountCentre(act, cost));
             if (found == first.end()) {
                 inserts.Add({ids.Take(), newId, nxtOld, stts, docNos.Take(), s.intLocId, docDate, act, amount,
                              s.intUserId, cost});
@@ -265,7 +270,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             }
         };
         const auto remove = [&](std::int32_t act, std::int16_t cost) {
-            const auto found = first.find({act, cost});
+            const auto found = first.find(AccountCentre(act, cost));
             if (found != first.end())
                 nx.Execute(QStringLiteral("Delete from OpBal where OpBalId = ?"), {found->second.id});
         };
@@ -275,7 +280,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         int done = 0;
         for (const Account& a : accounts) {
             for (const std::int16_t cost : centres) {
-                const auto b = balances.find({a.actId, cost});
+                const auto b = balances.find(AccountCentre(a.actId, cost));
                 double amount = b == balances.end() ? 0.0 : lib::RoundAmt(b->second);
                 if (a.capital) {
                     const auto share = shares.find({a.actId, cost});
