@@ -9,6 +9,7 @@
 #include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/EngineRows.h"
 
 #include <algorithm>
 #include <map>
@@ -256,15 +257,16 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         std::vector<std::pair<std::int64_t, Voucher>> read;
         std::int64_t high = -1;
         bool dense = true;
-        for (auto rs = cn.OpenRecordset(vouchers, voucherParams); !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& row = rs.Row();
+        // The vouchers and their lines read straight from the engine: a year's lines are a
+        // million.
+        for (db::EngineRows rows(cn, vouchers, voucherParams); rows.Next();) {
             Voucher v;
-            v.docId = row[1].isNull() ? -1 : row[1].toInt();
+            v.docId = rows.IsNull(1) ? -1 : rows.Int(1);
             v.of = true;
             for (std::size_t f = 0; f < flags.size(); ++f)
-                if (row[2 + f].toInt() != 0)
+                if (rows.Int(int(2 + f)) != 0)
                     v.before |= std::uint32_t(1) << f;
-            const std::int64_t id = row[0].toInt();
+            const std::int64_t id = rows.Int(0);
             dense = dense && id >= 0;
             high = std::max(high, id);
             read.emplace_back(id, v);
@@ -289,12 +291,11 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
             lines += QStringLiteral(" where PGdnId = ?");
             lineParams.push_back(gdnId);
         }
-        const std::size_t lineUnitCol = byGodown ? 4 : 3;
-        for (auto rs = cn.OpenRecordset(lines, lineParams); !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& row = rs.Row();
-            if (row[0].type() != db::Value::Type::Integer)
+        const int lineUnitCol = byGodown ? 4 : 3;
+        for (db::EngineRows rows(cn, lines, lineParams); rows.Next();) {
+            if (!rows.IsInteger(0))
                 continue;
-            const std::int64_t id = row[0].toInt();
+            const std::int64_t id = rows.Int(0);
             const Voucher* v = nullptr;
             if (dense) {
                 if (id >= 0 && std::uint64_t(id) < byKey.size() && byKey[std::size_t(id)].of)
@@ -305,10 +306,9 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
             if (!v)
                 continue;
             const std::uint32_t before = v->before;
-            sumLine(v->docId, std::int32_t(row[1].toInt()),
-                    inUnits ? std::int16_t(row[lineUnitCol].toInt()) : std::int16_t(0),
-                    byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0), row[2].toDouble(),
-                    inUnits ? row[lineUnitCol + 1].toDouble() : 0.0,
+            sumLine(v->docId, std::int32_t(rows.Int(1)), inUnits ? std::int16_t(rows.Int(lineUnitCol)) : std::int16_t(0),
+                    byGodown ? std::int16_t(rows.Int(3)) : std::int16_t(0), rows.Real(2),
+                    inUnits ? rows.Real(lineUnitCol + 1) : 0.0,
                     [before](std::size_t flag) { return ((before >> flag) & 1U) != 0; });
         }
         return sums;
