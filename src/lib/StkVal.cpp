@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QProgressBar>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -213,8 +214,30 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
         std::string day;
         std::int64_t spId = 0, spDetId = 0;
         double rate = 0;
+        std::int64_t key = 0;   // GodownProductKey
     };
-    std::unordered_map<std::int64_t, Latest> latest;
+    std::vector<Latest> latest;
+    // Each godown and product's place in `latest` + 1, by a table over the product ids, one a
+    // godown (a hash look-up per line costs as much as the line's read); other ids by a map.
+    constexpr std::int32_t kTable = 1 << 22;
+    std::vector<std::pair<std::int16_t, std::vector<std::int32_t>>> godowns;
+    std::size_t lastGodown = 0;
+    std::unordered_map<std::int64_t, std::int32_t> far;
+    const auto placeOf = [&](std::int16_t gdnId, std::int32_t prdId) -> std::int32_t& {
+        if (prdId < 0 || prdId >= kTable)
+            return far[GodownProductKey(gdnId, prdId)];
+        if (lastGodown >= godowns.size() || godowns[lastGodown].first != gdnId) {
+            lastGodown = 0;
+            while (lastGodown < godowns.size() && godowns[lastGodown].first != gdnId)
+                ++lastGodown;
+            if (lastGodown == godowns.size())
+                godowns.emplace_back(gdnId, std::vector<std::int32_t>());
+        }
+        std::vector<std::int32_t>& table = godowns[lastGodown].second;
+        if (std::size_t(prdId) >= table.size())
+            table.resize(std::max<std::size_t>(std::size_t(prdId) + 1, table.size() * 2), 0);
+        return table[std::size_t(prdId)];
+    };
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
     for (db::EngineRows rows(cn,
@@ -224,16 +247,21 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
                                  where,
                              params);
          rows.Next();) {
-        const auto [at, added] =
-            latest.try_emplace(GodownProductKey(std::int16_t(rows.Int(1)), std::int32_t(rows.Int(0))));
-        Latest& l = at->second;
+        const std::int16_t gdnId = std::int16_t(rows.Int(1));
+        const std::int32_t prdId = std::int32_t(rows.Int(0));
+        std::int32_t& place = placeOf(gdnId, prdId);
         const std::string_view day = rows.Text(3);
         const std::int64_t spId = rows.Int(4), spDetId = rows.Int(5);
-        if (!added) {
+        if (place == 0) {
+            latest.push_back({std::string(), 0, 0, 0, GodownProductKey(gdnId, prdId)});
+            place = std::int32_t(latest.size());
+        } else {
+            const Latest& l = latest[std::size_t(place - 1)];
             const int byDay = day.compare(l.day);
             if (byDay < 0 || (byDay == 0 && std::tie(spId, spDetId) <= std::tie(l.spId, l.spDetId)))
                 continue;
         }
+        Latest& l = latest[std::size_t(place - 1)];
         l.day.assign(day);
         l.spId = spId;
         l.spDetId = spDetId;
@@ -241,8 +269,8 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
     }
     std::unordered_map<std::int64_t, double> rates;
     rates.reserve(latest.size());
-    for (const auto& [key, l] : latest)
-        rates.emplace(key, l.rate);
+    for (const Latest& l : latest)
+        rates.emplace(l.key, l.rate);
     return rates;
 }
 
