@@ -12,6 +12,7 @@
 #include "platform/db/EngineRows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -252,7 +253,6 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         struct Voucher {
             std::int64_t docId = -1;
             std::uint32_t before = 0;
-            bool of = false;   // a voucher of the pass
         };
         std::vector<std::pair<std::int64_t, Voucher>> read;
         std::int64_t high = -1;
@@ -262,7 +262,6 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         for (db::EngineRows rows(cn, vouchers, voucherParams); rows.Next();) {
             Voucher v;
             v.docId = rows.IsNull(1) ? -1 : rows.Int(1);
-            v.of = true;
             for (std::size_t f = 0; f < flags.size(); ++f)
                 if (rows.Int(int(2 + f)) != 0)
                     v.before |= std::uint32_t(1) << f;
@@ -272,13 +271,30 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
             read.emplace_back(id, v);
         }
         dense = dense && high < std::int64_t(read.size()) * 4 + 65536;
-        std::vector<Voucher> byKey;
-        std::unordered_map<std::int64_t, Voucher> far;
+        // In the table a voucher's cell holds the number of its kind (its type and flags, of
+        // which a year has few) + 1, 0 for none of the pass, the kinds kept apart: every line
+        // looks up its voucher's cell, and a year's lines follow their vouchers in any order,
+        // so the cells are kept small enough for the cache.
+        std::vector<Voucher> kinds;
+        std::vector<std::uint16_t> kindOf;
         if (dense) {
-            byKey.resize(std::size_t(high + 1));
-            for (const auto& [id, v] : read)
-                byKey[std::size_t(id)] = v;
-        } else {
+            std::map<std::pair<std::int64_t, std::uint32_t>, std::uint16_t> numbers;
+            kindOf.assign(std::size_t(high + 1), 0);
+            for (const auto& [id, v] : read) {
+                const auto [at, added] = numbers.try_emplace({v.docId, v.before}, std::uint16_t(kinds.size() + 1));
+                if (added && kinds.size() == UINT16_MAX) {
+                    dense = false;   // more kinds than a cell holds
+                    break;
+                }
+                if (added)
+                    kinds.push_back(v);
+                kindOf[std::size_t(id)] = at->second;
+            }
+        }
+        std::unordered_map<std::int64_t, Voucher> far;
+        if (!dense) {
+            kinds = {};
+            kindOf = {};
             far.reserve(read.size());
             for (const auto& [id, v] : read)
                 far.emplace(id, v);
@@ -298,8 +314,8 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
             const std::int64_t id = rows.Int(0);
             const Voucher* v = nullptr;
             if (dense) {
-                if (id >= 0 && std::uint64_t(id) < byKey.size() && byKey[std::size_t(id)].of)
-                    v = &byKey[std::size_t(id)];
+                if (id >= 0 && std::uint64_t(id) < kindOf.size() && kindOf[std::size_t(id)] != 0)
+                    v = &kinds[kindOf[std::size_t(id)] - 1];
             } else if (const auto it = far.find(id); it != far.end()) {
                 v = &it->second;
             }
