@@ -44,38 +44,41 @@ std::uint64_t AccountCentre(std::int32_t actId, std::int16_t costId)
 
 // What each account and cost centre adds up to, summed in memory by key: in a table by
 // account and cost centre while both are small (a hash look-up per row costs about as much as
-// the row's read), others by a hash map.
+// the row's read), as many centres a row as there are up to the largest carried, so the table
+// stays in the cache; others by a hash map.
 class BalanceSums {
 public:
+    // centres: the largest cost centre carried + 1.
+    explicit BalanceSums(int centres) : centres_(std::clamp(centres, 1, int(kMostCentres))) {}
     void Add(std::int32_t actId, std::int16_t costId, double amount)
     {
-        if (actId >= 0 && actId < kAccounts && costId >= 0 && costId < kCentres) {
-            const std::size_t at = std::size_t(actId) * kCentres + std::size_t(costId);
-            if (at >= table_.size()) {
+        if (actId >= 0 && actId < kAccounts && costId >= 0 && costId < centres_) {
+            const std::size_t at = std::size_t(actId) * std::size_t(centres_) + std::size_t(costId);
+            if (at >= table_.size())
                 table_.resize(std::max(at + 1, table_.size() * 2), 0.0);
-                used_.resize(table_.size(), 0);
-            }
             table_[at] += amount;
-            used_[at] = 1;
             return;
         }
         sums_[AccountCentre(actId, costId)] += amount;
     }
-    // Each account and cost centre's sum by AccountCentre.
+    // Each account and cost centre's sum by AccountCentre; one that comes to nothing may be
+    // left out.
     std::unordered_map<std::uint64_t, double> ByKey() const
     {
         std::unordered_map<std::uint64_t, double> out(sums_);
         for (std::size_t at = 0; at < table_.size(); ++at)
-            if (used_[at])
-                out.emplace(AccountCentre(std::int32_t(at / kCentres), std::int16_t(at % kCentres)), table_[at]);
+            if (table_[at] != 0)
+                out.emplace(AccountCentre(std::int32_t(at / std::size_t(centres_)),
+                                          std::int16_t(at % std::size_t(centres_))),
+                            table_[at]);
         return out;
     }
 
 private:
     static constexpr std::int32_t kAccounts = 1 << 17;
-    static constexpr std::int16_t kCentres = 16;
+    static constexpr std::int16_t kMostCentres = 16;
+    int centres_;
     std::vector<double> table_;
-    std::vector<char> used_;
     std::unordered_map<std::uint64_t, double> sums_;
 };
 
@@ -134,13 +137,22 @@ private:
 // opening rows, the vouchers' own postings dated before the day after the year's end and
 // their lines under the voucher's cost centre; each row read once, summed in memory by
 // key (a row whose side is neither debit nor credit adds nothing, a line whose voucher is
-// not of the year adds nothing).
-std::unordered_map<std::uint64_t, double> ClosingBalances()
+// not of the year adds nothing). centreCount: the largest cost centre carried + 1.
+std::unordered_map<std::uint64_t, double> ClosingBalances(int centreCount)
 {
     lib::AppState& s = S();
     const db::Value dayAfter = lib::stock::DayAfter(s.dtYrToDt);
-    BalanceSums sums;
-    // Each row read straight from the engine: the lines are the year's million postings.
+    BalanceSums sums(centreCount);
+    // Each row read straight from the engine: the lines are the year's million postings. A
+    // posting's side is told here, not by the statement (its column compares without case):
+    // '1' adds the amount, '2' takes it off, any other side adds nothing.
+    const auto sided = [](const db::EngineRows& rows, int side, int amount, double& value) {
+        const std::string_view text = rows.Text(side);
+        if (text.size() != 1 || (text[0] != '1' && text[0] != '2') || rows.IsNull(amount))
+            return false;
+        value = text[0] == '1' ? rows.Real(amount) : -rows.Real(amount);
+        return true;
+    };
     for (db::EngineRows rows(s.cnYear,
                              QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And "
                                             "OldId = ?"),
@@ -149,25 +161,23 @@ std::unordered_map<std::uint64_t, double> ClosingBalances()
         if (!rows.IsNull(2))
             sums.Add(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1)), rows.Real(2));
     VoucherCentres centres;
+    double amount = 0;
     for (db::EngineRows rows(s.cnYear,
-                             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), case when ActEffect = '1' then "
-                                            "DocAmt when ActEffect = '2' then -DocAmt end from File1 where NewId = ? And "
-                                            "OldId = ? And DocDate < ?"),
+                             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), ActEffect, DocAmt from File1 where "
+                                            "NewId = ? And OldId = ? And DocDate < ?"),
                              {s.intNewId, s.intOldId, dayAfter});
          rows.Next();) {
         const std::int16_t cost = std::int16_t(rows.Int(2));
         centres.Set(rows.Int(0), cost);
-        if (!rows.IsNull(3))
-            sums.Add(std::int32_t(rows.Int(1)), cost, rows.Real(3));
+        if (sided(rows, 3, 4, amount))
+            sums.Add(std::int32_t(rows.Int(1)), cost, amount);
     }
     centres.Index();
-    for (db::EngineRows rows(s.cnYear, QStringLiteral("Select File1Id, ActId, case when ActEffect = '1' then Amt when "
-                                                      "ActEffect = '2' then -Amt end from File2"));
-         rows.Next();) {
+    for (db::EngineRows rows(s.cnYear, QStringLiteral("Select File1Id, ActId, ActEffect, Amt from File2")); rows.Next();) {
         std::int16_t cost = 0;
-        if (rows.IsNull(2) || !rows.IsInteger(0) || !centres.Find(rows.Int(0), cost))
+        if (!rows.IsInteger(0) || !centres.Find(rows.Int(0), cost) || !sided(rows, 2, 3, amount))
             continue;
-        sums.Add(std::int32_t(rows.Int(1)), cost, rows.Real(2));
+        sums.Add(std::int32_t(rows.Int(1)), cost, amount);
     }
     return sums.ByKey();
 }
@@ -212,7 +222,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
                  QStringLiteral("Select ActId, CostId, Sum(CapShare) from ActExt group by ActId, CostId"));
              !rs.EOF_(); rs.MoveNext())
             shares[{std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())}] = rs[2].toDouble();
-        balances = ClosingBalances();
+        balances = ClosingBalances(centres.back() + 1);
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
