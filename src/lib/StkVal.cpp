@@ -277,9 +277,15 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
 std::unordered_map<std::int32_t, double> OpeningBaseRatesOrThrow(db::Connection& cn, std::int16_t newId,
                                                                  std::int16_t oldId)
 {
+    // FirstOpeningRows' rows, the base rate alone, read straight from the engine.
     std::unordered_map<std::int32_t, double> rates;
-    for (const auto& [prdId, row] : FirstOpeningRows(cn, newId, oldId))
-        rates.emplace(prdId, row.basRate);
+    for (db::EngineRows rows(cn,
+                             QStringLiteral("Select PrdId, BasRate from OpStk not indexed where NewId = ? And OldId = ? "
+                                            "And DocId In (%1) order by OpStkId")
+                                 .arg(QLatin1String(doc::kOpeningRateDocIds)),
+                             {newId, oldId});
+         rows.Next();)
+        rates.try_emplace(std::int32_t(rows.Int(0)), rows.Real(1));
     return rates;
 }
 

@@ -348,6 +348,26 @@ TEST_F(ValuationTest, EveryGodownsLatestBaseRateAtOnceIsTheOneProductLookUp)
     EXPECT_EQ(rates.size(), 3u);
 }
 
+// Every product's opening base rate read at once is the one GetOpStkRate gives in the base
+// unit: the first opening row's, a product without one absent.
+TEST_F(ValuationTest, EveryProductsOpeningBaseRateAtOnceIsTheOneProductRead)
+{
+    MakeStock();
+    AddOpening(1, 2, kBox, 20, 60, 6);   // a later row of product 1: its first stays
+    const auto rates = lib::OpeningBaseRatesOrThrow(year(), 1, 1);
+    const struct {
+        std::int32_t prdId;
+        double rate;   // 0: none
+    } expected[] = {{1, 4}, {2, 10}, {3, 0}, {4, 2}, {5, 0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.prdId);
+        const auto at = rates.find(e.prdId);
+        EXPECT_DOUBLE_EQ(at == rates.end() ? 0.0 : at->second, e.rate);
+        EXPECT_DOUBLE_EQ(at == rates.end() ? 0.0 : at->second, lib::GetOpStkRate(1, 1, e.prdId, 0));
+        EXPECT_EQ(at != rates.end(), e.rate != 0);
+    }
+}
+
 TEST_F(ValuationTest, MasterRatesValueByTheGeneralRateList)
 {
     MakeStock();
