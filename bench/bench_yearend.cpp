@@ -11,8 +11,9 @@
 // own posting summed, its cost centre kept by its key) and every voucher line once in the order
 // stored (SELECT File1Id, ActId, ActEffect, Amt FROM File2) summed under its voucher's cost
 // centre; then in one transaction it reads the next year's rows once and writes each account
-// and cost centre with one prepared INSERT (UPDATE, DELETE), a row that holds its amount left
-// as it is (the second run writes nothing), and each cost centre's balancing row.
+// and cost centre: new rows by a multi-row INSERT Or Fail prepared once (RowsInserter), others
+// by one prepared UPDATE (DELETE), a row that holds its amount left as it is (the second run
+// writes nothing), and each cost centre's balancing row.
 // The result compared is the sum of the absolute amounts of the next year's rows.
 // The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
@@ -448,9 +449,10 @@ private:
 // every voucher line read once in the order stored and summed by its voucher's cost centre,
 // with the opening rows, into a table by account and cost centre (nothing grouped or sorted by
 // the engine); then in one transaction the next year's rows read once into the same table and
-// each account and cost centre written by a statement prepared once: inserted when new, updated
-// when it holds another figure, deleted when its balance is nil, left when it holds what it
-// would be given; then each cost centre's balancing row on account 13.
+// each account and cost centre written by statements prepared once: inserted when new, many
+// rows a statement (RowsInserter), updated when it holds another figure, deleted when its
+// balance is nil, left when it holds what it would be given; then each cost centre's balancing
+// row on account 13.
 double RawAccountCarry(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
@@ -549,9 +551,11 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
                                  sqlite3_column_double(st, 3)};
     }
     sqlite3_finalize(st);
-    sqlite3_stmt* insert = Prepare(db, "insert into Nx.OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, "
-                                       "DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values (?1, 1, 2, '1', "
-                                       "'Auto', ?2, 1, '2011-04-01', ?3, '', ?4, -1, ?5, '')");
+    // New rows many at a time (RowsInserter), Or Fail: no statement journal; a failure ends the
+    // transaction.
+    RowsInserter insert(db, "insert or fail into Nx.OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, LocId, "
+                            "DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values ",
+                        "(?, 1, 2, '1', 'Auto', ?, 1, '2011-04-01', ?, '', ?, -1, ?, '')");
     sqlite3_stmt* update = Prepare(db, "update Nx.OpBal set LocId = 1, DocDate = '2011-04-01', ActId = ?1, OpRmk = '', "
                                        "OpAmt = ?2, UserId = -1, CostId = ?3, OpExt = '' where OpBalId = ?4");
     sqlite3_stmt* remove = Prepare(db, "delete from Nx.OpBal where OpBalId = ?");
@@ -559,13 +563,11 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
     const auto take = [db](sqlite3_int64& key, const char* sql) { return NextKey(db, key, sql); };
     const auto write = [&](int act, int cost, double amount, const Found& f) {
         if (f.id == 0) {
-            sqlite3_bind_int64(insert, 1, take(nextId, "select ifnull(max(OpBalId), 0) from Nx.OpBal"));
-            sqlite3_bind_int64(insert, 2, take(nextDocNo, "select ifnull(max(DocNo), 0) from Nx.OpBal where NewId = 1 "
-                                                          "and OldId = 2 and upper(trim(DocPref)) = 'AUTO'"));
-            sqlite3_bind_int(insert, 3, act);
-            sqlite3_bind_double(insert, 4, amount);
-            sqlite3_bind_int(insert, 5, cost);
-            StepDone(insert);
+            const sqlite3_int64 id = take(nextId, "select ifnull(max(OpBalId), 0) from Nx.OpBal");
+            insert.Add({id,
+                        take(nextDocNo, "select ifnull(max(DocNo), 0) from Nx.OpBal where NewId = 1 and OldId = 2 and "
+                                        "upper(trim(DocPref)) = 'AUTO'"),
+                        sqlite3_int64(act), amount, sqlite3_int64(cost)});
         } else if (!f.fixed || f.amount != amount) {
             sqlite3_bind_int(update, 1, act);
             sqlite3_bind_double(update, 2, amount);
@@ -589,6 +591,7 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
     sqlite3_stmt* sum = Prepare(db, "select total(OpAmt) from Nx.OpBal where NewId = 1 and OldId = 2 and ifnull(CostId, "
                                     "0) = ? and ActId <> 13");
     for (const int cost : centres) {
+        insert.Finish();   // each balancing sum reads the rows written
         sqlite3_bind_int(sum, 1, cost);
         const double diff = -std::round(StepDouble(sum) * 100) / 100;
         const std::vector<sqlite3_int64>& rows = balancing[std::size_t(cost)];
@@ -599,7 +602,8 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
         if (diff != 0)
             write(13, cost, diff, found[std::size_t(cell(13, cost))]);
     }
-    for (sqlite3_stmt* done : {insert, update, remove, sum})
+    insert.Finish();
+    for (sqlite3_stmt* done : {update, remove, sum})
         sqlite3_finalize(done);
     Exec(db, "COMMIT");
     CloseRawCarry(db);
@@ -779,8 +783,9 @@ int DayNumber(sqlite3_stmt* st, int column)
 // product; the latest purchase line of each product and godown kept as the purchase lines are
 // read through SP's (NewId, OldId, DocId, DocNo) index (nothing sorted); then in one
 // transaction the next year's rows read once into the same table, and each product and godown
-// written: inserted when new (RowsInserter), updated when it holds another figure, deleted when
-// its stock is nil, left when it holds what it would be given.
+// written: inserted when new (RowsInserter, Or Fail: no statement journal; a failure ends the
+// transaction), updated when it holds another figure, deleted when its stock is nil, left when it
+// holds what it would be given.
 double RawStockCarry(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
@@ -899,7 +904,7 @@ double RawStockCarry(const QString& year, const QString& master, const QString& 
                                      sqlite3_column_double(st, 6)};
     }
     sqlite3_finalize(st);
-    RowsInserter insert(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, "
+    RowsInserter insert(db, "insert or fail into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, "
                             "Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, "
                             "UserId, CostId) values ",
                         "(?, 1, 2, ?, ?, 99, 1, ?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', -1, 0)");

@@ -8,10 +8,14 @@
 #include "lib/SqlLists.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/EngineRows.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QProgressBar>
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 #include <unordered_map>
@@ -202,48 +206,86 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
     // than the read. The documents are read in their stored order too, so each document's lines
     // follow the last document's in the lines' index and table: in date order every document
     // and its lines are a look-up somewhere in the whole year, which costs more than the year's
-    // other documents passed over once the year is larger than the page cache.
+    // other documents passed over once the year is larger than the page cache. A line's rate is
+    // read in the base unit as RateInUnit takes it (its Rate when the line is in the base unit,
+    // else its BasRate), and the lines are read straight from the engine, the day compared as
+    // its stored text: a year's purchase lines are half its lines.
     struct Latest {
-        QString day;
+        std::string day;
         std::int64_t spId = 0, spDetId = 0;
         double rate = 0;
+        std::int64_t key = 0;   // GodownProductKey
     };
-    std::unordered_map<std::int64_t, Latest> latest;
+    std::vector<Latest> latest;
+    // Each godown and product's place in `latest` + 1, by a table over the product ids, one a
+    // godown (a hash look-up per line costs as much as the line's read); other ids by a map.
+    constexpr std::int32_t kTable = 1 << 22;
+    std::vector<std::pair<std::int16_t, std::vector<std::int32_t>>> godowns;
+    std::size_t lastGodown = 0;
+    std::unordered_map<std::int64_t, std::int32_t> far;
+    const auto placeOf = [&](std::int16_t gdnId, std::int32_t prdId) -> std::int32_t& {
+        if (prdId < 0 || prdId >= kTable)
+            return far[GodownProductKey(gdnId, prdId)];
+        if (lastGodown >= godowns.size() || godowns[lastGodown].first != gdnId) {
+            lastGodown = 0;
+            while (lastGodown < godowns.size() && godowns[lastGodown].first != gdnId)
+                ++lastGodown;
+            if (lastGodown == godowns.size())
+                godowns.emplace_back(gdnId, std::vector<std::int32_t>());
+        }
+        std::vector<std::int32_t>& table = godowns[lastGodown].second;
+        if (std::size_t(prdId) >= table.size())
+            table.resize(std::max<std::size_t>(std::size_t(prdId) + 1, table.size() * 2), 0);
+        return table[std::size_t(prdId)];
+    };
     db::Params params;
     const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
-    for (auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, "
-                                                   "SPDet.BasRate, SP.DocDate, SP.SPId, SPDet.SPDetId from SP not "
-                                                   "indexed cross join SPDet on SPDet.SPId = SP.SPId") +
-                                        where,
-                                    params);
-         !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const auto [at, added] =
-            latest.try_emplace(GodownProductKey(std::int16_t(row[1].toInt()), std::int32_t(row[0].toInt())));
-        Latest& l = at->second;
-        const QString day = row[5].toString();
-        const std::int64_t spId = row[6].toInt(), spDetId = row[7].toInt();
-        if (!added) {
+    for (db::EngineRows rows(cn,
+                             QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 "
+                                            "then SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId "
+                                            "from SP not indexed cross join SPDet on SPDet.SPId = SP.SPId") +
+                                 where,
+                             params);
+         rows.Next();) {
+        const std::int16_t gdnId = std::int16_t(rows.Int(1));
+        const std::int32_t prdId = std::int32_t(rows.Int(0));
+        std::int32_t& place = placeOf(gdnId, prdId);
+        const std::string_view day = rows.Text(3);
+        const std::int64_t spId = rows.Int(4), spDetId = rows.Int(5);
+        if (place == 0) {
+            latest.push_back({std::string(), 0, 0, 0, GodownProductKey(gdnId, prdId)});
+            place = std::int32_t(latest.size());
+        } else {
+            const Latest& l = latest[std::size_t(place - 1)];
             const int byDay = day.compare(l.day);
             if (byDay < 0 || (byDay == 0 && std::tie(spId, spDetId) <= std::tie(l.spId, l.spDetId)))
                 continue;
         }
-        const LineRates line{std::int16_t(row[2].toInt()), row[3].toDouble(), row[4].toDouble()};
-        l = {day, spId, spDetId, RateInUnit(line, newId, std::int32_t(row[0].toInt()), 0)};
+        Latest& l = latest[std::size_t(place - 1)];
+        l.day.assign(day);
+        l.spId = spId;
+        l.spDetId = spDetId;
+        l.rate = rows.Real(2);
     }
     std::unordered_map<std::int64_t, double> rates;
     rates.reserve(latest.size());
-    for (const auto& [key, l] : latest)
-        rates.emplace(key, l.rate);
+    for (const Latest& l : latest)
+        rates.emplace(l.key, l.rate);
     return rates;
 }
 
 std::unordered_map<std::int32_t, double> OpeningBaseRatesOrThrow(db::Connection& cn, std::int16_t newId,
                                                                  std::int16_t oldId)
 {
+    // FirstOpeningRows' rows, the base rate alone, read straight from the engine.
     std::unordered_map<std::int32_t, double> rates;
-    for (const auto& [prdId, row] : FirstOpeningRows(cn, newId, oldId))
-        rates.emplace(prdId, row.basRate);
+    for (db::EngineRows rows(cn,
+                             QStringLiteral("Select PrdId, BasRate from OpStk not indexed where NewId = ? And OldId = ? "
+                                            "And DocId In (%1) order by OpStkId")
+                                 .arg(QLatin1String(doc::kOpeningRateDocIds)),
+                             {newId, oldId});
+         rows.Next();)
+        rates.try_emplace(std::int32_t(rows.Int(0)), rows.Real(1));
     return rates;
 }
 

@@ -9,7 +9,7 @@
 #include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
-#include "platform/db/Binding.h"
+#include "platform/db/EngineRows.h"
 
 #include <algorithm>
 #include <map>
@@ -34,57 +34,6 @@ std::vector<bool> TypeSet(const QString& ids)
     }
     return set;
 }
-
-namespace {
-
-// The rows of a read of many numbers taken straight from the engine, a cell at a time as the
-// number the engine reads it as (its Sum would add the same): a pass over every line of the
-// year makes no row of values for each line.
-class EngineRows {
-public:
-    // Throws db::DbError.
-    EngineRows(db::Connection& cn, const QString& sql, const db::Params& params) : st_(cn.PrepareKept(sql))
-    {
-        try {
-            db::binding::BindAll(cn.handle(), st_, params);
-        } catch (...) {
-            sqlite3_finalize(st_);
-            throw;
-        }
-    }
-    ~EngineRows() { sqlite3_finalize(st_); }
-    EngineRows(const EngineRows&) = delete;
-    EngineRows& operator=(const EngineRows&) = delete;
-
-    // The next row; false after the last. Throws db::DbError.
-    bool Next()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throw db::DbError::FromEngine(sqlite3_db_handle(st_), rc);
-        return false;
-    }
-    bool IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
-    // Whether the cell holds a whole number, and which.
-    bool WholeNumber(int i, std::int64_t& value) const
-    {
-        sqlite3_value* v = sqlite3_column_value(st_, i);
-        if (sqlite3_value_type(v) != SQLITE_INTEGER)
-            return false;
-        value = sqlite3_value_int64(v);
-        return true;
-    }
-    // Null as 0.
-    std::int64_t Int(int i) const { return sqlite3_column_int64(st_, i); }
-    double Real(int i) const { return sqlite3_column_double(st_, i); }
-
-private:
-    sqlite3_stmt* st_;
-};
-
-} // namespace
 
 namespace {
 
@@ -313,7 +262,7 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         std::vector<std::pair<std::int64_t, std::uint32_t>> read;   // key, kind
         std::int64_t high = -1;
         bool dense = true;
-        for (EngineRows row(cn, vouchers, voucherParams); row.Next();) {
+        for (db::EngineRows row(cn, vouchers, voucherParams); row.Next();) {
             Voucher v;
             v.docId = row.IsNull(1) ? -1 : row.Int(1);
             for (std::size_t f = 0; f < flags.size(); ++f)
@@ -361,7 +310,7 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
             lineParams.push_back(gdnId);
         }
         const int lineUnitCol = byGodown ? 4 : 3;
-        for (EngineRows row(cn, lines, lineParams); row.Next();) {
+        for (db::EngineRows row(cn, lines, lineParams); row.Next();) {
             std::int64_t id = 0;
             if (!row.WholeNumber(0, id))
                 continue;

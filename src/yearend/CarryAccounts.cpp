@@ -17,6 +17,7 @@
 #include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/EngineRows.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
@@ -35,45 +36,49 @@ namespace yearend {
 // ---------------------------------------------------------------------------------------
 namespace {
 
+// An account and cost centre as one key.
+std::uint64_t AccountCentre(std::int32_t actId, std::int16_t costId)
+{
+    return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
+}
+
 // What each account and cost centre adds up to, summed in memory by key: in a table by
 // account and cost centre while both are small (a hash look-up per row costs about as much as
-// the row's read), others by a hash map.
+// the row's read), as many centres a row as there are up to the largest carried, so the table
+// stays in the cache; others by a hash map.
 class BalanceSums {
 public:
+    // centres: the largest cost centre carried + 1.
+    explicit BalanceSums(int centres) : centres_(std::clamp(centres, 1, int(kMostCentres))) {}
     void Add(std::int32_t actId, std::int16_t costId, double amount)
     {
-        if (actId >= 0 && actId < kAccounts && costId >= 0 && costId < kCentres) {
-            const std::size_t at = std::size_t(actId) * kCentres + std::size_t(costId);
-            if (at >= table_.size()) {
+        if (actId >= 0 && actId < kAccounts && costId >= 0 && costId < centres_) {
+            const std::size_t at = std::size_t(actId) * std::size_t(centres_) + std::size_t(costId);
+            if (at >= table_.size())
                 table_.resize(std::max(at + 1, table_.size() * 2), 0.0);
-                used_.resize(table_.size(), 0);
-            }
             table_[at] += amount;
-            used_[at] = 1;
             return;
         }
-        sums_[Key(actId, costId)] += amount;
+        sums_[AccountCentre(actId, costId)] += amount;
     }
-    std::map<std::pair<std::int32_t, std::int16_t>, double> ByKey() const
+    // Each account and cost centre's sum by AccountCentre; one that comes to nothing may be
+    // left out.
+    std::unordered_map<std::uint64_t, double> ByKey() const
     {
-        std::map<std::pair<std::int32_t, std::int16_t>, double> out;
+        std::unordered_map<std::uint64_t, double> out(sums_);
         for (std::size_t at = 0; at < table_.size(); ++at)
-            if (used_[at])
-                out.emplace(std::make_pair(std::int32_t(at / kCentres), std::int16_t(at % kCentres)), table_[at]);
-        for (const auto& [key, sum] : sums_)
-            out.emplace(std::make_pair(std::int32_t(std::uint32_t(key >> 16)), std::int16_t(std::uint16_t(key))), sum);
+            if (table_[at] != 0)
+                out.emplace(AccountCentre(std::int32_t(at / std::size_t(centres_)),
+                                          std::int16_t(at % std::size_t(centres_))),
+                            table_[at]);
         return out;
     }
 
 private:
     static constexpr std::int32_t kAccounts = 1 << 17;
-    static constexpr std::int16_t kCentres = 16;
-    static std::uint64_t Key(std::int32_t actId, std::int16_t costId)
-    {
-        return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
-    }
+    static constexpr std::int16_t kMostCentres = 16;
+    int centres_;
     std::vector<double> table_;
-    std::vector<char> used_;
     std::unordered_map<std::uint64_t, double> sums_;
 };
 
@@ -132,38 +137,47 @@ private:
 // opening rows, the vouchers' own postings dated before the day after the year's end and
 // their lines under the voucher's cost centre; each row read once, summed in memory by
 // key (a row whose side is neither debit nor credit adds nothing, a line whose voucher is
-// not of the year adds nothing).
-std::map<std::pair<std::int32_t, std::int16_t>, double> ClosingBalances()
+// not of the year adds nothing). centreCount: the largest cost centre carried + 1.
+std::unordered_map<std::uint64_t, double> ClosingBalances(int centreCount)
 {
     lib::AppState& s = S();
     const db::Value dayAfter = lib::stock::DayAfter(s.dtYrToDt);
-    BalanceSums sums;
-    for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And OldId = ?"),
-             {s.intNewId, s.intOldId});
-         !rs.EOF_(); rs.MoveNext())
-        if (!rs[2].isNull())
-            sums.Add(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()), rs[2].toDouble());
+    BalanceSums sums(centreCount);
+    // Each row read straight from the engine: the lines are the year's million postings. A
+    // posting's side is told here, not by the statement (its column compares without case):
+    // '1' adds the amount, '2' takes it off, any other side adds nothing.
+    const auto sided = [](const db::EngineRows& rows, int side, int amount, double& value) {
+        const std::string_view text = rows.Text(side);
+        if (text.size() != 1 || (text[0] != '1' && text[0] != '2') || rows.IsNull(amount))
+            return false;
+        value = text[0] == '1' ? rows.Real(amount) : -rows.Real(amount);
+        return true;
+    };
+    for (db::EngineRows rows(s.cnYear,
+                             QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And "
+                                            "OldId = ?"),
+                             {s.intNewId, s.intOldId});
+         rows.Next();)
+        if (!rows.IsNull(2))
+            sums.Add(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1)), rows.Real(2));
     VoucherCentres centres;
-    for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when "
-                            "ActEffect = '2' then -DocAmt end from File1 where NewId = ? And OldId = ? And DocDate < ?"),
-             {s.intNewId, s.intOldId, dayAfter});
-         !rs.EOF_(); rs.MoveNext()) {
-        const std::int16_t cost = std::int16_t(rs[2].toInt());
-        centres.Set(rs[0].toInt(), cost);
-        if (!rs[3].isNull())
-            sums.Add(std::int32_t(rs[1].toInt()), cost, rs[3].toDouble());
+    double amount = 0;
+    for (db::EngineRows rows(s.cnYear,
+                             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), ActEffect, DocAmt from File1 where "
+                                            "NewId = ? And OldId = ? And DocDate < ?"),
+                             {s.intNewId, s.intOldId, dayAfter});
+         rows.Next();) {
+        const std::int16_t cost = std::int16_t(rows.Int(2));
+        centres.Set(rows.Int(0), cost);
+        if (sided(rows, 3, 4, amount))
+            sums.Add(std::int32_t(rows.Int(1)), cost, amount);
     }
     centres.Index();
-    for (db::Recordset rs = s.cnYear.OpenRecordset(
-             QStringLiteral("Select File1Id, ActId, case when ActEffect = '1' then Amt when ActEffect = '2' then -Amt "
-                            "end from File2"));
-         !rs.EOF_(); rs.MoveNext()) {
+    for (db::EngineRows rows(s.cnYear, QStringLiteral("Select File1Id, ActId, ActEffect, Amt from File2")); rows.Next();) {
         std::int16_t cost = 0;
-        if (rs[2].isNull() || rs[0].type() != db::Value::Type::Integer || !centres.Find(rs[0].toInt(), cost))
+        if (!rows.IsInteger(0) || !centres.Find(rows.Int(0), cost) || !sided(rows, 2, 3, amount))
             continue;
-        sums.Add(std::int32_t(rs[1].toInt()), cost, rs[2].toDouble());
+        sums.Add(std::int32_t(rows.Int(1)), cost, amount);
     }
     return sums.ByKey();
 }
@@ -181,7 +195,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
     std::vector<std::int16_t> centres;
     double profit = 0;
     std::map<std::pair<std::int32_t, std::int16_t>, double> shares;
-    std::map<std::pair<std::int32_t, std::int16_t>, double> balances;
+    std::unordered_map<std::uint64_t, double> balances;   // by AccountCentre
     const QString stage = QStringLiteral("Updating Account Balances ...");
     try {
         for (db::Recordset rs = s.cnMaster.OpenRecordset(
@@ -208,7 +222,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
                  QStringLiteral("Select ActId, CostId, Sum(CapShare) from ActExt group by ActId, CostId"));
              !rs.EOF_(); rs.MoveNext())
             shares[{std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())}] = rs[2].toDouble();
-        balances = ClosingBalances();
+        balances = ClosingBalances(centres.back() + 1);
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
@@ -226,20 +240,24 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             bool same;
             double amount;
         };
-        std::map<std::pair<std::int32_t, std::int16_t>, Found> first;
+        std::unordered_map<std::uint64_t, Found> first;   // by AccountCentre
+        first.reserve(accounts.size() * centres.size() + centres.size());
         std::map<std::int16_t, std::vector<std::int64_t>> diffRows;
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0), LocId = ? And DocDate = ? And OpRmk = '' And "
-                                "UserId = ? And OpExt = '' And typeof(OpAmt) in ('real', 'integer'), OpAmt, CostId from "
-                                "OpBal where NewId = ? And OldId = ? order by OpBalId"),
-                 {s.intLocId, docDate, s.intUserId, newId, nxtOld});
-             !rs.EOF_(); rs.MoveNext()) {
-            const std::int32_t act = std::int32_t(rs[1].toInt());
-            const std::int16_t cost = std::int16_t(rs[2].toInt());
-            const bool same = rs[3].toInt() != 0 && rs[1] == db::Value(act) && rs[5] == db::Value(cost);
-            first.emplace(std::make_pair(act, cost), Found{rs[0].toInt(), same, rs[4].toDouble()});
+        for (db::EngineRows rows(nx,
+                                 QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0), LocId = ? And DocDate = ? And "
+                                                "OpRmk = '' And UserId = ? And OpExt = '' And typeof(OpAmt) in ('real', "
+                                                "'integer'), OpAmt, CostId from OpBal where NewId = ? And OldId = ? "
+                                                "order by OpBalId"),
+                                 {s.intLocId, docDate, s.intUserId, newId, nxtOld});
+             rows.Next();) {
+            const std::int32_t act = std::int32_t(rows.Int(1));
+            const std::int16_t cost = std::int16_t(rows.Int(2));
+            // Its account and cost centre stored as the whole numbers they are read as.
+            const bool same = rows.Int(3) != 0 && rows.IsInteger(1) && rows.Int(1) == act && rows.IsInteger(5) &&
+                              rows.Int(5) == cost;
+            first.emplace(AccountCentre(act, cost), Found{rows.Int(0), same, rows.Real(4)});
             if (act == billwise::kDiffAccount)
-                diffRows[cost].push_back(rs[0].toInt());
+                diffRows[cost].push_back(rows.Int(0));
         }
         NextKey ids(nx, QStringLiteral("Select max(OpBalId) from OpBal"));
         NextKey docNos(nx, QStringLiteral("Select Max(DocNo) from OpBal where NewId = ? And OldId = ? And "
@@ -251,7 +269,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
                                                  "(?, ?, ?, ?, 'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"));
         const db::Value stts = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;
         const auto write = [&](std::int32_t act, std::int16_t cost, double amount) {
-            const auto found = first.find({act, cost});
+            const auto found = first.find(AccountCentre(act, cost));
             if (found == first.end()) {
                 inserts.Add({ids.Take(), newId, nxtOld, stts, docNos.Take(), s.intLocId, docDate, act, amount,
                              s.intUserId, cost});
@@ -262,7 +280,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             }
         };
         const auto remove = [&](std::int32_t act, std::int16_t cost) {
-            const auto found = first.find({act, cost});
+            const auto found = first.find(AccountCentre(act, cost));
             if (found != first.end())
                 nx.Execute(QStringLiteral("Delete from OpBal where OpBalId = ?"), {found->second.id});
         };
@@ -272,7 +290,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         int done = 0;
         for (const Account& a : accounts) {
             for (const std::int16_t cost : centres) {
-                const auto b = balances.find({a.actId, cost});
+                const auto b = balances.find(AccountCentre(a.actId, cost));
                 double amount = b == balances.end() ? 0.0 : lib::RoundAmt(b->second);
                 if (a.capital) {
                     const auto share = shares.find({a.actId, cost});

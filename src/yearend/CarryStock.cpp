@@ -109,53 +109,64 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     }
     return RunStep(stage, next, kCarryStock, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
-        // The first row of each product and godown, with what a carry writes in it: a row that
-        // holds it already is left as it is, so a run over an unchanged year writes nothing.
+        // The first row of each product and godown carried, with what a carry writes in it: a
+        // row that holds it already is left as it is, so a run over an unchanged year writes
+        // nothing. Found by the row carried (a row of a product or godown not carried stays).
         struct Found {
-            std::int64_t id;
-            bool same;   // holds what the carry would write, but for UnitId, Qty and Rate
-            std::int64_t unitId;
-            double qty, rate;
+            std::int64_t id = 0;   // 0: none
+            bool same = false;     // holds what the carry would write, but for UnitId, Qty and Rate
+            std::int64_t unitId = 0;
+            double qty = 0, rate = 0;
         };
-        std::map<std::pair<std::int32_t, std::int16_t>, Found> first;
+        std::unordered_map<std::int64_t, std::size_t> rowOf;
+        rowOf.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rowOf.emplace(lib::GodownProductKey(rows[i].gdnId, rows[i].prdId), i);
+        std::vector<Found> first(rows.size());
         for (db::Recordset rs = nx.OpenRecordset(
                  QStringLiteral("Select OpStkId, PrdId, GdnId, DocId = 99 And LocId = ? And Qty = BasQty And Rate = "
                                 "BasRate And RefId = '1' And Rmk = '' And PrdExt1 = '' And PrdExt2 = '' And PrdExt3 = '' "
                                 "And PrdExt4 = '' And PrdExt5 = '' And UserId = ? And CostId = 0, UnitId, Qty, Rate from "
                                 "OpStk where NewId = ? And OldId = ? order by OpStkId"),
                  {s.intLocId, s.intUserId, newId, next.oldId});
-             !rs.EOF_(); rs.MoveNext())
-            first.emplace(std::make_pair(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())),
-                          Found{rs[0].toInt(), rs[3].toInt() != 0, rs[4].toInt(), rs[5].toDouble(), rs[6].toDouble()});
+             !rs.EOF_(); rs.MoveNext()) {
+            const std::vector<db::Value>& row = rs.Row();
+            const auto at =
+                rowOf.find(lib::GodownProductKey(std::int16_t(row[2].toInt()), std::int32_t(row[1].toInt())));
+            if (at == rowOf.end() || first[at->second].id != 0)
+                continue;
+            first[at->second] = {row[0].toInt(), row[3].toInt() != 0, row[4].toInt(), row[5].toDouble(),
+                                 row[6].toDouble()};
+        }
         NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),
                       {newId, next.oldId});
-        // New rows go in many at a time; nothing in the step reads them back.
-        lib::RowBatch inserts(nx, QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, "
-                                                 "GdnId, UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
+        // New rows go in many at a time; nothing in the step reads them back. Or Fail: a
+        // statement that fails keeps no journal of its own, the step's transaction takes back
+        // all it wrote.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert or Fail into OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, "
+                                                 "LocId, GdnId, UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, "
                                                  "PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) values (?, ?, ?, "
                                                  "?, ?, 99, ?, ?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', ?, 0)"));
         Tell(progress, 0, products);
         int done = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
-            const auto found = first.find({r.prdId, r.gdnId});
+            const Found& found = first[i];
             if (r.qty == 0) {
-                if (found != first.end())
-                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second.id});
+                if (found.id != 0)
+                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found.id});
             } else {
-                if (found == first.end()) {
+                if (found.id == 0) {
                     // A new row is written whole at once.
                     inserts.Add({ids.Take(), newId, next.oldId, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.unitId,
                                  r.qty, r.rate, r.qty, r.rate, s.intUserId});
-                } else if (!found->second.same || found->second.unitId != r.unitId || found->second.qty != r.qty ||
-                           found->second.rate != r.rate) {
+                } else if (!found.same || found.unitId != r.unitId || found.qty != r.qty || found.rate != r.rate) {
                     nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
                                               "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
                                               "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
                                               "CostId = 0 where OpStkId = ?"),
-                               {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId,
-                                found->second.id});
+                               {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId, found.id});
                 }
             }
             if (i + 1 == rows.size() || rows[i + 1].prdId != r.prdId)

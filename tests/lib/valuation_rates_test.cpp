@@ -308,6 +308,66 @@ TEST_F(ValuationTest, TheBaseUnitRateIsTheLinesOwnInUnitZeroElseItsBaseRate)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// The latest rate of every product and godown read at once, in the base unit, is what the
+// look-up of one product in one godown gives: a day's ties broken by the later voucher, then the
+// later line; a line in another unit at its base rate, one in unit 0 at its own; a line dated
+// after the day and a line of another type left out.
+TEST_F(ValuationTest, EveryGodownsLatestBaseRateAtOnceIsTheOneProductLookUp)
+{
+    AddProduct(2, kStrip, kBox);
+    AddCnv(2, kBox, kStrip, 10);
+    const struct {
+        int docId;
+        QDate date;
+        std::vector<DocLine> lines;
+    } docs[] = {
+        {92, D(2010, 6, 1), {{1, 1, 0, 5, 0, 4.5, 1}, {1, 1, 0, 6, 0, 4.6, 1}}},   // two lines: the second
+        {92, D(2010, 6, 1), {{1, 1, 0, 7, 0, 4.7, 1}}},                            // a later voucher that day
+        {92, D(2010, 4, 15), {{1, 1, 0, 40, 0, 40, 1}}},                           // entered later, dated earlier
+        {92, D(2011, 1, 5), {{1, 1, 0, 99, 0, 99, 1}, {2, 1, 0, 99, 0, 99, 1}}},   // after the day
+        {92, D(2010, 7, 1), {{1, 2, kBox, 55, 20, 5.5, 2}}},                       // a box: its base rate
+        {92, D(2010, 8, 1), {{2, 3, 0, 6, 3, 5.5, 1}}},                            // unit 0: its own rate
+        {93, D(2010, 9, 1), {{2, 1, 0, 80, 0, 80, 1}}},                            // a sale
+    };
+    for (const auto& d : docs)
+        AddDoc(d.docId, d.date, d.lines);
+    const QDate day = D(2010, 12, 31);
+    const auto rates = lib::TnsBaseRatesByGodownOrThrow(year(), 1, 1, day, lib::kPurDocIds, 1);
+    const struct {
+        std::int32_t prdId;
+        std::int16_t gdnId;
+        double rate;   // 0: no line
+    } expected[] = {{1, 1, 7}, {1, 2, 5.5}, {2, 1, 6}, {2, 2, 0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(QStringLiteral("product %1 godown %2").arg(e.prdId).arg(e.gdnId).toStdString());
+        const auto at = rates.find(lib::GodownProductKey(e.gdnId, e.prdId));
+        const double rate = at == rates.end() ? 0.0 : at->second;
+        EXPECT_DOUBLE_EQ(rate, e.rate);
+        EXPECT_DOUBLE_EQ(rate, lib::PrdCurRateNo(year(), 1, 1, day, e.prdId, lib::kPurDocIds, "Tns", "Pur", e.gdnId, 1, 0));
+    }
+    EXPECT_EQ(rates.size(), 3u);
+}
+
+// Every product's opening base rate read at once is the one GetOpStkRate gives in the base
+// unit: the first opening row's, a product without one absent.
+TEST_F(ValuationTest, EveryProductsOpeningBaseRateAtOnceIsTheOneProductRead)
+{
+    MakeStock();
+    AddOpening(1, 2, kBox, 20, 60, 6);   // a later row of product 1: its first stays
+    const auto rates = lib::OpeningBaseRatesOrThrow(year(), 1, 1);
+    const struct {
+        std::int32_t prdId;
+        double rate;   // 0: none
+    } expected[] = {{1, 4}, {2, 10}, {3, 0}, {4, 2}, {5, 0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.prdId);
+        const auto at = rates.find(e.prdId);
+        EXPECT_DOUBLE_EQ(at == rates.end() ? 0.0 : at->second, e.rate);
+        EXPECT_DOUBLE_EQ(at == rates.end() ? 0.0 : at->second, lib::GetOpStkRate(1, 1, e.prdId, 0));
+        EXPECT_EQ(at != rates.end(), e.rate != 0);
+    }
+}
+
 TEST_F(ValuationTest, MasterRatesValueByTheGeneralRateList)
 {
     MakeStock();
