@@ -100,13 +100,14 @@ TEST_F(BatchChooser, BatchesAreListedByExpiryWithTheirBalanceAndRates)
 }
 
 // An expiry is read in each form the files hold it and listed as the list writes it, in its
-// order: another case, the stored date form, digits, blanks around it; one that names no day
+// order: another case (twice over, as batches share one), the stored date form, digits, blanks
+// around it, a year of two digits written with four; one that names no day
 // is listed as stored, after the dated ones. The same from the kept rows (a location named).
 TEST_F(BatchChooser, AnExpiryInAnyStoredFormIsListedAsTheListWritesIt)
 {
     const std::pair<const char*, const char*> stored[] = {
-        {"LOW", "31/dec/2013"}, {"FEB", "31/Feb/2013"}, {"ISO", "2013-06-30"}, {"DIG", "30/06/2013"},
-        {"PAD", " 15/Jan/2012 "},
+        {"LOW", "31/dec/2013"}, {"LW2", "31/dec/2013"}, {"FEB", "31/Feb/2013"}, {"ISO", "2013-06-30"}, {"DIG", "30/06/2013"},
+        {"PAD", " 15/Jan/2012 "}, {"CAP", "31/DEC/2013"}, {"CEN", "30/Nov/0013"},
     };
     for (const auto& [no, expiry] : stored)
         AddMove(AddBatch(1, QString::fromLatin1(no), QString::fromLatin1(expiry)), 99, 0, QDate(2010, 4, 1), 1);
@@ -119,7 +120,9 @@ TEST_F(BatchChooser, AnExpiryInAnyStoredFormIsListedAsTheListWritesIt)
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Batches(l), (QStringList{QStringLiteral("PAD 15/Jan/2012"), QStringLiteral("B1 31/Dec/2012"),
                                            QStringLiteral("ISO 30/Jun/2013"), QStringLiteral("DIG 30/Jun/2013"),
-                                           QStringLiteral("LOW 31/Dec/2013"), QStringLiteral("FEB 31/Feb/2013")}));
+                                           QStringLiteral("CEN 30/Nov/2013"), QStringLiteral("LOW 31/Dec/2013"),
+                                           QStringLiteral("LW2 31/Dec/2013"), QStringLiteral("CAP 31/Dec/2013"),
+                                           QStringLiteral("FEB 31/Feb/2013")}));
     }
 }
 

@@ -282,6 +282,66 @@ TEST_F(DbTest, NullStaysDistinctFromEmptyAndZero)
     EXPECT_EQ(r2[0].toInt(), 2);
 }
 
+// A cell read by position and type is what its Value converted gives, for every kind of cell
+// (a number, text read as a number by its leading digits, text beyond ASCII, an empty text,
+// Null); the typed reads leave the row's Values as they were, and each row is its own.
+TEST_F(DbTest, TypedCellReadsGiveWhatTheValuesGive)
+{
+    const char* const cells[] = {"7", "-3", "2.5", "1e300", "'12abc'", "'1 000'", "' 4.75 '", "'abc'", "''", "'D\xc3\xa9j\xc3\xa0'",
+                                 "'a longer text of more than thirty-two characters'", "NULL", "x'4142'"};
+    QString sql = QStringLiteral("SELECT ");
+    for (const char* c : cells)
+        sql += QString::fromUtf8(c) + QStringLiteral(", ");
+    sql += QStringLiteral("1 UNION ALL SELECT ");
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        sql += QStringLiteral("'row two', ");
+    sql += QStringLiteral("2");
+    auto rs = cn.OpenRecordset(sql);
+    const int n = int(std::size(cells));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(cells[i]);
+        EXPECT_EQ(rs.FieldInt(i), rs.Field(i).toInt());
+        EXPECT_EQ(rs.FieldDouble(i), rs.Field(i).toDouble());
+        EXPECT_EQ(rs.FieldText(i), rs.Field(i).toString());
+        EXPECT_EQ(rs.FieldText(i).isNull(), rs.Field(i).toString().isNull());
+        EXPECT_EQ(rs.FieldIsNull(i), rs.Field(i).isNull());
+    }
+    EXPECT_EQ(rs.FieldText(9), QString::fromUtf8("D\xc3\xa9j\xc3\xa0"));
+    EXPECT_EQ(rs.FieldDouble(5), 1000);   // blanks inside the number passed over, as SQLite does not
+    const std::vector<Value> first = rs.Row();
+    rs.MoveNext();
+    // The second row read by type first, then as Values.
+    EXPECT_EQ(rs.FieldText(0), QStringLiteral("row two"));
+    EXPECT_EQ(rs.FieldInt(n), 2);
+    EXPECT_EQ(rs.Row()[0].toString(), QStringLiteral("row two"));
+    EXPECT_NE(rs.Row(), first);
+    EXPECT_THROW(rs.FieldInt(n + 1), DbError);
+    EXPECT_THROW(rs.FieldText(-1), DbError);
+    rs.MoveNext();
+    ASSERT_TRUE(rs.EOF_());
+    EXPECT_THROW(rs.FieldDouble(0), DbError);
+    EXPECT_THROW(rs.FieldIsNull(0), DbError);
+}
+
+// A text read against one made before is that one when equal, shared rather than made again,
+// and the cell's own text otherwise: another text, another length, beyond ASCII, not a text.
+TEST_F(DbTest, ATextEqualToOneReadBeforeIsThatOne)
+{
+    const QString before = QString::fromLatin1("31/Dec/2013");   // made, not static: shared by count
+    const QString accented = QString::fromUtf8("D\xc3\xa9j\xc3\xa0");
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT '31/Dec/2013', '31/DEC/2013', '31/Dec/201', ?, 20131231, NULL"),
+                               {accented});
+    const QString same = rs.FieldText(0, before);
+    EXPECT_TRUE(same.isSharedWith(before));
+    for (int i = 1; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QString got = rs.FieldText(i, i == 3 ? accented : before);
+        EXPECT_EQ(got, rs.FieldText(i));
+        EXPECT_EQ(got.isNull(), rs.FieldText(i).isNull());
+    }
+    EXPECT_EQ(rs.FieldText(0, QString()), before);
+}
+
 TEST_F(DbTest, TextComparesCaseBlindLikeTheOldFiles)
 {
     auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActId FROM ActMst WHERE ActName = ?"), {QStringLiteral("sales ACCOUNT")});

@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -64,6 +65,50 @@ TEST(DbValue, ExpiriesWithTheMonthNamedReadInAnyCaseAndOtherwiseNoDate)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Value(QString::fromLatin1(c.text)).toDate(), c.date) << c.text;
+}
+
+// The parts of a "dd/Mon/yyyy" text, and whether the text is those parts as the program writes
+// them back (then a list shows the stored text itself).
+TEST(DbValue, DayMonthNameYearPartsTellATextWrittenAsTheProgramWritesIt)
+{
+    const struct {
+        const char* text;
+        bool read;
+        int year, month, day;
+        bool asWritten;
+    } cases[] = {
+        {"31/Dec/2012", true, 2012, 12, 31, true},
+        {"01/Jan/2013", true, 2013, 1, 1, true},
+        {"31/Feb/2013", true, 2013, 2, 31, true},   // no such day: the caller's date tells
+        {"31/dEC/2012", true, 2012, 12, 31, false},
+        {"31/DEC/2012", true, 2012, 12, 31, false},
+        {"31/dec/2012", true, 2012, 12, 31, false},
+        {"05/Jan/0012", true, 2012, 1, 5, false},   // a year of two digits, written with four
+        {"05/Jan/0095", true, 1995, 1, 5, false},
+        {"05/Jan/0150", true, 150, 1, 5, true},
+        {"5/Jan/2012", false, 0, 0, 0, false},
+        {" 5/Jan/2012", false, 0, 0, 0, false},
+        {"05-Jan-2012", false, 0, 0, 0, false},
+        {"3x/Dec/2012", false, 0, 0, 0, false},
+        {"31/Dez/2012", false, 0, 0, 0, false},
+        {"31/D1c/2012", false, 0, 0, 0, false},
+        {"31/Dec/20x2", false, 0, 0, 0, false},
+        {"31/D\xc3\xa9" "c/2012", false, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        int year = 0, month = 0, day = 0;
+        bool asWritten = !c.asWritten;
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(DayMonthNameYearParts(text, year, month, day, &asWritten), c.read) << c.text;
+        if (!c.read)
+            continue;
+        EXPECT_EQ(std::make_tuple(year, month, day), std::make_tuple(c.year, c.month, c.day)) << c.text;
+        EXPECT_EQ(asWritten, c.asWritten) << c.text;
+        // Without the question the parts are the same.
+        int y2 = 0, m2 = 0, d2 = 0;
+        EXPECT_TRUE(DayMonthNameYearParts(text, y2, m2, d2));
+        EXPECT_EQ(std::make_tuple(y2, m2, d2), std::make_tuple(year, month, day)) << c.text;
+    }
 }
 
 TEST(DbValue, StoredDatesReadAsWrittenAndAnythingElseIsNoDate)

@@ -8,6 +8,7 @@
 #include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 #include "platform/ui/MsgBox.h"
 
@@ -129,7 +130,7 @@ std::unordered_map<std::int32_t, double> ReadOwnIssues(const BatchQuery& q)
     params.push_back(q.date.addDays(1));
     params.push_back(q.spId);
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out[std::int32_t(rs[0].toInt())] = rs[1].toDouble();
+        out[std::int32_t(rs.FieldInt(0))] = rs.FieldDouble(1);
     return out;
 }
 
@@ -163,11 +164,11 @@ QString HeldDocTypes(const char* ids)
 }
 
 // The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on of
-// a row of a statement that has them.
-InwardRow InwardOfRow(const std::vector<db::Value>& row, std::size_t at = 1)
+// the current row of a statement that has them.
+InwardRow InwardOfRow(const db::Recordset& rs, int at = 1)
 {
-    return {row[at].toDouble(),     row[at + 1].toDouble(), row[at + 2].toDouble(), row[at + 3].toDouble(),
-            row[at + 4].toDouble(), row[at + 5].toDouble(), int(row[at + 6].toInt())};
+    return {rs.FieldDouble(at),     rs.FieldDouble(at + 1), rs.FieldDouble(at + 2), rs.FieldDouble(at + 3),
+            rs.FieldDouble(at + 4), rs.FieldDouble(at + 5), int(rs.FieldInt(at + 6))};
 }
 
 // The inward lines the year keeps for each batch and place (BatchInward): of each batch the
@@ -193,12 +194,12 @@ std::optional<std::unordered_map<std::int32_t, InwardRow>> KeptInwardLines(const
                                   "PrdEntDet.Rate2 Desc, PrdEntDet.PrdEntDetId Desc");
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        if (rs[8].toInt() == 0) {
+        if (rs.FieldInt(8) == 0) {
             if (!first)
                 return std::nullopt;
             continue;
         }
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
+        out.try_emplace(std::int32_t(rs.FieldInt(0)), InwardOfRow(rs));
     }
     return out;
 }
@@ -228,7 +229,7 @@ std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery
                                             "PrdEntDet.PrdEntDetId Desc"));
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs.Row()));
+        out.try_emplace(std::int32_t(rs.FieldInt(0)), InwardOfRow(rs));
     return out;
 }
 
@@ -352,34 +353,39 @@ bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
     if (q.gdnId <= 0 || q.locId <= 0 || !lib::KeepsBatchBal(cn) || !lib::KeepsBatchInward(cn))
         return false;
     const bool first = q.ratesFrom == InwardLine::First;
-    // [first]. Without a movement dated after the day (checked once for the statement): else no
-    // row, and the reads of their own list the product (one without batches costs a read more).
-    // The rows come in no order: sorted here, which costs less than the statement's sort.
+    // [first]. Without a movement dated after the day, else no row (and the reads of their own
+    // list the product; one without batches costs a read more). The test is a table of one row
+    // or none, read first: made once for the statement, where a test in the where clause would
+    // be looked at again on every batch. The rows come in no order: sorted here, which costs
+    // less than the statement's sort.
     static const std::array<QString, 2> kSql = [] {
         std::array<QString, 2> texts;
         for (const bool firstLine : {false, true})
             texts[firstLine] =
                 QStringLiteral("Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.PrdEntDetId, "
-                               "d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId from PrdEnt e left "
-                               "join BatchBal b on b.PrdEntId = e.PrdEntId And b.NewId = ? And b.OldId = ? And b.GdnId "
-                               "= ? And b.LocId = ? left join BatchInward k on k.PrdEntId = e.PrdEntId And k.NewId = ? "
-                               "And k.OldId = ? And k.GdnId = ? And k.LocId = ? left join PrdEntDet d on d.PrdEntDetId "
-                               "= k.") +
-                QLatin1String(firstLine ? "FirstId" : "LastId") + QStringLiteral(" where e.PrdId = ? And Not ") +
-                lib::MovesOrOpeningFromSql();
+                               "d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId from (Select 1 "
+                               "Where Not ") +
+                lib::MovesOrOpeningFromSql() +
+                QStringLiteral(") As Unmoved Cross Join PrdEnt e left join BatchBal b on b.PrdEntId = e.PrdEntId And "
+                               "b.NewId = ? And b.OldId = ? And b.GdnId = ? And b.LocId = ? left join BatchInward k on "
+                               "k.PrdEntId = e.PrdEntId And k.NewId = ? And k.OldId = ? And k.GdnId = ? And k.LocId = ? "
+                               "left join PrdEntDet d on d.PrdEntDetId = k.") +
+                QLatin1String(firstLine ? "FirstId" : "LastId") + QStringLiteral(" where e.PrdId = ?");
         return texts;
     }();
     const QString& sql = kSql[first];
-    const db::Params params{q.newId, q.oldId, q.gdnId, q.locId, q.newId, q.oldId, q.gdnId, q.locId,
-                            q.prdId, lib::stock::DayAfter(q.date)};
+    const db::Params params{lib::stock::DayAfter(q.date), q.newId, q.oldId, q.gdnId, q.locId, q.newId, q.oldId,
+                            q.gdnId, q.locId, q.prdId};
     // Room for a product's usual batches at once, rather than grown row by row.
     constexpr std::size_t kUsualBatches = 256;
     batches.reserve(kUsualBatches);
+    static const QString kNoText;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        // The running balance (none: 0); the line: none when the batch has none kept (Null).
-        const std::vector<db::Value>& r = rs.Row();
-        batches.push_back({std::int32_t(r[0].toInt()), r[1].toString(), r[2].toString(), r[3].toDouble(),
-                           r[4].isNull() ? std::nullopt : std::optional<InwardRow>(InwardOfRow(r, 5))});
+        // The running balance (none: 0); the line: none when the batch has none kept (Null). A
+        // product's batches mostly share expiries: the text of the batch before is shared.
+        const QString& lastExpiry = batches.empty() ? kNoText : batches.back().expiry;
+        batches.push_back({std::int32_t(rs.FieldInt(0)), rs.FieldText(1), rs.FieldText(2, lastExpiry), rs.FieldDouble(3),
+                           rs.FieldIsNull(4) ? std::nullopt : std::optional<InwardRow>(InwardOfRow(rs, 5))});
     }
     if (batches.empty())
         return false;
@@ -408,7 +414,8 @@ bool ReadListed(const BatchQuery& q, std::vector<StoredBatch>& batches, std::uno
                                                                      "where PrdId = ? order by PrdEntId"),
                                                       {q.prdId});
                      !rs.EOF_(); rs.MoveNext())
-                    batches.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(),
+                    batches.push_back({std::int32_t(rs.FieldInt(0)), rs.FieldText(1),
+                                       rs.FieldText(2, batches.empty() ? QString() : batches.back().expiry),
                                        std::nullopt, std::nullopt});
             }))
             errors.push_back(*err);
@@ -439,6 +446,37 @@ bool ReadListed(const BatchQuery& q, std::vector<StoredBatch>& batches, std::uno
         if (const auto it = inward.find(b.id); it != inward.end())
             b.line = it->second;
     return true;
+}
+
+// An expiry as the list shows it: its date (invalid: none) and text, with the year and month
+// of the date, read from the text stored.
+struct ListedExpiry {
+    QString stored;
+    QDate date;
+    QString text;
+    int year = 0, month = 0;
+};
+
+ListedExpiry ReadExpiry(const QString& stored)
+{
+    ListedExpiry out{stored, {}, {}, 0, 0};
+    // Mostly "dd/Mon/yyyy", its parts read at once; else the date of the text, as read.
+    int year = 0, month = 0, day = 0;
+    bool asWritten = false;
+    if (db::DayMonthNameYearParts(stored, year, month, day, &asWritten))
+        out.date = QDate(year, month, day);
+    if (!out.date.isValid()) {
+        asWritten = false;
+        out.date = db::Value(stored).toDate();
+        out.date.getDate(&year, &month, &day);
+    }
+    // Mostly stored as the list writes it: that text itself.
+    out.text = !out.date.isValid() || asWritten ? stored
+               : year < 1 || year > 9999        ? lib::DayMonYearText(out.date)
+                                                : lib::DayMonYearText(year, month, day, stored);
+    out.year = year;
+    out.month = month;
+    return out;
 }
 
 } // namespace
@@ -473,6 +511,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
     int docYear = 0, docMonth = 0;
     q.docDate.getDate(&docYear, &docMonth, nullptr);
     out.rows.reserve(batches.size());
+    std::optional<ListedExpiry> expiry;   // of the batch before
     for (StoredBatch& b : batches) {
         BatchRow row;
         row.prdEntId = b.id;
@@ -486,22 +525,16 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors, const BatchLin
         }
         if (row.balance <= 0)
             continue;
-        // Mostly "dd/Mon/yyyy", its parts read at once; else the date of the text, as read.
-        int year = 0, month = 0, day = 0;
-        if (db::DayMonthNameYearParts(b.expiry, year, month, day))
-            row.expiry = QDate(year, month, day);
-        if (!row.expiry.isValid()) {
-            row.expiry = db::Value(b.expiry).toDate();
-            row.expiry.getDate(&year, &month, &day);
-        }
-        // Mostly stored as the list writes it: that text itself.
-        row.expiryText = !row.expiry.isValid() ? b.expiry
-                         : year < 1 || year > 9999 ? lib::DayMonYearText(row.expiry)
-                                                   : lib::DayMonYearText(year, month, day, b.expiry);
+        // A product's batches mostly share expiries: a text as the batch before's is read once.
+        if (!expiry || expiry->stored != b.expiry)
+            expiry = ReadExpiry(b.expiry);
+        row.expiry = expiry->date;
+        row.expiryText = expiry->text;
         if (ratesRead)
             TakeInwardLine(q, out, b.line ? &*b.line : nullptr, row);
         // ExpMonths from the document's date, its month worked out once.
-        if (q.docDate.isValid() && row.expiry.isValid() && MonthsFrom(docYear, docMonth, year, month) > 0)
+        if (q.docDate.isValid() && row.expiry.isValid() &&
+            MonthsFrom(docYear, docMonth, expiry->year, expiry->month) > 0)
             out.avlQty += row.balance;
         out.rows.push_back(std::move(row));
     }

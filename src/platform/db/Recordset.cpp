@@ -32,6 +32,8 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept
         rowNo_ = o.rowNo_;
         names_ = std::move(o.names_);
         row_ = std::move(o.row_);
+        fetched_ = o.fetched_;
+        o.fetched_ = false;
         o.cn_ = nullptr;
         o.stmt_ = nullptr;
         o.eof_ = true;
@@ -57,6 +59,7 @@ void Recordset::Close()
     cn_ = nullptr;
     eof_ = true;
     row_.clear();
+    fetched_ = false;
 }
 
 void Recordset::step()
@@ -67,12 +70,14 @@ void Recordset::step()
     }
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
+        // The row's Values are made when first asked for.
         eof_ = false;
-        fetch();
+        fetched_ = false;
         return;
     }
     eof_ = true;
     row_.clear();
+    fetched_ = false;
     if (rc != SQLITE_DONE) {
         DbError e = DbError::FromEngine(sqlite3_db_handle(stmt_), rc);
         release();
@@ -82,7 +87,47 @@ void Recordset::step()
     release();
 }
 
-void Recordset::fetch()
+namespace {
+
+// A text cell as a QString: the short texts most cells hold (codes, batch numbers, dates)
+// widened byte by byte while they are plain ASCII, the rest decoded from UTF-8.
+QString TextOf(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const unsigned char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    constexpr int kShort = 32;
+    if (n > 0 && n <= kShort) {
+        QString s(n, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(s.data());
+        unsigned char high = 0;
+        for (int i = 0; i < n; ++i) {
+            high |= t[i];
+            out[i] = char16_t(t[i]);
+        }
+        if (!(high & 0x80))
+            return s;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+}
+
+// The Value of a cell as fetch stores it.
+Value ValueOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_NULL: return Value();
+    default: return Value(TextOf(v));
+    }
+}
+
+const QString kAtEnd = QStringLiteral("Either BOF or EOF is True, or the current record has been deleted.");
+const QString kNoItem =
+    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+
+} // namespace
+
+void Recordset::fetch() const
 {
     // One call into the engine per cell: the value it hands back is read without further calls,
     // and set into the row's cell in place (a number over a number of the last row is a store).
@@ -95,19 +140,98 @@ void Recordset::fetch()
         case SQLITE_INTEGER: cell = std::int64_t(sqlite3_value_int64(v)); break;
         case SQLITE_FLOAT: cell = sqlite3_value_double(v); break;
         case SQLITE_NULL: cell = Null(); break;
-        default: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            cell = QString::fromUtf8(t, sqlite3_value_bytes(v));
-            break;
-        }
+        default: cell = TextOf(v); break;
         }
     }
+    fetched_ = true;
+}
+
+const std::vector<Value>& Recordset::Row() const
+{
+    if (!eof_ && !fetched_)
+        fetch();
+    return row_;
+}
+
+namespace {
+
+// What Field throws for a cell it cannot give: at EOF, or one the row does not have.
+[[noreturn]] void ThrowNoCell(bool atEnd)
+{
+    if (atEnd)
+        throw DbError(ErrNo::Busy, kAtEnd);
+    throw DbError(ErrNo::Command, kNoItem);
+}
+
+} // namespace
+
+// Taken into each typed read: a row of a hot read asks for many cells.
+[[gnu::always_inline]] inline sqlite3_value* Recordset::cell(int index) const
+{
+    if (eof_ || index < 0 || index >= int(names_.size())) [[unlikely]]
+        ThrowNoCell(eof_);
+    return sqlite3_column_value(stmt_, index);
+}
+
+// The typed reads take a cell of its own type straight from the engine, and convert any
+// other through its Value, so that each gives what the Value would.
+std::int64_t Recordset::FieldInt(int index) const
+{
+    sqlite3_value* v = cell(index);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
+    case SQLITE_NULL: return 0;
+    default: return ValueOf(v).toInt();
+    }
+}
+
+double Recordset::FieldDouble(int index) const
+{
+    sqlite3_value* v = cell(index);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_NULL: return 0;
+    default: return ValueOf(v).toDouble();
+    }
+}
+
+QString Recordset::FieldText(int index) const
+{
+    sqlite3_value* v = cell(index);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_TEXT: return TextOf(v);
+    case SQLITE_NULL: return QString();
+    default: return ValueOf(v).toString();
+    }
+}
+
+QString Recordset::FieldText(int index, const QString& same) const
+{
+    sqlite3_value* v = cell(index);
+    if (sqlite3_value_type(v) != SQLITE_TEXT || same.isEmpty())
+        return FieldText(index);
+    const auto* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    if (n != same.size())
+        return TextOf(v);
+    // Compared as plain ASCII; another text is made (and equal or not, is right).
+    const auto* s = reinterpret_cast<const char16_t*>(same.constData());
+    for (int i = 0; i < n; ++i)
+        if (t[i] >= 0x80 || char16_t(t[i]) != s[i])
+            return TextOf(v);
+    return same;
+}
+
+bool Recordset::FieldIsNull(int index) const
+{
+    return sqlite3_value_type(cell(index)) == SQLITE_NULL;
 }
 
 void Recordset::MoveNext()
 {
     if (eof_)
-        throw DbError(ErrNo::Busy, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw DbError(ErrNo::Busy, kAtEnd);
     ++rowNo_;
     step();
 }
@@ -129,9 +253,11 @@ int Recordset::FieldIndex(const QString& name) const
 const Value& Recordset::Field(int index) const
 {
     if (eof_)
-        throw DbError(ErrNo::Busy, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    if (index < 0 || index >= int(row_.size()))
-        throw DbError(ErrNo::Command, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw DbError(ErrNo::Busy, kAtEnd);
+    if (index < 0 || index >= int(names_.size()))
+        throw DbError(ErrNo::Command, kNoItem);
+    if (!fetched_)
+        fetch();
     return row_[size_t(index)];
 }
 
@@ -139,8 +265,7 @@ const Value& Recordset::Field(const QString& name) const
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        throw DbError(ErrNo::Command,
-                      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+        throw DbError(ErrNo::Command, kNoItem + QStringLiteral(" (%1)").arg(name));
     return Field(i);
 }
 
@@ -148,7 +273,7 @@ std::vector<std::vector<Value>> Recordset::ReadAll()
 {
     std::vector<std::vector<Value>> rows;
     while (!eof_) {
-        rows.push_back(row_);
+        rows.push_back(Row());
         MoveNext();
     }
     return rows;

@@ -4,6 +4,12 @@
 //   while (!rs.EOF_()) { name = rs["ActName"].toString(); rs.MoveNext(); }
 // Fields are found by name case-blind. A recordset may outlive nothing: it must be closed
 // (or destroyed) before its connection is closed.
+//
+// A row's Values are made when one is first asked for. A hot read asks for its cells by
+// position and type instead (FieldInt, FieldDouble, FieldText, FieldIsNull): read from the
+// engine's cell while the row is current, each the same as Field(i) converted, no Value made:
+//   for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+//       sum += rs.FieldDouble(1);
 
 #include "platform/db/Value.h"
 
@@ -13,6 +19,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -46,14 +53,26 @@ public:
     const Value& Field(const QString& name) const;
     const Value& operator[](const QString& name) const { return Field(name); }
     const Value& operator[](int index) const { return Field(index); }
-    const std::vector<Value>& Row() const { return row_; }
+    const std::vector<Value>& Row() const;
+
+    // A cell of the current row by position, as Field(index).toInt(), .toDouble(), .toString()
+    // and .isNull() give it, read without making the row's Values. Throws as Field does.
+    std::int64_t FieldInt(int index) const;
+    double FieldDouble(int index) const;
+    QString FieldText(int index) const;
+    bool FieldIsNull(int index) const;
+    // FieldText, a text equal to `same` given as `same` itself (shared, not made again): for a
+    // column whose rows mostly hold the text of a row read before.
+    QString FieldText(int index, const QString& same) const;
 
     // Reads every remaining row (the current one first) and leaves the recordset at EOF.
     std::vector<std::vector<Value>> ReadAll();
 
 private:
     friend class Connection;
-    void fetch();            // reads the current statement row into row_
+    void fetch() const;      // reads the current statement row into row_
+    const Value& fetched(int index) const;
+    sqlite3_value* cell(int index) const;   // the engine's cell; throws as Field does
     void step();             // advances; sets eof_
     void release();
 
@@ -65,7 +84,8 @@ private:
     bool eof_ = true;
     long rowNo_ = 0;
     QStringList names_;
-    std::vector<Value> row_;
+    mutable std::vector<Value> row_;
+    mutable bool fetched_ = false;   // row_ holds the current row
 };
 
 } // namespace db

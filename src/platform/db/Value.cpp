@@ -130,38 +130,50 @@ bool HasLetter(const QString& t)
 
 } // namespace
 
-bool DayMonthNameYearParts(const QString& t, int& year, int& month, int& day)
+namespace {
+
+// Three letters packed in one number, the first highest.
+constexpr std::uint32_t Packed(const char* s)
 {
-    if (t.size() != 11 || t[2] != QLatin1Char('/') || t[6] != QLatin1Char('/'))
+    return std::uint32_t(s[0]) << 16 | std::uint32_t(s[1]) << 8 | std::uint32_t(s[2]);
+}
+
+// The months' names as a date is written ("Jan"); in capitals with kCapitals.
+constexpr std::array<std::uint32_t, 12> kWrittenMonths = {
+    Packed("Jan"), Packed("Feb"), Packed("Mar"), Packed("Apr"), Packed("May"), Packed("Jun"),
+    Packed("Jul"), Packed("Aug"), Packed("Sep"), Packed("Oct"), Packed("Nov"), Packed("Dec")};
+constexpr std::uint32_t kCapitals = 0xDFDFDF;   // clears the bit of the small letters
+
+} // namespace
+
+bool DayMonthNameYearParts(const QString& t, int& year, int& month, int& day, bool* asWritten)
+{
+    if (t.size() != 11)
         return false;
-    const int d = Digits(t, 0, 2);
-    int y = Digits(t, 7, 4);
-    if (d < 0 || y < 0)
+    const auto* c = reinterpret_cast<const char16_t*>(t.constData());
+    if (c[2] != u'/' || c[6] != u'/')
         return false;
-    // The month's three letters in capitals, packed in one number, against the months' own.
-    std::uint32_t name = 0;
-    for (int i = 0; i < 3; ++i) {
-        const char16_t c = t[3 + i].unicode();
-        if (c >= u'a' && c <= u'z')
-            name = name << 8 | std::uint32_t(c - u'a' + 'A');
-        else if (c >= u'A' && c <= u'Z')
-            name = name << 8 | std::uint32_t(c);
-        else
-            return false;
-    }
-    static const std::array<std::uint32_t, 12> kPacked = [] {
-        std::array<std::uint32_t, 12> packed{};
-        for (std::size_t i = 0; i < packed.size(); ++i)
-            packed[i] = std::uint32_t(kMonths[i][0]) << 16 | std::uint32_t(kMonths[i][1]) << 8 |
-                        std::uint32_t(kMonths[i][2]);
-        return packed;
-    }();
+    // Each character's digit (a character below '0' gives a large one).
+    const auto digit = [c](int k) { return unsigned(c[k]) - unsigned(u'0'); };
+    const unsigned d0 = digit(0), d1 = digit(1), y0 = digit(7), y1 = digit(8), y2 = digit(9), y3 = digit(10);
+    if (d0 > 9 || d1 > 9 || y0 > 9 || y1 > 9 || y2 > 9 || y3 > 9)
+        return false;
+    const int d = int(d0 * 10 + d1);
+    int y = int(((y0 * 10 + y1) * 10 + y2) * 10 + y3);
+    // The month's three letters packed as written, and in capitals against the months' own.
+    const auto letter = [](char16_t ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z'); };
+    if (!letter(c[3]) || !letter(c[4]) || !letter(c[5]))
+        return false;
+    const std::uint32_t written = std::uint32_t(c[3]) << 16 | std::uint32_t(c[4]) << 8 | std::uint32_t(c[5]);
+    const std::uint32_t name = written & kCapitals;
     int m = 0;
-    for (std::size_t i = 0; i < kPacked.size() && m == 0; ++i)
-        if (kPacked[i] == name)
+    for (std::size_t i = 0; i < kWrittenMonths.size() && m == 0; ++i)
+        if ((kWrittenMonths[i] & kCapitals) == name)
             m = int(i) + 1;
     if (m == 0)
         return false;
+    if (asWritten)
+        *asWritten = written == kWrittenMonths[std::size_t(m - 1)] && y >= 100;
     if (y < 100)
         y += y < 30 ? 2000 : 1900;
     year = y;

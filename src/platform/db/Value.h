@@ -64,8 +64,10 @@ using Params = std::vector<Value>;
 
 // The parts of a date written "dd/Mon/yyyy" as toDate reads it (an expiry as stored:
 // "31/Dec/2012", the month in any case, a year of two digits taken in 1930-2029); false for a
-// text of another form. The parts may name no day ("31/Feb/2013").
-bool DayMonthNameYearParts(const QString& text, int& year, int& month, int& day);
+// text of another form. The parts may name no day ("31/Feb/2013"). asWritten, when given, tells
+// whether the text is the parts as the program writes them back: the month "Dec" (a capital,
+// then small letters) and a year of four digits from 100 on.
+bool DayMonthNameYearParts(const QString& text, int& year, int& month, int& day, bool* asWritten = nullptr);
 
 // Reads a number from the start of a text the way Access's Val does: leading blanks are
 // skipped, then an optional sign, digits and one decimal point; anything else ends it.
