@@ -236,8 +236,13 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
 void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o, BillLoad load)
 {
     const LineColumns columns(lines);
-    for (; !lines.EOF_(); lines.MoveNext())
+    if (out.stored)
+        out.stored->lineColumns = lines.FieldNames();
+    for (; !lines.EOF_(); lines.MoveNext()) {
         out.bill.lines.push_back(ReadLine(lines, columns, out.bill, out.keys, o, out.otherSettings, load));
+        if (out.stored)
+            out.stored->lines.push_back(lines.Row());
+    }
 }
 
 std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, BillLoad load)
@@ -262,6 +267,9 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, Bil
     keys.billActId = std::int32_t(head["Act1Id"].toInt());
     keys.billDate = bill.header.docDate;
     if (load == BillLoad::Rows) {
+        out.stored.emplace();
+        out.stored->headColumns = head.FieldNames();
+        out.stored->head = head.Row();
         FillBillGrid(lines, out, o, load);
         ReadPatient(cn, spId, out);
         return out;
