@@ -211,6 +211,14 @@ void ReadSalesHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
 
 QString StoredExpiry(const db::Value& stored)
 {
+    // A day written as a save writes it ("05/Jan/2027") is its own text: no parse and format.
+    if (stored.type() == db::Value::Type::Text) {
+        const QString text = stored.toString();
+        int y = 0, m = 0, d = 0;
+        bool asWritten = false;
+        if (db::DayMonthNameYearParts(text, y, m, d, &asWritten) && asWritten && QDate::isValid(y, m, d))
+            return text;
+    }
     const QDate expiry = stored.toDate();
     return expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : stored.toString().trimmed();
 }
