@@ -561,3 +561,33 @@ TEST_F(SalesLoad, TheFooterTaxTypeIsSavedAndEveryFooterFigureReadsBack)
         same(f, "worked out again");
     }
 }
+
+// A stored expiry shows as "dd/MMM/yyyy" whatever way it was stored, and as its own text when
+// it holds no day; a text already as the save writes it comes back unchanged.
+TEST(SalesStoredExpiry, AStoredExpiryShowsAsTheDayItHoldsOrItsTextTrimmed)
+{
+    const struct {
+        db::Value stored;
+        const char* shown;
+    } cases[] = {
+        {db::Value(QStringLiteral("05/Jan/2027")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("05/JAN/2027")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("05/jan/2027")), "05/Jan/2027"},
+        {db::Value(QStringLiteral(" 05/Jan/2027 ")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("05/Jan/27")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("5/Jan/2027")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("29/Feb/2028")), "29/Feb/2028"},
+        {db::Value(QStringLiteral("2027-01-05")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("05/01/2027")), "05/Jan/2027"},
+        {db::Value(QStringLiteral("NA")), "NA"},
+        {db::Value(QStringLiteral("  ")), ""},
+        {db::Value(), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::StoredExpiry(c.stored), QLatin1String(c.shown)) << c.stored.toString().toStdString();
+    // A day that does not exist is not read as one: the slow path decides, as for any text.
+    const db::Value noDay(QStringLiteral("31/Feb/2027"));
+    const QDate read = noDay.toDate();
+    EXPECT_EQ(entries::StoredExpiry(noDay),
+              read.isValid() ? read.toString(QStringLiteral("dd/MMM/yyyy")) : QStringLiteral("31/Feb/2027"));
+}

@@ -25,56 +25,99 @@ QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 }
 
 
+// The positions of the SPDet columns a stored line is read from, found once a recordset.
+struct LineColumns {
+    int prdId, unitId, qty, basQty, qty1, rate, qty4, disc1Rate, disc1Val, disc2Rate, disc2Val, disc3Rate, disc3Val,
+        addOnFG, exPUnit, exRate, prdExt5, rgEntNo, rgPgNo, basRate, mrpRate, lnkDocNo, lnkTrnId;
+    explicit LineColumns(const db::Recordset& rs)
+    {
+        const auto at = [&rs](const char* name) { return rs.FieldIndex(QLatin1String(name)); };
+        prdId = at("PrdId");
+        unitId = at("UnitId");
+        qty = at("Qty");
+        basQty = at("BasQty");
+        qty1 = at("Qty1");
+        rate = at("Rate");
+        qty4 = at("Qty4");
+        disc1Rate = at("Disc1Rate");
+        disc1Val = at("Disc1Val");
+        disc2Rate = at("Disc2Rate");
+        disc2Val = at("Disc2Val");
+        disc3Rate = at("Disc3Rate");
+        disc3Val = at("Disc3Val");
+        addOnFG = at("AddOnFG");
+        exPUnit = at("ExPUnit");
+        exRate = at("ExRate");
+        prdExt5 = at("PrdExt5");
+        rgEntNo = at("RgEntNo");
+        rgPgNo = at("RgPgNo");
+        basRate = at("BasRate");
+        mrpRate = at("MRPRate");
+        lnkDocNo = at("LnkDocNo");
+        lnkTrnId = at("LnkTrnId");
+    }
+};
+
 // One stored line, with what the window shows beside it; for the rows alone (BillLoad::Rows)
 // only what the save's rows are made of, the purchase rate the line was saved with included.
-SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& o,
-                   bool& otherSettings, BillLoad load)
+// Its cells are read by their positions (c), without the row's Values.
+SalesLine ReadLine(const db::Recordset& rs, const LineColumns& c, const SalesBill& bill, const SalesBillKeys& keys,
+                   const SalesOptions& o, bool& otherSettings, BillLoad load)
 {
     lib::AppState& s = App::state();
     const SalesHeader& h = bill.header;
     const bool window = load == BillLoad::Window;
     SalesLine l;
-    l.prdId = std::int32_t(rs["PrdId"].toInt());
+    l.prdId = std::int32_t(rs.FieldInt(c.prdId));
     if (window)
         l.prdCode = Scalar(s.cnMaster, QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {l.prdId});
-    l.prdName = Scalar(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {l.prdId});
-    l.noCtrl = Scalar(s.cnMaster, QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {l.prdId}).trimmed();
-    l.unitId = std::int32_t(rs["UnitId"].toInt());
-    l.qty = rs["Qty"].toDouble();
-    l.savedQty = rs["BasQty"].toDouble();
-    l.freeQty = rs["Qty1"].toDouble();
-    l.actRate = R2(rs["Rate"].toDouble());
-    const double typed = rs["Qty4"].toDouble();
-    l.rate = R2(typed != 0 ? typed : rs["Rate"].toDouble());
-    l.amount = R2(l.qty * rs["Rate"].toDouble());
-    l.discRate = R2(rs["Disc1Rate"].toDouble());
-    l.discVal = R2(rs["Disc1Val"].toDouble());
-    if (h.docId == kDocRetail) {
-        l.disc2Rate = rs["Disc3Rate"].toDouble();
-        l.disc2Val = R2(rs["Disc3Val"].toDouble());
+    // The product's name and control in one read (none: both empty).
+    {
+        auto prd = s.cnMaster.OpenRecordset(QStringLiteral("Select PrdName, PrdNoCtrl from PrdMst where PrdId = ?"),
+                                            {l.prdId});
+        if (!prd.EOF_()) {
+            l.prdName = prd.FieldText(0);
+            l.noCtrl = prd.FieldText(1).trimmed();
+        }
     }
-    const bool addOnNull = rs["AddOnFG"].isNull();
+    l.unitId = std::int32_t(rs.FieldInt(c.unitId));
+    l.qty = rs.FieldDouble(c.qty);
+    l.savedQty = rs.FieldDouble(c.basQty);
+    l.freeQty = rs.FieldDouble(c.qty1);
+    const double rate = rs.FieldDouble(c.rate);
+    l.actRate = R2(rate);
+    const double typed = rs.FieldDouble(c.qty4);
+    l.rate = R2(typed != 0 ? typed : rate);
+    l.amount = R2(l.qty * rate);
+    l.discRate = R2(rs.FieldDouble(c.disc1Rate));
+    l.discVal = R2(rs.FieldDouble(c.disc1Val));
+    if (h.docId == kDocRetail) {
+        l.disc2Rate = rs.FieldDouble(c.disc3Rate);
+        l.disc2Val = R2(rs.FieldDouble(c.disc3Val));
+    }
+    const bool addOnNull = rs.FieldIsNull(c.addOnFG);
     if (o.TaxInFooter()) {
-        if (rs["ExPUnit"].toDouble() > 0 || rs["AddOnFG"].toDouble() > 0)
+        if (rs.FieldDouble(c.exPUnit) > 0 || rs.FieldDouble(c.addOnFG) > 0)
             otherSettings = true;
     } else {
-        const QString code = rs["PrdExt5"].toString().trimmed().left(1);
+        const QString code = rs.FieldText(c.prdExt5).trimmed().left(1);
         l.taxCode = int(db::Val(code));
         l.taxType = TaxTypeName(l.taxCode);
-        l.sTaxRate = R2(rs["ExRate"].toDouble());
-        l.sTaxVal = R2(rs["ExPUnit"].toDouble());
-        l.addOnFG = R2(rs["AddOnFG"].toDouble());
+        l.sTaxRate = R2(rs.FieldDouble(c.exRate));
+        l.sTaxVal = R2(rs.FieldDouble(c.exPUnit));
+        l.addOnFG = R2(rs.FieldDouble(c.addOnFG));
     }
     l.totAmt = R2((addOnNull ? 0 : l.addOnFG) + l.qty * l.rate - (l.discVal + l.disc2Val) + l.sTaxVal);
-    l.batch = rs["RgEntNo"].toString();
-    l.expiry = StoredExpiry(rs["RgPgNo"]);
-    l.batchRate = rs["BasRate"].toDouble();
-    l.mrp = R2(rs["MRPRate"].toDouble());
-    l.dcNo = rs["LnkDocNo"].toString().trimmed();
-    l.dcId = std::int32_t(rs["LnkTrnId"].toInt());
-    l.retlRate = rs["Disc2Val"].toDouble();
+    l.batch = rs.FieldText(c.rgEntNo);
+    // RgPgNo is a text column: its cell is a text or Null, which FieldText gives as its Value would.
+    l.expiry = StoredExpiry(rs.FieldIsNull(c.rgPgNo) ? db::Value() : db::Value(rs.FieldText(c.rgPgNo)));
+    l.batchRate = rs.FieldDouble(c.basRate);
+    l.mrp = R2(rs.FieldDouble(c.mrpRate));
+    l.dcNo = rs.FieldText(c.lnkDocNo).trimmed();
+    l.dcId = std::int32_t(rs.FieldInt(c.lnkTrnId));
+    l.retlRate = rs.FieldDouble(c.disc2Val);
     if (!window) {
-        l.purRate = rs["Disc2Rate"].toDouble();
+        l.purRate = rs.FieldDouble(c.disc2Rate);
         return l;
     }
     const int firstUnit =
@@ -168,6 +211,14 @@ void ReadSalesHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
 
 QString StoredExpiry(const db::Value& stored)
 {
+    // A day written as a save writes it ("05/Jan/2027") is its own text: no parse and format.
+    if (stored.type() == db::Value::Type::Text) {
+        const QString text = stored.toString();
+        int y = 0, m = 0, d = 0;
+        bool asWritten = false;
+        if (db::DayMonthNameYearParts(text, y, m, d, &asWritten) && asWritten && QDate::isValid(y, m, d))
+            return text;
+    }
     const QDate expiry = stored.toDate();
     return expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : stored.toString().trimmed();
 }
@@ -192,8 +243,14 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
 
 void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o, BillLoad load)
 {
-    for (; !lines.EOF_(); lines.MoveNext())
-        out.bill.lines.push_back(ReadLine(lines, out.bill, out.keys, o, out.otherSettings, load));
+    const LineColumns columns(lines);
+    if (out.stored)
+        out.stored->lineColumns = lines.FieldNames();
+    for (; !lines.EOF_(); lines.MoveNext()) {
+        out.bill.lines.push_back(ReadLine(lines, columns, out.bill, out.keys, o, out.otherSettings, load));
+        if (out.stored)
+            out.stored->lines.push_back(lines.Row());
+    }
 }
 
 std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, BillLoad load)
@@ -218,6 +275,9 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, Bil
     keys.billActId = std::int32_t(head["Act1Id"].toInt());
     keys.billDate = bill.header.docDate;
     if (load == BillLoad::Rows) {
+        out.stored.emplace();
+        out.stored->headColumns = head.FieldNames();
+        out.stored->head = head.Row();
         FillBillGrid(lines, out, o, load);
         ReadPatient(cn, spId, out);
         return out;

@@ -10,6 +10,7 @@
 #include "entries/document/SalesBill.h"
 #include "platform/db/Value.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,6 +30,14 @@ struct LoadedBill {
     QString doctor;      // PatInfo.DrName, trimmed ("" without a patient row)
     QString patient;     // PatInfo.PatName, trimmed
     bool hasPatInfo = false;
+    // For the rows alone (BillLoad::Rows): the SP row and the SPDet rows as read, all their
+    // columns, so that a rebuild keeping their stored columns need not read them again.
+    struct StoredRows {
+        QStringList headColumns, lineColumns;
+        std::vector<db::Value> head;
+        std::vector<std::vector<db::Value>> lines;   // in the lines' order
+    };
+    std::optional<StoredRows> stored;
 };
 
 // A stored expiry (SPDet.RgPgNo) as a line shows it: "dd/MMM/yyyy" when it reads as a date,

@@ -107,37 +107,51 @@ struct Rebuilt {
     // The rows' stamp as their batch rates are read with, when the rows were made without
     // them (a bill's outward lines): a line whose stored movement keeps none reads them so.
     std::optional<entries::DocStamp> rateStamp;
+    // The stored rows the load kept (a bill's), read again otherwise.
+    std::optional<entries::LoadedBill::StoredRows> stored;
 };
 
-// The current row of a recordset read by column name, each name's position kept in `found`
-// from one document to the next while the statement gives the same columns (they are compared
-// once a recordset, and the positions taken again when they differ). The names asked are
-// string literals, so their addresses stand for them.
+// A stored row (its Values, with the columns they are of) read by column name, each name's
+// position kept in `found` from one document to the next while the rows have the same columns
+// (they are compared once a set of rows, and the positions taken again when they differ). The
+// names asked are string literals, so their addresses stand for them.
 class ByName {
 public:
     struct Found {
         std::unordered_map<const char*, int> at;
         QStringList columns;   // the columns the positions are of
     };
-    ByName(const db::Recordset& rs, Found& found) : rs_(rs), found_(found)
+    ByName(const QStringList& columns, Found& found) : columns_(columns), found_(found)
     {
-        if (found_.columns != rs_.FieldNames()) {
-            found_.columns = rs_.FieldNames();
+        if (found_.columns != columns_) {
+            found_.columns = columns_;
             found_.at.clear();
         }
+    }
+    // The row read from now on: one of these columns.
+    const ByName& At(const std::vector<db::Value>& row)
+    {
+        row_ = &row;
+        return *this;
     }
     const db::Value& operator[](const char* name) const
     {
         const auto [it, added] = found_.at.try_emplace(name, -1);
         if (added)
-            it->second = rs_.FieldIndex(QString::fromLatin1(name));
-        // A column the recordset lacks fails as the recordset's own look-up does.
-        return it->second >= 0 ? rs_[it->second] : rs_[QString::fromLatin1(name)];
+            for (qsizetype k = 0; k < columns_.size() && it->second < 0; ++k)
+                if (columns_[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    it->second = int(k);
+        // A column the rows lack fails as a recordset's own look-up does.
+        if (it->second < 0 || std::size_t(it->second) >= row_->size())
+            throw db::DbError(db::ErrNo::Command, QStringLiteral("Item cannot be found in the collection corresponding "
+                                                                 "to the requested name or ordinal."));
+        return (*row_)[std::size_t(it->second)];
     }
 
 private:
-    const db::Recordset& rs_;
+    const QStringList& columns_;
     Found& found_;
+    const std::vector<db::Value>* row_ = nullptr;
 };
 
 // The header and lines as the document holds them. The rebuild writes the vouchers, links and
@@ -150,15 +164,21 @@ private:
 // number and expiry, the line's godown and quantities) with the stockist and retail rates it
 // has, so that the writer writes it over in place. A batch line of rows made without their
 // batch rates (rateStamp) whose stored movement is missing reads its batch's rates as the
-// bill's save does. Throws db::DbError.
+// bill's save does. The rows are those the load read (loaded) when it kept them, else read here.
+// Throws db::DbError.
 void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc,
-                    const std::optional<entries::DocStamp>& rateStamp)
+                    const std::optional<entries::DocStamp>& rateStamp,
+                    const entries::LoadedBill::StoredRows* loaded)
 {
-    auto header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
+    std::optional<db::Recordset> header, lines;
+    if (!loaded) {
+        header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
+        if (header->EOF_())
+            throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
+    }
     static ByName::Found headerColumns, lineColumns;
-    const ByName h(header, headerColumns);
-    if (header.EOF_())
-        throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
+    ByName h(loaded ? loaded->headColumns : header->FieldNames(), headerColumns);
+    h.At(loaded ? loaded->head : header->Row());
     doc.stamp.locId = std::int32_t(h["LocId"].toInt());
     doc.stamp.userId = std::int32_t(h["UserId"].toInt());
     doc.stamp.gdnId = std::int32_t(h["GdnId"].toInt());
@@ -179,11 +199,13 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
 
     std::size_t i = 0;
     std::vector<std::int64_t> lineIds;
-    auto lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
-    const ByName l(lines, lineColumns);
-    for (; !lines.EOF_(); lines.MoveNext(), ++i) {
+    if (!loaded)
+        lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+    ByName l(loaded ? loaded->lineColumns : lines->FieldNames(), lineColumns);
+    for (; loaded ? i < loaded->lines.size() : !lines->EOF_(); ++i) {
         if (i >= doc.lines.size())
             throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
+        l.At(loaded ? loaded->lines[i] : lines->Row());
         entries::SPDetRow& d = doc.lines[i].det;
         d.srNo = int(l["SrNo"].toInt());
         d.prdId = std::int32_t(l["PrdId"].toInt());
@@ -209,6 +231,8 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
                 doc.lines[i].batch->gdnId = gdnId;
         }
         lineIds.push_back(l["SPDetId"].toInt());
+        if (!loaded)
+            lines->MoveNext();
     }
     if (i != doc.lines.size())
         throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
@@ -278,6 +302,7 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         }
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
+        out.stored = std::move(loaded->stored);
         auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
         // A line's movement keeps the rates its stored movement has (KeepStoredRows): they are
         // read for a line without one only.
@@ -505,7 +530,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     if (!rebuilt)
         return rebuilt.refusal();
     Rebuilt& r = rebuilt.value();
-    KeepStoredRows(cn, spId, r.rows, r.rateStamp);
+    KeepStoredRows(cn, spId, r.rows, r.rateStamp, r.stored ? &*r.stored : nullptr);
     const double net = StoredNetAmount(r.rows, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
