@@ -1163,20 +1163,23 @@ int main(int argc, char** argv)
         Year* year = y.get();
         const auto raw = [year]() -> Raw& { return *year->rawSide; };
         const auto name = [year](const char* run) { return std::string(run) + ", " + year->label; };
+        // The year is open before the menu runs, as after company selection: opened untimed,
+        // since the pairs take turns over the years and the raw side's connections stay open.
+        const auto open = [year] { UseYear(year->program); };
         if (year->rawSide->period.docId == 92) {
             table.Add(supplierRun, [year] { return ProgramReprocess(year->program, year->rawSide->period); },
-                      [raw] { return raw().ReprocessPurchases(); }, 1e-6);
+                      [raw] { return raw().ReprocessPurchases(); }, 1e-6, open);
             continue;
         }
         if (wanted(name(kRuns[0])))
             table.Add(name(kRuns[0]), [year] { return ProgramReprocess(year->program, year->rawSide->period); },
-                      [raw] { return raw().Reprocess(); }, 1e-6);
+                      [raw] { return raw().Reprocess(); }, 1e-6, open);
         if (wanted(name(kRuns[1])))
             table.Add(name(kRuns[1]), [year] { return ProgramBatchStock(year->program, year->rawSide->period); },
-                      [raw] { return raw().BatchStock(); }, 1e-6);
+                      [raw] { return raw().BatchStock(); }, 1e-6, open);
         if (wanted(name(kRuns[2])))
             table.Add(name(kRuns[2]), [year] { return ProgramUnits(year->program, year->rawSide->period); },
-                      [raw] { return raw().Units(); }, 1e-6);
+                      [raw] { return raw().Units(); }, 1e-6, open);
     }
     const auto medians = table.Run(argc, argv);
     for (const char* run : kRuns) {
