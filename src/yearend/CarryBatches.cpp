@@ -116,7 +116,8 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     };
     struct Taxed {
         Mark mark;
-        db::Value type, rate;
+        QString type;
+        double rate = 0;
     };
     std::unordered_map<std::int64_t, Rate> rates;
     std::unordered_map<std::int32_t, Taxed> taxes;
@@ -126,6 +127,7 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     if (locId > 0)
         params.emplace_back(locId);
     params.insert(params.end(), {newId, oldId, lib::stock::DayAfter(to), lib::JsonIdArray(carried)});
+    QString day;
     for (db::Recordset rs = cn.OpenRecordset(
              QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then SPDet.Rate "
                             "else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, ") +
@@ -137,19 +139,19 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
                  QStringLiteral(") And +SPDet.PrdId In (Select value from json_each(?))"),
              params);
          !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const std::int64_t prdId = row[0].toInt();
-        const QString day = row[3].toString();
-        const std::int64_t spId = row[4].toInt(), spDetId = row[5].toInt();
-        if (row[6].toInt() != 0) {
-            Rate& r = rates[lib::GodownProductKey(std::int16_t(row[1].toInt()), std::int32_t(prdId))];
+        const std::int64_t prdId = rs.FieldInt(0);
+        // A document's lines come together: their day is the text of the line before.
+        day = rs.FieldText(3, day);
+        const std::int64_t spId = rs.FieldInt(4), spDetId = rs.FieldInt(5);
+        if (rs.FieldInt(6) != 0) {
+            Rate& r = rates[lib::GodownProductKey(std::int16_t(rs.FieldInt(1)), std::int32_t(prdId))];
             if (r.mark.Before(day, spId, spDetId))
-                r = {{day, spId, spDetId}, row[2].toDouble()};
+                r = {{day, spId, spDetId}, rs.FieldDouble(2)};
         }
-        if (row[7].toInt() != 0) {
+        if (rs.FieldInt(7) != 0) {
             Taxed& t = taxes[std::int32_t(prdId)];
             if (t.mark.Before(day, spId, spDetId))
-                t = {{day, spId, spDetId}, row[8], row[9]};
+                t = {{day, spId, spDetId}, rs.FieldText(8), rs.FieldDouble(9)};
         }
     }
     LatestPurchases out;
@@ -159,8 +161,8 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     out.taxes.reserve(taxes.size());
     for (const auto& [prdId, t] : taxes)
         out.taxes.emplace(prdId, LatestPurchases::Tax{QStringLiteral(" ") +
-                                                          QString::number(int(db::Val(t.type.toString().left(1)))),
-                                                      t.rate.toDouble()});
+                                                          QString::number(int(db::Val(t.type.left(1)))),
+                                                      t.rate});
     return out;
 }
 
@@ -342,8 +344,8 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                  QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? order by PrdEntId"),
                  {newId});
              !rs.EOF_(); rs.MoveNext())
-            batchesOf[std::int32_t(rs[0].toInt())].push_back(
-                {std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString()});
+            batchesOf[std::int32_t(rs.FieldInt(0))].push_back(
+                {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), rs.FieldText(3)});
         const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
                                                            QStringLiteral("CL"));
         for (const Product& p : list) {
