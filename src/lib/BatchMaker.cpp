@@ -159,8 +159,8 @@ void BatchBook::KeepAll()
                                                       "Order By PrdEntId"),
                                        {newId_});
          !rs.EOF_(); rs.MoveNext())
-        products_[std::int32_t(rs[0].toInt())].push_back(
-            {std::int32_t(rs[1].toInt()), BatchMatch::StoredNumber(rs[2].toString()), rs[3].toString()});
+        products_[std::int32_t(rs.FieldInt(0))].push_back(
+            {std::int32_t(rs.FieldInt(1)), BatchMatch::StoredNumber(rs.FieldText(2)), rs.FieldText(3)});
     all_ = true;
 }
 

@@ -215,9 +215,9 @@ QString QtysColumns()
 BatchQtys QtysOfRow(const db::Recordset& rs)
 {
     BatchQtys q;
-    q.opening = rs[0].toDouble();
-    q.inward = rs[1].toDouble();
-    q.outward = rs[2].toDouble();
+    q.opening = rs.FieldDouble(0);
+    q.inward = rs.FieldDouble(1);
+    q.outward = rs.FieldDouble(2);
     return q;
 }
 
@@ -509,7 +509,7 @@ std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Conn
     // Each batch and godown's rows added up as they come.
     const auto take = [&out](db::Recordset rs) {
         for (; !rs.EOF_(); rs.MoveNext()) {
-            BatchQtys& q = out[BatchGodownKey(std::int32_t(rs[3].toInt()), std::int16_t(rs[4].toInt()))];
+            BatchQtys& q = out[BatchGodownKey(std::int32_t(rs.FieldInt(3)), std::int16_t(rs.FieldInt(4)))];
             const BatchQtys row = QtysOfRow(rs);
             q.opening += row.opening;
             q.inward += row.inward;

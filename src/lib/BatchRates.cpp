@@ -351,6 +351,7 @@ void BatchInRatesElsewhere::ReadInwards()
         bool anyLatest = false;
     };
     std::unordered_map<std::int32_t, Found> found;
+    QString day;   // the day of the line before, shared by the next line of that day
     for (db::Recordset rs = cn_.OpenRecordset(
              QStringLiteral("Select PrdEntId, substr(DocDate, 1, 10), DocDate < ?, MRPRate, Rate1, Rate2, UnitId, "
                             "PrdEntDetId from PrdEntDet where NewId = ? And OldId = ? And DocDate is not null And "
@@ -358,13 +359,14 @@ void BatchInRatesElsewhere::ReadInwards()
                  QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(")"),
              {stock::DayAfter(date_), newId_, oldId_});
          !rs.EOF_(); rs.MoveNext()) {
-        const Inward line{rs[1].toString(), rs[3].toDouble(), rs[4].toDouble(), rs[5].toDouble(),
-                          std::int16_t(rs[6].toInt()), rs[7].toInt()};
-        const auto [at, added] = found.try_emplace(std::int32_t(rs[0].toInt()));
+        day = rs.FieldText(1, day);
+        const Inward line{day, rs.FieldDouble(3), rs.FieldDouble(4), rs.FieldDouble(5),
+                          std::int16_t(rs.FieldInt(6)), rs.FieldInt(7)};
+        const auto [at, added] = found.try_emplace(std::int32_t(rs.FieldInt(0)));
         Found& f = at->second;
         if (added || line.day < f.first.day || (line.day == f.first.day && line.id < f.first.id))
             f.first = line;
-        if (rs[2].toInt() == 0)
+        if (rs.FieldInt(2) == 0)
             continue;
         const Inward& l = f.latest;
         const auto later = [&] {
@@ -421,11 +423,9 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     };
     std::unordered_map<std::int64_t, Line> lines;   // batch and godown -> its first row
     for (db::Recordset rs = cn.OpenRecordset(kSql[filters + (sizes ? 2 : 0)], params); !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const Line line{row[7].toInt(), row[2].toDouble(), row[3].toDouble(), row[4].toDouble(),
-                        std::int16_t(row[5].toInt()), std::int32_t(row[6].toInt()), std::int32_t(row[0].toInt())};
-        const auto [at, added] =
-            lines.try_emplace(BatchGodownKey(std::int32_t(row[0].toInt()), std::int16_t(row[1].toInt())), line);
+        const Line line{rs.FieldInt(7), rs.FieldDouble(2), rs.FieldDouble(3), rs.FieldDouble(4),
+                        std::int16_t(rs.FieldInt(5)), std::int32_t(rs.FieldInt(6)), std::int32_t(rs.FieldInt(0))};
+        const auto [at, added] = lines.try_emplace(BatchGodownKey(line.prdEntId, std::int16_t(rs.FieldInt(1))), line);
         if (!added && line.id < at->second.id)
             at->second = line;
     }

@@ -66,16 +66,17 @@ struct LineKeyHash {
     }
 };
 
-// Whether a stored value holds what a carry writes, compared as the engine compares them: a
-// number with a number, a text with a text, Null with nothing.
-bool Holds(const db::Value& stored, double value)
+// A row read back is checked by the engine for what it holds of each kind ("typeof(Qty) in
+// ('integer', 'real') And typeof(PrdExt1) = 'text' ..."): its cells are then read by type and
+// compared as values.
+QString HoldsKinds(std::initializer_list<const char*> numbers, std::initializer_list<const char*> texts)
 {
-    return !stored.isNull() && !stored.isText() && stored.toDouble() == value;
-}
-
-bool Holds(const db::Value& stored, const QString& value)
-{
-    return stored.isText() && stored.toString() == value;
+    QString sql;
+    for (const char* n : numbers)
+        sql += QStringLiteral(" And typeof(%1) in ('integer', 'real')").arg(QLatin1String(n));
+    for (const char* t : texts)
+        sql += QStringLiteral(" And typeof(%1) = 'text'").arg(QLatin1String(t));
+    return sql;
 }
 
 // What the year's purchases give the carried rows of each product: its rate in each godown
@@ -116,7 +117,8 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     };
     struct Taxed {
         Mark mark;
-        db::Value type, rate;
+        QString type;
+        double rate = 0;
     };
     std::unordered_map<std::int64_t, Rate> rates;
     std::unordered_map<std::int32_t, Taxed> taxes;
@@ -126,6 +128,7 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     if (locId > 0)
         params.emplace_back(locId);
     params.insert(params.end(), {newId, oldId, lib::stock::DayAfter(to), lib::JsonIdArray(carried)});
+    QString day;
     for (db::Recordset rs = cn.OpenRecordset(
              QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 then SPDet.Rate "
                             "else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, ") +
@@ -137,19 +140,19 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
                  QStringLiteral(") And +SPDet.PrdId In (Select value from json_each(?))"),
              params);
          !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const std::int64_t prdId = row[0].toInt();
-        const QString day = row[3].toString();
-        const std::int64_t spId = row[4].toInt(), spDetId = row[5].toInt();
-        if (row[6].toInt() != 0) {
-            Rate& r = rates[lib::GodownProductKey(std::int16_t(row[1].toInt()), std::int32_t(prdId))];
+        const std::int64_t prdId = rs.FieldInt(0);
+        // A document's lines come together: their day is the text of the line before.
+        day = rs.FieldText(3, day);
+        const std::int64_t spId = rs.FieldInt(4), spDetId = rs.FieldInt(5);
+        if (rs.FieldInt(6) != 0) {
+            Rate& r = rates[lib::GodownProductKey(std::int16_t(rs.FieldInt(1)), std::int32_t(prdId))];
             if (r.mark.Before(day, spId, spDetId))
-                r = {{day, spId, spDetId}, row[2].toDouble()};
+                r = {{day, spId, spDetId}, rs.FieldDouble(2)};
         }
-        if (row[7].toInt() != 0) {
+        if (rs.FieldInt(7) != 0) {
             Taxed& t = taxes[std::int32_t(prdId)];
             if (t.mark.Before(day, spId, spDetId))
-                t = {{day, spId, spDetId}, row[8], row[9]};
+                t = {{day, spId, spDetId}, rs.FieldText(8), rs.FieldDouble(9)};
         }
     }
     LatestPurchases out;
@@ -159,8 +162,8 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
     out.taxes.reserve(taxes.size());
     for (const auto& [prdId, t] : taxes)
         out.taxes.emplace(prdId, LatestPurchases::Tax{QStringLiteral(" ") +
-                                                          QString::number(int(db::Val(t.type.toString().left(1)))),
-                                                      t.rate.toDouble()});
+                                                          QString::number(int(db::Val(t.type.left(1)))),
+                                                      t.rate});
     return out;
 }
 
@@ -342,8 +345,8 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                  QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? order by PrdEntId"),
                  {newId});
              !rs.EOF_(); rs.MoveNext())
-            batchesOf[std::int32_t(rs[0].toInt())].push_back(
-                {std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString()});
+            batchesOf[std::int32_t(rs.FieldInt(0))].push_back(
+                {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), rs.FieldText(3)});
         const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
                                                            QStringLiteral("CL"));
         for (const Product& p : list) {
@@ -431,42 +434,54 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         // The rows an earlier run wrote, each with what it holds of what a carry writes in it: a
         // row that holds it already is left as it is, so a run over an unchanged year writes
         // nothing. The columns a carry writes alike in every row are checked by the engine
-        // (`fixed`); the others come back to be compared here. Either way a value holds what
-        // the carry writes only as the engine compares it: a number with a number, a text with
-        // a text, Null with nothing.
+        // (`fixed`, with the kind of every other cell); the others come back to be compared
+        // here. Either way a value holds what the carry writes only as the engine compares it: a
+        // number with a number, a text with a text, Null with nothing.
         struct Line {
             std::int64_t id = 0;
-            bool fixed = false;
-            db::Value gdnId, qty, unitId, rate, number, expiry, rate1, rate2, mrp, taxType, taxRate;
+            bool fixed = false;   // and each cell of its kind
+            double gdnId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0, taxRate = 0;
+            QString number, expiry, taxType;
         };
         std::unordered_map<LineKey, Line, LineKeyHash> lineOf;
         for (db::Recordset rs = nx.OpenRecordset(
                  QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, "
                                 "Rate2, Rate3, TaxType, TaxRate, LocId = ? And BasQty = Qty And BasRate = Rate And "
                                 "RefId = '1' And Rmk = '' And PrdExt3 = '' And PrdExt4 = '' And PrdExt5 = '' And "
-                                "UserId = ? And CostId = 1 And Rate4 = 0 And Rate5 = 0 And TaxVal = 0 from OpStk where "
-                                "NewId = ? And OldId = ? order by OpStkId"),
+                                "UserId = ? And CostId = 1 And Rate4 = 0 And Rate5 = 0 And TaxVal = 0") +
+                     HoldsKinds({"GdnId", "Qty", "UnitId", "Rate", "Rate1", "Rate2", "Rate3", "TaxRate"},
+                                {"PrdExt1", "PrdExt2", "TaxType"}) +
+                     QStringLiteral(" from OpStk where NewId = ? And OldId = ? order by OpStkId"),
                  {s.intLocId, s.intUserId, newId, nxtOld});
-             !rs.EOF_(); rs.MoveNext())
-            lineOf.emplace(LineKey(rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toString(), rs[5].toString()),
-                           Line{rs[0].toInt(), rs[14].toInt() != 0, rs[2], rs[6], rs[7], rs[8], rs[4], rs[5], rs[9],
-                                rs[10], rs[11], rs[12], rs[13]});
+             !rs.EOF_(); rs.MoveNext()) {
+            QString number = rs.FieldText(4), expiry = rs.FieldText(5);
+            LineKey key(rs.FieldInt(1), rs.FieldInt(2), rs.FieldInt(3), number, expiry);
+            lineOf.emplace(std::move(key),
+                           Line{rs.FieldInt(0), rs.FieldInt(14) != 0, rs.FieldDouble(2), rs.FieldDouble(6),
+                                rs.FieldDouble(7), rs.FieldDouble(8), rs.FieldDouble(9), rs.FieldDouble(10),
+                                rs.FieldDouble(11), rs.FieldDouble(13), std::move(number), std::move(expiry),
+                                rs.FieldText(12)});
+        }
         struct Move {
             std::int64_t id = 0;
-            bool fixed = false;
-            db::Value spId, qty, unitId, rate, rate1, rate2, mrp;
+            bool fixed = false;   // and each cell a number
+            double spId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0;
         };
         std::unordered_map<std::int64_t, Move> moveOf;   // batch and godown -> its movement (location understood)
         for (db::Recordset rs = nx.OpenRecordset(
                  QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId, SPId, PrdQty, UnitId, PrdRate, Rate1, Rate2, "
                                 "MRPRate, SPDetId = 0 And SF1Id = 0 And SF2Id = 0 And DocDate = ? And DocPref = '' And "
                                 "DocNo = 0 And BasQty = PrdQty And BasRate = PrdRate And Qty1 = 0 And Qty2 = 0 And "
-                                "Qty3 = 0 And CostId = 1 And UserId = ? And Ext = '' from PrdEntDet where NewId = ? And "
-                                "OldId = ? And LocId = ? And DocId = 99 order by PrdEntDetId"),
+                                "Qty3 = 0 And CostId = 1 And UserId = ? And Ext = ''") +
+                     HoldsKinds({"SPId", "PrdQty", "UnitId", "PrdRate", "Rate1", "Rate2", "MRPRate"}, {}) +
+                     QStringLiteral(" from PrdEntDet where NewId = ? And OldId = ? And LocId = ? And DocId = 99 order "
+                                    "by PrdEntDetId"),
                  {nxtFrom.toString(Qt::ISODate), s.intUserId, newId, nxtOld, s.intLocId});
              !rs.EOF_(); rs.MoveNext())
-            moveOf.emplace(lib::BatchGodownKey(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())),
-                           Move{rs[0].toInt(), rs[10].toInt() != 0, rs[3], rs[4], rs[5], rs[6], rs[7], rs[8], rs[9]});
+            moveOf.emplace(lib::BatchGodownKey(std::int32_t(rs.FieldInt(1)), std::int16_t(rs.FieldInt(2))),
+                           Move{rs.FieldInt(0), rs.FieldInt(10) != 0, rs.FieldDouble(3), rs.FieldDouble(4),
+                                rs.FieldDouble(5), rs.FieldDouble(6), rs.FieldDouble(7), rs.FieldDouble(8),
+                                rs.FieldDouble(9)});
         NextKey stkIds(nx, QStringLiteral("Select Max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"), {newId, nxtOld});
         NextKey moveIds(nx, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
@@ -536,10 +551,10 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
                     const Line& o = l->second;
                     stkId = o.id;
-                    const bool holds = o.fixed && Holds(o.gdnId, r.gdnId) && Holds(o.qty, r.qty) &&
-                                       Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.number, r.number) &&
-                                       Holds(o.expiry, r.expiry) && Holds(o.rate1, r.rate1) && Holds(o.rate2, r.rate2) &&
-                                       Holds(o.mrp, r.mrp) && Holds(o.taxType, r.taxType) && Holds(o.taxRate, r.taxRate);
+                    const bool holds = o.fixed && o.gdnId == r.gdnId && o.qty == r.qty && o.unitId == r.unitId &&
+                                       o.rate == r.rate && o.number == r.number && o.expiry == r.expiry &&
+                                       o.rate1 == r.rate1 && o.rate2 == r.rate2 && o.mrp == r.mrp &&
+                                       o.taxType == r.taxType && o.taxRate == r.taxRate;
                     if (!holds)
                         change(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
                                               "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
@@ -560,9 +575,8 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 // file follows it by its triggers.
                 if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
                     const Move& o = m->second;
-                    const bool holds = o.fixed && Holds(o.spId, double(stkId)) && Holds(o.qty, r.qty) &&
-                                       Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.rate1, r.rate1) &&
-                                       Holds(o.rate2, r.rate2) && Holds(o.mrp, r.mrp);
+                    const bool holds = o.fixed && o.spId == double(stkId) && o.qty == r.qty && o.unitId == r.unitId &&
+                                       o.rate == r.rate && o.rate1 == r.rate1 && o.rate2 == r.rate2 && o.mrp == r.mrp;
                     if (!holds)
                         change(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
                                               "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "

@@ -233,8 +233,8 @@ TEST_F(YearEndBatches, EachBatchCarriesPerGodownWithItsOpeningLineAndMovement)
 }
 
 // A rerun over an unchanged year writes nothing; a carried line or movement that no longer
-// holds what the carry writes (a column changed, emptied to Null, or given a text where a
-// number belongs) is written again, in place.
+// holds what the carry writes (a column changed, emptied to Null, given a text where a number
+// belongs or a number where a text belongs) is written again, in place.
 TEST_F(YearEndBatches, ARerunWritesNothingUnchangedAndRestoresAnyChangedColumn)
 {
     const yearend::NextYear next = MakeNextYear();
@@ -271,7 +271,8 @@ TEST_F(YearEndBatches, ARerunWritesNothingUnchangedAndRestoresAnyChangedColumn)
         {"OpStk", "Rmk", "null"},        {"OpStk", "PrdExt1", "'b7'"},   {"OpStk", "PrdExt3", "'x'"},
         {"OpStk", "PrdExt5", "null"},    {"OpStk", "UserId", "12345"},   {"OpStk", "CostId", "0"},
         {"OpStk", "Rate1", "'x'"},       {"OpStk", "Rate3", "1"},        {"OpStk", "Rate5", "1"},
-        {"OpStk", "TaxType", "' 2'"},    {"OpStk", "TaxRate", "null"},   {"OpStk", "TaxVal", "1"},
+        {"OpStk", "TaxType", "' 2'"},    {"OpStk", "TaxType", "0"},      {"OpStk", "TaxRate", "null"},
+        {"OpStk", "TaxVal", "1"},        {"OpStk", "Qty", "'20'"},
         {"PrdEntDet", "SPId", "0"},      {"PrdEntDet", "SPDetId", "1"},  {"PrdEntDet", "SF2Id", "null"},
         {"PrdEntDet", "DocDate", "'2026-04-02'"}, {"PrdEntDet", "DocPref", "null"}, {"PrdEntDet", "DocNo", "'x'"},
         {"PrdEntDet", "PrdQty", "1"},    {"PrdEntDet", "BasQty", "1"},   {"PrdEntDet", "UnitId", "9"},
