@@ -54,8 +54,13 @@ lib::Result<> OnNextYear(const QString& stage, const QString& file, const std::f
 {
     try {
         db::Connection own;
-        if (!handedIn)
+        if (!handedIn) {
             schema::OpenDataFile(own, file, QStringLiteral("QNDATF.MDB"));
+            // A carry writes the next year's opening rows and closes: the planner's statistics
+            // of that year are taken by its own sessions when they close, from the tables they
+            // search, not at each step of a carry.
+            own.SkipAnalysisAtClose();
+        }
         db::Connection& next = handedIn ? *handedIn : own;
         if (!writes) {
             work(next);

@@ -315,3 +315,30 @@ TEST_F(YearEndStock, ClosingStockPerGodownAtTheChosenRate)
     ASSERT_OK(yearend::CarryPrdStk(next, RateBy::LastPurchase));
     EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpStk")), QStringLiteral("0"));
 }
+
+// A carry step leaves the next year's planner statistics to that year's own sessions: the
+// step's close analyses nothing; the next year's plans read the carried rows by their indexes,
+// and the first session that searches them takes their statistics at its close.
+TEST_F(YearEndStock, TheNextYearsStatisticsAreTakenByItsOwnSessionsNotByTheCarry)
+{
+    const yearend::NextYear next = MakeNextYear();
+    nx.Close();
+    ASSERT_OK(yearend::CarryPrdStk(next, RateBy::LastPurchase));
+    const auto statsOfOpStk = [&] {
+        db::Connection look;
+        look.OpenReadOnly(NextFile());
+        if (!look.OpenRecordset(QStringLiteral("Select 1 from sqlite_master where name = 'sqlite_stat1'")).EOF_())
+            return Rows(look, QStringLiteral("Select count(*) from sqlite_stat1 where tbl = 'OpStk'"));
+        return QStringLiteral("0");
+    };
+    EXPECT_EQ(statsOfOpStk(), QStringLiteral("0"));
+
+    db::Connection session;
+    session.Open(NextFile());
+    const QString ofProduct = QStringLiteral("Select Qty, Rate from OpStk where PrdId = ? And NewId = 1 And OldId = 2");
+    EXPECT_TRUE(Rows(session, QStringLiteral("Explain query plan ") + ofProduct, {gauze})
+                    .contains(QStringLiteral("IX_OpStk_PrdId_NewId_OldId_GdnId_CostId")));
+    EXPECT_EQ(Rows(session, ofProduct, {gauze}), QStringLiteral("12,30"));
+    session.Close();
+    EXPECT_NE(statsOfOpStk(), QStringLiteral("0"));
+}

@@ -359,6 +359,7 @@ void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
     path_ = path;
     ++generation_;
     transLevel_ = 0;
+    analyseAtClose_ = true;
 }
 
 static std::unordered_set<const Connection*>& CommitsFailed();
@@ -381,7 +382,7 @@ void Connection::Close()
     // analysed. They are analysed whole (a year of a million lines in well under a second):
     // a sample would take the company and year columns, which hold one value in a file, for
     // selective ones. A file that cannot be written keeps what it has.
-    if (sqlite3_get_autocommit(db_) && DamagedFileOf(db_).isEmpty())
+    if (analyseAtClose_ && sqlite3_get_autocommit(db_) && DamagedFileOf(db_).isEmpty())
         optimizeAtClose(db_);
     const std::vector<QString> files = clean && AnyVouched() ? FilesOf(db_) : std::vector<QString>{};
     StopWatchingWrites(db_);

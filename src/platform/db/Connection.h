@@ -105,6 +105,10 @@ public:
     void SetBusyTimeout(int ms);
     // The wait for another computer's lock set at the open or by SetBusyTimeout, in ms.
     int BusyTimeout() const { return busyTimeoutMs_; }
+    // Until the next open, the close takes no statistics for the query planner: for a
+    // connection that writes rows into another year's file and closes, whose own sessions take
+    // them when they close (Close).
+    void SkipAnalysisAtClose() { analyseAtClose_ = false; }
 
 private:
     friend class Recordset;
@@ -128,6 +132,7 @@ private:
     QString path_;
     int transLevel_ = 0;
     int busyTimeoutMs_ = kBusyTimeoutMs;
+    bool analyseAtClose_ = true;
     std::unique_ptr<StmtCache> cache_;
 };
 
