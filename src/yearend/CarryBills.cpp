@@ -132,6 +132,21 @@ struct DocRefHash {
     std::size_t operator()(const DocRef& k) const { return MixedHash({k.docId, k.docNo, k.pref}); }
 };
 
+// Sorts rows by key, keeping the order of those of one key, and folds each key's rows into its
+// first, merge(first, next) in that order.
+template <class Key, class Value, class Merge>
+void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (kept > 0 && rows[kept - 1].first == rows[i].first)
+            merge(rows[kept - 1].second, rows[i].second);
+        else
+            rows[kept++] = std::move(rows[i]);
+    rows.resize(kept);
+}
+
 // Values by key for as many keys as a year holds items: the rows of one read are added, then
 // sorted once and found by halves, which costs less than a hash map's node and look-up per key.
 // A key found later (Insert) goes into a map of its own, small beside the read.
@@ -141,19 +156,11 @@ public:
     void Reserve(std::size_t n) { rows_.reserve(n); }
     // A row of the read; Seal gathers the rows of one key.
     void Add(const Key& key, const Value& value) { rows_.emplace_back(key, value); }
-    // Sorts the rows added, keeping the order of those of one key, and folds each key's rows
-    // into its first, merge(first, next) in the order added.
+    // Gathers each key's rows added into one (SortAndFold).
     template <class Merge>
     void Seal(Merge merge)
     {
-        std::stable_sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            if (kept > 0 && rows_[kept - 1].first == rows_[i].first)
-                merge(rows_[kept - 1].second, rows_[i].second);
-            else
-                rows_[kept++] = std::move(rows_[i]);
-        rows_.resize(kept);
+        SortAndFold(rows_, merge);
     }
     // The value of a key (nullptr: none). Only after Seal.
     Value* Find(const Key& key)
@@ -409,15 +416,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
              !rs.EOF_(); rs.MoveNext())
             if (!rs[0].isNull() && !rs[1].isNull())
                 adjusted.emplace_back(rs[0].toInt(), rs[1].toDouble());
-        std::stable_sort(adjusted.begin(), adjusted.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::size_t summed = 0;
-        for (std::size_t i = 0; i < adjusted.size(); ++i)
-            if (summed > 0 && adjusted[summed - 1].first == adjusted[i].first)
-                adjusted[summed - 1].second += adjusted[i].second;
-            else
-                adjusted[summed++] = adjusted[i];
-        adjusted.resize(summed);
+        SortAndFold(adjusted, [](double& sum, double next) { sum += next; });
         std::size_t nextAdjusted = 0;   // the first item's sum not yet passed
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
