@@ -165,10 +165,8 @@ public:
     // The value of a key (nullptr: none). Only after Seal.
     Value* Find(const Key& key)
     {
-        const auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
-                                         [](const auto& row, const Key& k) { return row.first < k; });
-        if (it != rows_.end() && it->first == key)
-            return &it->second;
+        if (Value* v = Read(key))
+            return v;
         if (added_.empty())
             return nullptr;
         const auto a = added_.find(key);
@@ -177,7 +175,7 @@ public:
     // The value of a key, made (Value{}) when it has none.
     Value& Insert(const Key& key)
     {
-        if (Value* v = Find(key))
+        if (Value* v = Read(key))
             return *v;
         return added_[key];
     }
@@ -188,6 +186,15 @@ public:
     }
 
 private:
+    // The value of a key among the rows of the read (nullptr: none).
+    Value* Read(const Key& key)
+    {
+        if (rows_.empty())
+            return nullptr;
+        const auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                         [](const auto& row, const Key& k) { return row.first < k; });
+        return it != rows_.end() && it->first == key ? &it->second : nullptr;
+    }
     std::vector<std::pair<Key, Value>> rows_;
     std::unordered_map<Key, Value, Hash> added_;
 };
