@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -71,6 +72,11 @@ struct Identity {
     int pref = 0;
     int side = 0;
     bool operator==(const Identity&) const = default;
+    // Number first: items read in their stored order come mostly in order of their numbers, so
+    // searches of a table sorted this way fall near each other. The side last: an identity's
+    // sides lie together.
+    auto Order() const { return std::tie(docNo, actId, docId, oldId, locId, newId, pref, side); }
+    bool operator<(const Identity& o) const { return Order() < o.Order(); }
 };
 
 // The parts mixed by one multiply each: a year's identities differ in their numbers and
@@ -119,10 +125,78 @@ struct DocRef {
     std::int64_t docId = 0, docNo = 0;
     int pref = 0;
     bool operator==(const DocRef&) const = default;
+    bool operator<(const DocRef& o) const { return std::tie(docNo, docId, pref) < std::tie(o.docNo, o.docId, o.pref); }
 };
 
 struct DocRefHash {
     std::size_t operator()(const DocRef& k) const { return MixedHash({k.docId, k.docNo, k.pref}); }
+};
+
+// Sorts rows by key, keeping the order of those of one key, and folds each key's rows into its
+// first, merge(first, next) in that order.
+template <class Key, class Value, class Merge>
+void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (kept > 0 && rows[kept - 1].first == rows[i].first)
+            merge(rows[kept - 1].second, rows[i].second);
+        else
+            rows[kept++] = std::move(rows[i]);
+    rows.resize(kept);
+}
+
+// Values by key for as many keys as a year holds items: the rows of one read are added, then
+// sorted once and found by halves, which costs less than a hash map's node and look-up per key.
+// A key found later (Insert) goes into a map of its own, small beside the read.
+template <class Key, class Value, class Hash>
+class KeyTable {
+public:
+    void Reserve(std::size_t n) { rows_.reserve(n); }
+    // A row of the read; Seal gathers the rows of one key.
+    void Add(const Key& key, const Value& value) { rows_.emplace_back(key, value); }
+    // Gathers each key's rows added into one (SortAndFold).
+    template <class Merge>
+    void Seal(Merge merge)
+    {
+        SortAndFold(rows_, merge);
+    }
+    // The value of a key (nullptr: none). Only after Seal.
+    Value* Find(const Key& key)
+    {
+        if (Value* v = Read(key))
+            return v;
+        if (added_.empty())
+            return nullptr;
+        const auto a = added_.find(key);
+        return a == added_.end() ? nullptr : &a->second;
+    }
+    // The value of a key, made (Value{}) when it has none.
+    Value& Insert(const Key& key)
+    {
+        if (Value* v = Read(key))
+            return *v;
+        return added_[key];
+    }
+    void Clear()
+    {
+        rows_.clear();
+        added_.clear();
+    }
+
+private:
+    // The value of a key among the rows of the read (nullptr: none).
+    Value* Read(const Key& key)
+    {
+        if (rows_.empty())
+            return nullptr;
+        const auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                         [](const auto& row, const Key& k) { return row.first < k; });
+        return it != rows_.end() && it->first == key ? &it->second : nullptr;
+    }
+    std::vector<std::pair<Key, Value>> rows_;
+    std::unordered_map<Key, Value, Hash> added_;
 };
 
 // The place of a column in a recordset, found by name once for all its rows. Throws
@@ -220,7 +294,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     // Whether a document of the open year is still there: asked of its type-and-number indexes,
     // once per document, and only for the items the next year holds of the open year (none when
     // it is empty), so the check does not grow with the year's postings.
-    std::unordered_map<DocRef, bool, DocRefHash> known;
+    KeyTable<DocRef, bool, DocRefHash> known;
     Texts texts;
     // The lookups run under one read of the open year's file: a statement left open keeps its
     // shared lock, so each lookup does not take the lock and check the file again.
@@ -243,8 +317,8 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         if (docId == -1)
             return openingAccounts.contains(actId);
         DocRef ref{docId, docNo, pref};
-        if (const auto it = known.find(ref); it != known.end())
-            return it->second;
+        if (const bool* k = known.Find(ref))
+            return *k;
         if (!oneRead)
             oneRead.emplace(s.cnYear.OpenRecordset(QStringLiteral("Select 1 from sqlite_master")));
         const QString key = texts.TextOf(pref);
@@ -267,7 +341,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             (where->second.first && exists("SP", {s.intNewId, s.intOldId, docId, key, docNo}, blank))
             || (where->second.second
                 && exists("File1", {s.intNewId, s.intOldId, QString::number(docId), key, docNo}, blank));
-        known.emplace(std::move(ref), found);
+        known.Insert(ref) = found;
         return found;
     };
 
@@ -287,7 +361,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"), {s.intNewId})
                 .toInt());
         openItems.reserve(items);
-        known.reserve(items);
+        known.Reserve(items);
         std::vector<std::int64_t> types;
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
@@ -341,13 +415,16 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                   : QStringLiteral("case") + sp + file1 + QStringLiteral(" else 0 end");
         // What each item's adjustments of the year take off it (pendingSql's sum), the adjustments
         // read once as stored, each item's in the order its index keeps them: one search of the
-        // index for each item costs more than the read.
-        std::unordered_map<std::int64_t, double> adjusted;
+        // index for each item costs more than the read. Sorted by item (each item's in the order
+        // read) and summed, they are met in step with the items, which come in the same order.
+        std::vector<std::pair<std::int64_t, double>> adjusted;
         for (db::Recordset rs =
                  s.cnYear.OpenRecordset(QStringLiteral("Select AgA1Id, AdjAmt from AgA2 where NewId = ?"), {s.intNewId});
              !rs.EOF_(); rs.MoveNext())
             if (!rs[0].isNull() && !rs[1].isNull())
-                adjusted[rs[0].toInt()] += rs[1].toDouble();
+                adjusted.emplace_back(rs[0].toInt(), rs[1].toDouble());
+        SortAndFold(adjusted, [](double& sum, double next) { sum += next; });
+        std::size_t nextAdjusted = 0;   // the first item's sum not yet passed
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
@@ -358,16 +435,24 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             if (!rs[8].isNull()) {
                 const QString pref = rs[4].toString();
                 if (PlainPrefix(pref))
-                    known.emplace(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
+                    known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
             }
             // A missing amount leaves nothing pending, as in pendingSql.
             double pending = 0;
             if (!rs[9].isNull()) {
-                const auto adj = rs[10].isNull() ? adjusted.end() : adjusted.find(rs[10].toInt());
-                pending = rs[9].toDouble() - (adj == adjusted.end() ? 0.0 : adj->second);
+                double adj = 0;
+                if (!rs[10].isNull()) {
+                    const std::int64_t item = rs[10].toInt();
+                    while (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first < item)
+                        ++nextAdjusted;
+                    if (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first == item)
+                        adj = adjusted[nextAdjusted].second;
+                }
+                pending = rs[9].toDouble() - adj;
             }
             openItems.push_back({sided, billwise::ToPaise(pending)});
         }
+        known.Seal([](bool&, bool) {});   // the first of a document's rows, as each gives the same
         openItemsRead = true;
     };
 
@@ -397,13 +482,13 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             billwise::Paise amount = 0;     // its items and its adjustments
             std::int64_t firstItem = 0;     // its first item (0: none)
         };
-        std::unordered_map<Identity, Held, IdentityHash> held;
-        std::unordered_set<Identity, IdentityHash> present;   // identity without side
+        KeyTable<Identity, Held, IdentityHash> held;
+        KeyTable<Identity, bool, IdentityHash> present;   // identity without side: held still
         const auto readHeld = [&](bool phase1) {
-            held.clear();
-            present.clear();
-            held.reserve(openItems.size());
-            present.reserve(openItems.size());
+            held.Clear();
+            present.Clear();
+            held.Reserve(openItems.size());
+            present.Reserve(openItems.size());
             bool released = false;
             std::vector<std::int64_t> gone;
             for (db::Recordset rs = nx.OpenRecordset(
@@ -414,11 +499,8 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 const Identity id = IdentityAt(rs, 1, true, texts);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs[0].toInt());
-                Held& h = held[id];
-                h.amount += billwise::ToPaise(rs[9].toDouble());
-                if (h.firstItem == 0)
-                    h.firstItem = rs[0].toInt();
-                present.insert(Whole(id));
+                held.Add(id, Held{billwise::ToPaise(rs[9].toDouble()), rs[0].toInt()});
+                present.Add(Whole(id), true);
             }
             if (!gone.empty()) {
                 release("AgA1", gone);
@@ -433,9 +515,17 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 const Identity id = IdentityAt(rs, 1, true, texts);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs[0].toInt());
-                held[id].amount += billwise::ToPaise(rs[9].toDouble());
-                present.insert(Whole(id));
+                held.Add(id, Held{billwise::ToPaise(rs[9].toDouble()), 0});
+                present.Add(Whole(id), true);
             }
+            // Each identity's amounts summed, its first item the first read (in the order of
+            // the items' keys, before any adjustment).
+            held.Seal([](Held& first, const Held& next) {
+                first.amount += next.amount;
+                if (first.firstItem == 0)
+                    first.firstItem = next.firstItem;
+            });
+            present.Seal([](bool&, bool) {});
             if (!gone.empty()) {
                 release("AgA2", gone);
                 released = true;
@@ -460,12 +550,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         // Whether an item asks for a change: a settled one the next year still holds, or an open
         // one whose pending amount is not what the next year holds of it.
         const auto changes = [&](billwise::Paise pending, const Identity& sided) {
-            if (pending == 0)
-                return present.contains(Whole(sided));
+            if (pending == 0) {
+                const bool* p = present.Find(Whole(sided));
+                return p && *p;
+            }
             if (pending < 0)
                 return false;
-            const auto h = held.find(sided);
-            return (h == held.end() ? 0 : h->second.amount) != pending;
+            const Held* h = held.Find(sided);
+            return (h ? h->amount : 0) != pending;
         };
         if (!released) {
             // A run over an unchanged next year writes nothing: one narrow pass finds that
@@ -518,20 +610,21 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             const Identity whole = Whole(sided);
             Tell(progress, ++done, maximum);
             if (pending == 0) {
-                if (present.contains(whole)) {
+                if (bool* p = present.Find(whole); p && *p) {
                     inserts.Flush();
                     Require(billwise::ReleaseDocItems(nx, key));
                     lastItemId = 0;
-                    present.erase(whole);
-                    held.erase(sided);
+                    *p = false;
+                    if (Held* h = held.Find(sided))
+                        *h = Held{};
                 }
                 continue;
             }
             if (pending < 0)
                 continue;
-            const auto h = held.find(sided);
-            billwise::Paise excess = (h == held.end() ? 0 : h->second.amount) - pending;
-            const std::int64_t firstItem = h == held.end() ? 0 : h->second.firstItem;
+            const Held* h = held.Find(sided);
+            billwise::Paise excess = (h ? h->amount : 0) - pending;
+            const std::int64_t firstItem = h ? h->firstItem : 0;
             if (excess > 0) {
                 inserts.Flush();
                 // Out of the document's own next-year adjustments first.
@@ -599,7 +692,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                              key.docDate, key.dueDate, key.file1Id, key.actId, items[grpAt],
                              items[columns.actEffect].toString(), billwise::ToRupees(missing), items[rmkAt].toString(),
                              items[extAt].toString()});
-                held[sided].firstItem = id;
+                held.Insert(sided).firstItem = id;
             }
         }
         inserts.Flush();

@@ -122,6 +122,27 @@ TEST_F(YearEndBills, AnItemLoweredBelowWhatTheNextYearAdjustedGivesTheExcessBack
               QStringLiteral("400.00,2"));
 }
 
+// A bill the next year holds as two items: what it holds of the bill is their sum, and a
+// lower pending amount comes off the first of them.
+TEST_F(YearEndBills, ABillHeldAsTwoItemsIsComparedByTheirSumAndLoweredOnTheFirst)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const std::int64_t first =
+        nx.OpenRecordset(QStringLiteral("Select AgA1Id from AgA1 where DocNo = 1 And DocId = 93"))[0].toInt();
+    ASSERT_EQ(nx.Execute(QStringLiteral("Update AgA1 set DocAmt = 1000 where AgA1Id = ?"), {first}), 1);
+    const std::int64_t second = AddItem(nx, {hospital, lib::doc::kWholesale, 1, QStringLiteral("1"), 500, 1, QStringLiteral("WS")});
+    const QString bill = QStringLiteral("Select AgA1Id, printf('%.2f', DocAmt) from AgA1 where DocNo = 1 And DocId = 93 "
+                                        "order by AgA1Id");
+    const QString split = QStringLiteral("%1,1000.00;%2,500.00").arg(first).arg(second);
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Rows(nx, bill), split);
+
+    Adjust(year(), billItem, {hospital, lib::doc::kReceipt, 9, QStringLiteral("2"), 900}, 900);   // pending 600
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Rows(nx, bill), QStringLiteral("%1,100.00;%2,500.00").arg(first).arg(second));
+}
+
 // A document is found in the open year however its prefix is stored: padded, in another case,
 // or missing for a blank one. None of the carried items is taken for a deleted document's.
 TEST_F(YearEndBills, ADocumentIsFoundWhateverTheCaseAndPaddingOfItsStoredPrefix)
