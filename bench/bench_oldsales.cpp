@@ -8,16 +8,20 @@
 //   running balances (BatchBal) of the product's batches, after one seek per movement type on
 //   the index of types and dates finds no movement dated after the day (with one, the grouped
 //   sum of the batches' movements);
-// - the same lists against raw SQLite that also reads what the lists show beside the balances
-//   (the same work as the lists): the product's name, unit and place label and the party's and
-//   the company's types (kHeadAndLater, one statement with the master and the system file
-//   attached, which also tells whether a movement is dated after the day), each batch's number,
-//   expiry and the rates of its latest (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line;
-//   with no movement dated after the day,
-//   in one statement over the kept rows (kKeptLatest, kKeptFirst: PrdEnt, BatchBal, and the
-//   line whose id BatchInward keeps, read by its key), else from the movements (INWARD_LINES).
+// - the same lists against raw SQLite that makes what the lists make beside the balances (the
+//   same work as the lists): the product's name, unit and place label and the party's and the
+//   company's types (kHeadAndLater, one statement with the master and the system file attached,
+//   which also tells whether a movement is dated after the day), each batch's number and expiry
+//   texts kept, the expiry read as a day, the rates of its latest (frmPhrmQtyNew) or first
+//   (frmPhrmQtyDG) inward line to the paisa with the party's rate picked by the types, the rows
+//   in stored order and frmPhrmQtyNew's by expiry, and the quantity expiring after the
+//   document's month; with no movement dated after the day, in one statement over the kept rows
+//   (kKeptLatest, kKeptFirst: PrdEnt, BatchBal, and the line whose id BatchInward keeps, read by
+//   its key), else from the movements (INWARD_LINES). The place, year and day are bound, as a
+//   statement kept for every call binds them.
 //
-// The results compared: the sum of the balances listed (with the rates: and of their MRPs).
+// The results compared: the sum of the balances listed; with the rates, each row's balance and
+// rates and a figure of its place in the list, and the quantity expiring after the month.
 #include "BatchDocs.h"
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -31,10 +35,13 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -86,44 +93,48 @@ const char* const kKept = "Select b.PrdEntId, b.Qty from BatchBal b where b.PrdE
     "x.DocDate >= '2011-04-01'))"
 const char* const kLater = "Select " LATER_EXISTS;
 // With the rates, the list also shows the product's name, unit and place label, and picks the
-// party's rate by the party's and the company's types: read in the same statement as kLater,
-// with the master (Mst) and the program's system file (Sys) attached.
+// party's rate by the party's and the company's types: read in the same statement as the test
+// of a later movement, with the master (Mst) and the program's system file (Sys) attached. The
+// party (?1), the product (?2), the day after (?3) and the year (?4) are bound, as a statement
+// kept for every call binds them.
 const char* const kHeadAndLater =
-    "Select " LATER_EXISTS ", (Select MWLL from Mst.ActDet where ActId = ?1), p.PrdName, p.PrdUnit1Id, (Select "
+    "Select Exists (Select 1 from (values (92), (94), (96), (99), (101), (117), (119), (192), (93), (95), (97), "
+    "(100), (118), (120), (191), (210)) v where Exists (Select 1 from PrdEntDet x where x.DocId = v.column1 and "
+    "x.DocDate >= ?3)), (Select MWLL from Mst.ActDet where ActId = ?1), p.PrdName, p.PrdUnit1Id, (Select "
     "UnitSName from Mst.UnitMst where UnitId = ifnull(p.PrdUnit1Id, 0)), (Select PrdFldVal from Mst.PrdDetFld where "
-    "PrdId = p.PrdId And PrdFldId = 1), (Select NewRes1 from Sys.NewMst where NewId = 1) from Mst.PrdMst p where "
+    "PrdId = p.PrdId And PrdFldId = 1), (Select NewRes1 from Sys.NewMst where NewId = ?4) from Mst.PrdMst p where "
     "p.PrdId = ?2";
 // ... else in one grouped query over the movements.
 const char* const kBalances =
     "Select d.PrdEntId, Sum(case when d.DocId = 99 then d.BasQty when d.DocId in (92,94,96,101,117,119,192) and "
     "SP.UpStk = '1' then d.BasQty when d.DocId in (93,95,97,100,118,120,191,210) and SP.UpStk = '1' then -d.BasQty "
-    "else 0 end) from PrdEnt e join PrdEntDet d on d.PrdEntId = e.PrdEntId left join SP on SP.SPId = d.SPId where "
+    "else 0 end), e.RgEntNo, e.RgPgNo from PrdEnt e join PrdEntDet d on d.PrdEntId = e.PrdEntId left join SP on SP.SPId = d.SPId where "
     "e.PrdId = ? and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocDate < '2011-04-01' group by "
     "d.PrdEntId";
 
 // What the list shows of every batch of a product at the year's end, from the kept rows when no
-// movement is dated after the year's end (kLater finds none): the batches in stock with their
-// number and expiry (PrdEnt), running balance (BatchBal) and the rates of their latest
-// (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line, whose id the year file's triggers keep
-// (BatchInward), read by its key. One statement each:
-// - frmPhrmQtyNew's in no order: the list orders by expiry, and SQLite ordering the batches by
-//   their expiry text made as a day number ('dd/Mon/yyyy', as the ticker's twin reads it) took
-//   longer than the whole program's list (no floor), so the floor is the reads alone;
+// movement is dated after the year's end: the batches in stock with their number and expiry
+// (PrdEnt), running balance (BatchBal) and the rates of their latest (frmPhrmQtyNew) or first
+// (frmPhrmQtyDG) inward line, whose id the year file's triggers keep (BatchInward), read by its
+// key. The product (?1), the year (?2, ?3), the godown (?4) and the location (?5) are bound, as
+// the list binds them for whichever place its line names. One statement each:
+// - frmPhrmQtyNew's in no order: SQLite ordering the batches by their expiry text made as a day
+//   number took longer than the sort below. The rows come by batch number; they are put in
+//   stored order (by PrdEntId) where they are not in it, then by expiry (ListedRows);
 // - frmPhrmQtyDG's as stored, as the list shows them: the running balances walked in key order
-//   for the product's batches (as kKept), each batch's row and line by their keys, no sort.
+//   for the product's batches, each batch's row and line by their keys, no sort.
 #define LINE_COLUMNS                                                                                             \
-    "Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "    \
-    "d.UnitId from "
+    "Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.PrdEntDetId, d.BasQty, d.Qty1, d.BasRate, d.Rate1, "         \
+    "d.Rate2, d.MRPRate, d.UnitId from "
+#define PLACE(T) T ".NewId = ?2 and " T ".OldId = ?3 and " T ".GdnId = ?4 and " T ".LocId = ?5"
 #define LINE_JOIN(LINE)                                                                                          \
-    " left join BatchInward k on k.PrdEntId = e.PrdEntId and k.NewId = 1 and k.OldId = 1 and k.GdnId = 1 and "   \
-    "k.LocId = 1 left join PrdEntDet d on d.PrdEntDetId = k." LINE
-const char* const kKeptLatest =
-    LINE_COLUMNS "PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and b.NewId = 1 and b.OldId = 1 and "
-    "b.GdnId = 1 and b.LocId = 1 and b.Qty > 0" LINE_JOIN("LastId") " where e.PrdId = ?";
-const char* const kKeptFirst =
-    LINE_COLUMNS "BatchBal b join PrdEnt e on e.PrdEntId = b.PrdEntId" LINE_JOIN("FirstId")
-    " where b.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) and b.NewId = 1 and b.OldId = 1 and "
-    "b.GdnId = 1 and b.LocId = 1 and b.Qty > 0 order by b.PrdEntId";
+    " left join BatchInward k on k.PrdEntId = e.PrdEntId and " PLACE("k") " left join PrdEntDet d on "           \
+    "d.PrdEntDetId = k." LINE
+const char* const kKeptLatest = LINE_COLUMNS "PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and " PLACE("b")
+    " and b.Qty > 0" LINE_JOIN("LastId") " where e.PrdId = ?1";
+const char* const kKeptFirst = LINE_COLUMNS "BatchBal b join PrdEnt e on e.PrdEntId = b.PrdEntId" LINE_JOIN("FirstId")
+    " where b.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?1) and " PLACE("b")
+    " and b.Qty > 0 order by b.PrdEntId";
 
 // The inward document types the file holds rows of, for "DocId In (...)".
 #define HELD_INWARD_TYPES                                                                                        \
@@ -131,15 +142,96 @@ const char* const kKeptFirst =
     "Select 1 from PrdEntDet As x where x.DocId = v.column1)"
 // Each batch's latest inward line of the product up to the year's end (its last day, the highest
 // Rate1, then Rate2, then the last stored), or with "Min" and the order by PrdEntDetId its first:
-// the batch and its MRP, the first row of each batch the one.
+// the batch and the line's figures as kKeptLatest's, the first row of each batch the one.
 #define INWARD_LINES(DAY, ORDER)                                                                                 \
-    "Select d.PrdEntId, d.MRPRate from (Select x.PrdEntId As Id, " DAY "(x.DocDate) As Day from PrdEntDet x "      \
+    "Select d.PrdEntId, d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId from (Select x.PrdEntId As Id, " DAY "(x.DocDate) As Day from PrdEntDet x "      \
     "where x.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) and x.NewId = 1 and x.OldId = 1 and "      \
     "x.GdnId = 1 and x.LocId = 1 and x.DocId In (" HELD_INWARD_TYPES ") and x.DocDate < '2011-04-01' group by "   \
     "x.PrdEntId) As L join PrdEntDet d on d.PrdEntId = L.Id and d.DocDate = L.Day where d.NewId = 1 and "         \
     "d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocId In (" HELD_INWARD_TYPES ") order by d.PrdEntId, " ORDER
 const char* const kLatestLines = INWARD_LINES("Max", "d.Rate1 Desc, d.Rate2 Desc, d.PrdEntDetId Desc");
 const char* const kFirstLines = INWARD_LINES("Min", "d.PrdEntDetId");
+
+// The list's day: the day after the year's end (the balances are at the year's end), and the
+// month of the older invoice's date, the year's last day (year * 12 + month).
+const char* const kDayAfter = "2011-04-01";
+constexpr int kDocMonth = 2011 * 12 + 3;
+
+// A row of the list as the raw side makes it.
+struct ListedRow {
+    int id = 0;
+    std::string batch, expiry;
+    int day = 0;   // the expiry as a day (0: none)
+    double balance = 0, freePct = 0, purRate = 0, partyRate = 0, mrp = 0, retail = 0;
+};
+
+double Paisa(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
+// An expiry stored as "dd/Mon/yyyy" as a day that orders as the dates do, and its month (year *
+// 12 + month); none for an empty text. The bench stores no other form.
+std::pair<int, int> ExpiryDay(std::string_view t)
+{
+    if (t.empty())
+        return {0, 0};
+    static const char kMonths[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+    const auto digits = [&](std::size_t at, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                Fail("the bench stores its expiries as dd/Mon/yyyy", nullptr);
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    if (t.size() != 11 || t[2] != '/' || t[6] != '/')
+        Fail("the bench stores its expiries as dd/Mon/yyyy", nullptr);
+    int month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m)
+        if (std::tolower(t[3]) == kMonths[3 * m] && std::tolower(t[4]) == kMonths[3 * m + 1] &&
+            std::tolower(t[5]) == kMonths[3 * m + 2])
+            month = m + 1;
+    if (month == 0)
+        Fail("the bench stores its expiries as dd/Mon/yyyy", nullptr);
+    const int year = digits(7, 4), months = year * 12 + month;
+    return {months * 31 + digits(0, 2), months};
+}
+
+bool ById(const ListedRow& a, const ListedRow& b)
+{
+    return a.id < b.id;
+}
+
+// The earliest expiry first, undated batches last, in stored order among equals.
+void ByExpiry(std::vector<ListedRow>& rows)
+{
+    const auto earlier = [](const ListedRow& a, const ListedRow& b) {
+        if ((a.day > 0) != (b.day > 0))
+            return a.day > 0;
+        return a.day > 0 && a.day < b.day;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), earlier))
+        std::stable_sort(rows.begin(), rows.end(), earlier);
+}
+
+// What both sides' lists with rates give to be compared: each row's balance and rates, a figure
+// of the row's place in the list (so that the order is compared too), and the quantity expiring
+// after the document's month.
+double RowFigure(std::size_t at, int id, double balance, double rates)
+{
+    return balance + rates + double((at % 7) * std::size_t(id % 13));
+}
+double ListedSum(const std::vector<ListedRow>& rows, double avl)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ListedRow& r = rows[i];
+        sum += RowFigure(i, r.id, r.balance, r.mrp + r.purRate + r.partyRate + r.retail + r.freePct);
+    }
+    return sum + Paisa(avl);
+}
 
 class Raw {
 public:
@@ -168,49 +260,150 @@ public:
         sqlite3_reset(st);
         return sum;
     }
-    // The balances listed and the MRPs of their batches' inward lines (latest or first), with
-    // the batches' numbers and expiries and the lines' other rates read as the list reads them.
-    double ListedWithRates(int prdId, bool firstLines)
+    // The list with its rates, made as the list makes it: the product's head, then each batch in
+    // stock with its number and expiry texts kept, its balance and the rates shown to the paisa,
+    // the party's rate picked by the types, the expiry read as a day; put in stored order and,
+    // for frmPhrmQtyNew, by expiry; the quantity that expires after the document's month summed.
+    // Its result: ListedSum. Not inlined: a profile can count its calls.
+    [[gnu::noinline]] double ListedWithRates(int prdId, bool firstLines)
     {
         sqlite3_bind_int(head_, 1, kParty);
         sqlite3_bind_int(head_, 2, prdId);
+        sqlite3_bind_text(head_, 3, kDayAfter, -1, SQLITE_STATIC);
+        sqlite3_bind_int(head_, 4, 1);
         const bool later = sqlite3_step(head_) == SQLITE_ROW && sqlite3_column_int(head_, 0) != 0;
-        for (int c = 1; c <= 6; ++c)
-            read_ += c == 3 ? sqlite3_column_int(head_, c) : sqlite3_column_bytes(head_, c);
+        head_text_.name.assign(Text(head_, 2));
+        head_text_.unit.assign(Text(head_, 4));
+        head_text_.place.assign(Text(head_, 5));
+        const int unit1 = sqlite3_column_int(head_, 3);
+        const int partyType = Level(Text(head_, 1), 0);
+        const int compType = Level(Text(head_, 6), 9);
         sqlite3_reset(head_);
+        rows_.clear();
+        const RowMaker make{unit1, partyType, compType, firstLines ? 0 : kDocMonth};
         if (!later)
-            return KeptWithRates(prdId, firstLines);
-        balances_.clear();
-        sqlite3_stmt* st = grouped_;
-        sqlite3_bind_int(st, 1, prdId);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            balances_.emplace_back(sqlite3_column_int(st, 0), sqlite3_column_double(st, 1));
-        sqlite3_reset(st);
-        sqlite3_stmt* lines = firstLines ? first_ : latest_;
-        sqlite3_bind_int(lines, 1, prdId);
-        mrps_.clear();
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            const int id = sqlite3_column_int(lines, 0);
-            if (mrps_.empty() || mrps_.back().first != id)
-                mrps_.emplace_back(id, sqlite3_column_double(lines, 1));
-        }
-        sqlite3_reset(lines);
-        // Both lists come by batch.
-        double sum = 0;
-        std::size_t m = 0;
-        for (const auto& [id, balance] : balances_) {
-            if (balance <= 0)
-                continue;
-            sum += balance;
-            while (m < mrps_.size() && mrps_[m].first < id)
-                ++m;
-            if (m < mrps_.size() && mrps_[m].first == id)
-                sum += std::round(mrps_[m].second * 100) / 100;
-        }
-        return sum;
+            KeptRows(prdId, firstLines, make);
+        else
+            MovedRows(prdId, firstLines, make);
+        if (!firstLines)
+            ByExpiry(rows_);
+        return ListedSum(rows_, make.avl);
     }
 
 private:
+    // A cell's text (empty for Null).
+    static std::string_view Text(sqlite3_stmt* st, int c)
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return t ? std::string_view(t, std::size_t(sqlite3_column_bytes(st, c))) : std::string_view();
+    }
+    // A type held as the digit at `at` of a text (none: 0).
+    static int Level(std::string_view text, std::size_t at)
+    {
+        return text.size() > at && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : 0;
+    }
+
+    // The figures of an inward line: BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate, UnitId.
+    struct Line {
+        double basQty, free, basRate, rate1, rate2, mrp;
+        int unitId;
+    };
+    static Line LineAt(sqlite3_stmt* st, int c)
+    {
+        return {sqlite3_column_double(st, c),     sqlite3_column_double(st, c + 1), sqlite3_column_double(st, c + 2),
+                sqlite3_column_double(st, c + 3), sqlite3_column_double(st, c + 4), sqlite3_column_double(st, c + 5),
+                sqlite3_column_int(st, c + 6)};
+    }
+
+    // Makes the list's rows: the product's first unit and the types, and the document's month
+    // (0: none) with the quantity expiring after it.
+    struct RowMaker {
+        int unit1, partyType, compType, docMonth;
+        mutable double avl = 0;
+        mutable std::string lastExpiry;
+        mutable bool read = false;                   // lastExpiry read
+        mutable std::pair<int, int> lastDay{0, 0};   // its day and month
+
+        void Add(std::vector<ListedRow>& rows, int id, std::string_view batch, std::string_view expiry, double qty,
+                 const Line* line) const
+        {
+            const double balance = Paisa(qty);
+            if (balance <= 0)
+                return;
+            ListedRow& r = rows.emplace_back();
+            r.id = id;
+            r.balance = balance;
+            r.batch.assign(batch);
+            r.expiry.assign(expiry);
+            // A product's batches mostly share an expiry: a text as the last is read once.
+            if (!read || expiry != lastExpiry) {
+                lastDay = ExpiryDay(expiry);
+                lastExpiry.assign(expiry);
+                read = true;
+            }
+            r.day = lastDay.first;
+            if (line) {
+                if (line->unitId != unit1)
+                    Fail("the bench's lines are in the product's first unit", nullptr);
+                const double paid = line->basQty - line->free;
+                r.freePct = paid <= 0 ? 100 : line->free * 100.0 / paid;
+                r.purRate = Paisa(line->basRate);
+                r.retail = Paisa(line->rate2);
+                r.mrp = Paisa(line->mrp);
+                const int p = partyType;
+                r.partyRate = p == 0 || p == 4           ? r.mrp
+                              : p == compType || p == 1 ? r.purRate
+                              : p == 2                  ? Paisa(line->rate1)
+                              : p == 3                  ? r.retail
+                                                        : 0;
+            }
+            if (docMonth > 0 && r.day > 0 && lastDay.second > docMonth)
+                avl += balance;
+        }
+    };
+
+    // From the kept rows.
+    void KeptRows(int prdId, bool firstLines, const RowMaker& make)
+    {
+        sqlite3_stmt* st = firstLines ? keptFirst_ : keptLatest_;
+        sqlite3_bind_int(st, 1, prdId);
+        BindInts(st, {1, 1, 1, 1}, 2);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const bool found = sqlite3_column_type(st, 4) != SQLITE_NULL;
+            const Line line = found ? LineAt(st, 5) : Line{};
+            make.Add(rows_, sqlite3_column_int(st, 0), Text(st, 1), Text(st, 2), sqlite3_column_double(st, 3),
+                     found ? &line : nullptr);
+        }
+        sqlite3_reset(st);
+        if (!firstLines && !std::is_sorted(rows_.begin(), rows_.end(), ById))
+            std::sort(rows_.begin(), rows_.end(), ById);
+    }
+
+    // From the movements: the grouped balances and each batch's line, both by batch.
+    void MovedRows(int prdId, bool firstLines, const RowMaker& make)
+    {
+        sqlite3_stmt* lines = firstLines ? first_ : latest_;
+        sqlite3_bind_int(lines, 1, prdId);
+        lines_.clear();
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(lines, 0);
+            if (lines_.empty() || lines_.back().first != id)
+                lines_.emplace_back(id, LineAt(lines, 1));
+        }
+        sqlite3_reset(lines);
+        sqlite3_stmt* st = grouped_;
+        sqlite3_bind_int(st, 1, prdId);
+        std::size_t m = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(st, 0);
+            while (m < lines_.size() && lines_[m].first < id)
+                ++m;
+            make.Add(rows_, id, Text(st, 2), Text(st, 3), sqlite3_column_double(st, 1),
+                     m < lines_.size() && lines_[m].first == id ? &lines_[m].second : nullptr);
+        }
+        sqlite3_reset(st);
+    }
+
     static sqlite3* Attached(const QString& year, const QString& master, const QString& system)
     {
         sqlite3* db = Open(year);
@@ -218,28 +411,6 @@ private:
         Exec(db, "ATTACH '" + master.toStdString() + "' AS Mst");
         Exec(db, "ATTACH '" + system.toStdString() + "' AS Sys");
         return db;
-    }
-
-    double KeptWithRates(int prdId, bool firstLines)
-    {
-        sqlite3_stmt* st = firstLines ? keptFirst_ : keptLatest_;
-        sqlite3_bind_int(st, 1, prdId);
-        double sum = 0, rates = 0;
-        std::size_t text = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const double balance = sqlite3_column_double(st, 3);
-            text += std::size_t(sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2));
-            for (int c = 4; c <= 8; ++c)
-                rates += sqlite3_column_double(st, c);
-            sum += balance + (sqlite3_column_type(st, 9) == SQLITE_NULL
-                                  ? 0
-                                  : std::round(sqlite3_column_double(st, 9) * 100) / 100);
-            rates += sqlite3_column_int(st, 10);
-        }
-        sqlite3_reset(st);
-        // Read, not compared: the list's other columns.
-        read_ += rates + double(text);
-        return sum;
     }
 
     // The kept balances when no movement is dated after the day, else the grouped sum.
@@ -254,8 +425,11 @@ private:
     sqlite3_stmt* first_;
     sqlite3_stmt* keptLatest_;
     sqlite3_stmt* keptFirst_;
-    std::vector<std::pair<int, double>> balances_, mrps_;
-    double read_ = 0;
+    std::vector<std::pair<int, Line>> lines_;
+    std::vector<ListedRow> rows_;
+    struct {
+        std::string name, unit, place;
+    } head_text_;   // the product's texts the list shows
 };
 
 } // namespace
@@ -293,9 +467,13 @@ int main(int argc, char** argv)
             std::exit(1);
         }
         double total = 0;
-        for (const entries::BatchRow& r : listing.rows)
-            total += r.balance + (rates ? r.mrp : 0);
-        return total;
+        for (std::size_t i = 0; i < listing.rows.size(); ++i) {
+            const entries::BatchRow& r = listing.rows[i];
+            total += rates ? RowFigure(i, r.prdEntId, r.balance,
+                                       r.mrp + r.purRateVal + r.partyRate + r.retailRateVal + r.freePctVal)
+                           : r.balance;
+        }
+        return total + (rates ? listing.avlQty : 0);
     };
     // frmPhrmQtyNew's list for the older invoice (caller 93), and frmPhrmQtyDG's.
     const auto newList = [&](const SideFiles& f, int key, bool rates) {
