@@ -369,6 +369,13 @@ double RoundAmt(double value, int decimals)
     // The units over the scale are the nearest double to FmtAmt's number, as reading its text
     // gives; the rest take the text.
     const int dec = decimals <= 0 ? 2 : decimals;
+    // Mostly a value already at the scale (a rate or quantity as stored): its whole units over
+    // the scale are the value itself, which is what the units below give back.
+    if (dec < int(std::size(kUnitScale))) {
+        const double units = value * kUnitScale[dec];
+        if (units != 0 && std::fabs(units) < 1e11 && units == std::trunc(units) && units / kUnitScale[dec] == value)
+            return value;
+    }
     if (const std::optional<double> units = RoundedUnits(value, dec)) {
         if (*units == 0)
             return 0.0;   // the text carries no sign

@@ -133,6 +133,28 @@ TEST(LibRoundAmt, AnAmountToThePaisaRoundsToItself)
         expectSame(mantissa(rnd) * std::pow(10.0, exponent(rnd)) * (i % 2 ? -1 : 1));
 }
 
+// A value already at the scale (as a stored rate or quantity mostly is) rounds to the number
+// its text is, like any other: values of every size at each scale up to where the units stop
+// being whole below 1e11, the doubles either side of them, and the edges.
+TEST(LibRoundAmt, AValueAlreadyAtTheScaleGivesTheNumberFmtAmtWrites)
+{
+    std::mt19937_64 rnd(20110401);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-3, 10);
+    for (int decimals : {1, 2, 3, 6}) {
+        const double scale = std::pow(10.0, decimals);
+        for (int i = 0; i < 20000; ++i) {
+            const double v = std::round(mantissa(rnd) * std::pow(10.0, exponent(rnd)) * scale) / scale * (i % 2 ? -1 : 1);
+            ExpectRoundsAsWritten(v, decimals);
+            ExpectRoundsAsWritten(std::nextafter(v, 1e300), decimals);
+            ExpectRoundsAsWritten(std::nextafter(v, -1e300), decimals);
+        }
+    }
+    for (const double v : {999999999.99, -999999999.99, 999999999.995, 1e9, 1e9 + 0.01, 0.01, -0.01, 0.0, -0.0,
+                           5e-324, 1e-300})
+        ExpectRoundsAsWritten(v, 2);
+}
+
 // The text of the value's 15 significant digits rounded half away from zero at `decimals`,
 // worked in whole numbers: the digits as one integer times a power of ten. For values below
 // 1e12 and up to 4 decimals.

@@ -389,7 +389,10 @@ bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
     }
     if (batches.empty())
         return false;
-    std::sort(batches.begin(), batches.end(), [](const StoredBatch& a, const StoredBatch& b) { return a.id < b.id; });
+    // Mostly the batch numbers follow the order the batches were stored in.
+    const auto byId = [](const StoredBatch& a, const StoredBatch& b) { return a.id < b.id; };
+    if (!std::is_sorted(batches.begin(), batches.end(), byId))
+        std::sort(batches.begin(), batches.end(), byId);
     return true;
 }
 
