@@ -117,12 +117,12 @@ const char* const kBalances =
 // (PrdEnt), running balance (BatchBal) and the rates of their latest (frmPhrmQtyNew) or first
 // (frmPhrmQtyDG) inward line, whose id the year file's triggers keep (BatchInward), read by its
 // key. The product (?1), the year (?2, ?3), the godown (?4) and the location (?5) are bound, as
-// the list binds them for whichever place its line names. One statement each:
-// - frmPhrmQtyNew's in no order: SQLite ordering the batches by their expiry text made as a day
-//   number took longer than the sort below. The rows come by batch number; they are put in
-//   stored order (by PrdEntId) where they are not in it, then by expiry (ListedRows);
-// - frmPhrmQtyDG's as stored, as the list shows them: the running balances walked in key order
-//   for the product's batches, each batch's row and line by their keys, no sort.
+// the list binds them for whichever place its line names. One statement each, the product's
+// batches found on the index by product: the rows come by batch number and are put in stored
+// order (by PrdEntId) where they are not in it, which costs less than the statement's walk of
+// the running balances in key order for a list of the product's batches made at every run; and
+// frmPhrmQtyNew's then by expiry, which costs less than SQLite ordering them by their expiry
+// text made as a day number.
 #define LINE_COLUMNS                                                                                             \
     "Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.PrdEntDetId, d.BasQty, d.Qty1, d.BasRate, d.Rate1, "         \
     "d.Rate2, d.MRPRate, d.UnitId from "
@@ -130,11 +130,11 @@ const char* const kBalances =
 #define LINE_JOIN(LINE)                                                                                          \
     " left join BatchInward k on k.PrdEntId = e.PrdEntId and " PLACE("k") " left join PrdEntDet d on "           \
     "d.PrdEntDetId = k." LINE
-const char* const kKeptLatest = LINE_COLUMNS "PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and " PLACE("b")
-    " and b.Qty > 0" LINE_JOIN("LastId") " where e.PrdId = ?1";
-const char* const kKeptFirst = LINE_COLUMNS "BatchBal b join PrdEnt e on e.PrdEntId = b.PrdEntId" LINE_JOIN("FirstId")
-    " where b.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?1) and " PLACE("b")
-    " and b.Qty > 0 order by b.PrdEntId";
+#define KEPT_ROWS(LINE)                                                                                          \
+    LINE_COLUMNS "PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and " PLACE("b")                            \
+    " and b.Qty > 0" LINE_JOIN(LINE) " where e.PrdId = ?1"
+const char* const kKeptLatest = KEPT_ROWS("LastId");
+const char* const kKeptFirst = KEPT_ROWS("FirstId");
 
 // The inward document types the file holds rows of, for "DocId In (...)".
 #define HELD_INWARD_TYPES                                                                                        \
@@ -375,7 +375,7 @@ private:
                      found ? &line : nullptr);
         }
         sqlite3_reset(st);
-        if (!firstLines && !std::is_sorted(rows_.begin(), rows_.end(), ById))
+        if (!std::is_sorted(rows_.begin(), rows_.end(), ById))
             std::sort(rows_.begin(), rows_.end(), ById);
     }
 
