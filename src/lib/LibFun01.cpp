@@ -373,7 +373,8 @@ double RoundAmt(double value, int decimals)
     // the scale are the value itself, which is what the units below give back.
     if (dec < int(std::size(kUnitScale))) {
         const double units = value * kUnitScale[dec];
-        if (units != 0 && std::fabs(units) < 1e11 && units == std::trunc(units) && units / kUnitScale[dec] == value)
+        if (units != 0 && std::fabs(units) < 1e11 && units == double(std::int64_t(units)) &&
+            units / kUnitScale[dec] == value)
             return value;
     }
     if (const std::optional<double> units = RoundedUnits(value, dec)) {
