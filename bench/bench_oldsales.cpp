@@ -285,6 +285,8 @@ public:
             KeptRows(prdId, firstLines, make);
         else
             MovedRows(prdId, firstLines, make);
+        if (!std::is_sorted(rows_.begin(), rows_.end(), ById))
+            std::sort(rows_.begin(), rows_.end(), ById);
         if (!firstLines)
             ByExpiry(rows_);
         return ListedSum(rows_, make.avl);
@@ -375,11 +377,11 @@ private:
                      found ? &line : nullptr);
         }
         sqlite3_reset(st);
-        if (!std::is_sorted(rows_.begin(), rows_.end(), ById))
-            std::sort(rows_.begin(), rows_.end(), ById);
     }
 
-    // From the movements: the grouped balances and each batch's line, both by batch.
+    // From the movements: the grouped balances and each batch's line, both by batch (statements
+    // the bench's years never take, with no movement after the day; their place, year and day
+    // stay written in).
     void MovedRows(int prdId, bool firstLines, const RowMaker& make)
     {
         sqlite3_stmt* lines = firstLines ? first_ : latest_;
