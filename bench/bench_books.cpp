@@ -81,9 +81,10 @@
 //
 // The first screen of the day book over the whole year (its first month in a check run), as
 // Ok to "Screen" shows it: the day book's first window written into JVTempReg
-// (books::JVRunFill: the year's first 48 vouchers with their lines), the template RptDayBook
-// of the run prepared and its preview made, the report writing on through the fill
-// (report::GrowingRun) as it reads beyond what is written. Raw SQLite, the floor: the day
+// (books::JVRunFill: the year's first kFirstWindow vouchers with their lines; through the
+// criteria window, below, it ends at the voucher that gives the report's first 80 rows), the
+// template RptDayBook of the run prepared and its preview made, the report writing on through
+// the fill (report::GrowingRun) as it reads beyond what is written. Raw SQLite, the floor: the day
 // book's first 40 rows (the first 40 vouchers of the year through File1's DocDate index, sorted
 // by prefix and number within a day, each its header row and its lines through File2's
 // File1Id index, the names joined), nothing written:

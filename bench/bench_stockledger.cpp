@@ -27,9 +27,9 @@
 // The result compared is the number of rows (and lots) written.
 //
 // The first screen of the busiest product's ledger, as Ok to "Screen" shows it: the product
-// and the run's names read, the run's opening and first part written under a new key, the
-// report RptStkLdgr of the run prepared and its preview made, the report reading the run on
-// as its first page needs rows. Raw SQLite, the floor: the opening sum (the statement above)
+// and the run's names read (the parties' as its rows name them), the run's opening and first
+// part written under a new key, the report RptStkLdgr of the run prepared and its preview
+// made, the report reading the run on as its first page needs rows. Raw SQLite, the floor: the opening sum (the statement above)
 // and the product's first 40 lines of the period with their party names, the best plain SQL
 // for them: the vouchers by their date index from the start date, each seeking the product's
 // lines through SF2's (PrdId, SF1Id, ...) index, stopping at the 40th line (the product's

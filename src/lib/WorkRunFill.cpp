@@ -67,6 +67,7 @@ void WorkRunFill::step(std::int64_t firstRows)
         return;
     bool whole = false;
     const std::int64_t writtenBefore = written_;
+    firstRows_ = firstRows;
     try {
         WorkTransaction tr(dataWork_);
         if (!opened_) {

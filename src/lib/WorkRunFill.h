@@ -28,6 +28,9 @@ class WorkRunFill {
 public:
     static constexpr int kDeletePart = 20000;   // rows of a previous run deleted at a time
     static constexpr int kSmallRun = 500;       // a previous run deleted with the first window
+    // The rows a report reads at once for its first page (report::Report): a first window of
+    // a run on the screen that holds them lets the page be laid out without a second window.
+    static constexpr int kReportFirstRows = 80;
 
     virtual ~WorkRunFill();
     WorkRunFill(const WorkRunFill&) = delete;
@@ -43,8 +46,10 @@ public:
 
     // A new run's start: its first window, or (whole) the whole run. A first window of fewer
     // than `firstRows` rows (a screen's first page asks that many) is followed by the next ones
-    // in its transaction until they are written. Throws db::DbError: nothing of the new run
-    // stays and its previous runs are kept (no longer deleted).
+    // in its transaction until they are written; a kind of run whose windows end at a unit of
+    // its own (a voucher) may end its first window at the first such end past them
+    // (FirstRows()). Throws db::DbError: nothing of the new run stays and its previous runs
+    // are kept (no longer deleted).
     void Start(bool whole, std::int64_t firstRows = 0);
     // Writes the next window (the first with what Open writes). Throws db::DbError: the
     // window's rows are rolled back and the fill ends (Failed()).
@@ -81,6 +86,9 @@ protected:
     // Throws db::DbError.
     virtual bool Window(int size) = 0;
     void Wrote() { ++written_; }
+    // While the first window of a start that asked for `firstRows` is written, those rows; 0
+    // otherwise. The window may end once the run holds them, at the end of a unit of its own.
+    std::int64_t FirstRows() const { return opened_ ? 0 : firstRows_; }
 
     db::Connection& dataWork_;
 
@@ -92,6 +100,7 @@ private:
     std::vector<std::int64_t> deletes_;
     std::int64_t key_ = 0;
     std::int64_t written_ = 0;
+    std::int64_t firstRows_ = 0;
     int window_, largest_;
     bool opened_ = false, whole_ = false, failed_ = false;
 };

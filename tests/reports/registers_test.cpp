@@ -585,6 +585,80 @@ TEST_F(BusyDays, AJVRunWrittenAWindowAtATimeHasTheWholeRunsRows)
     }
 }
 
+// A first screen's window (Start for the screen, the report's first rows asked) ends at the end
+// of the voucher that gives those rows, going on past a first window of vouchers that gives
+// fewer, in one transaction: its rows are the whole run's first, whole vouchers; a run of
+// fewer rows is whole at once. Over the busy days for the day book and the journal register,
+// and one day of the day book.
+TEST_F(BusyDays, AFirstScreensWindowEndsAtTheVoucherThatGivesTheReportsFirstRows)
+{
+    struct Case {
+        const char* what;
+        bool dayBook;
+        QDate from, to;
+    };
+    const Case cases[] = {
+        {"day book", true, QDate(2010, 4, 1), QDate(2010, 5, 31)},
+        {"journal", false, QDate(2010, 4, 1), QDate(2010, 5, 31)},
+        {"one day", true, QDate(2010, 5, 4), QDate(2010, 5, 4)},
+    };
+    const lib::AppState& s = App::state();
+    db::Connection& work = App::state().cnDataWork;
+    const std::int64_t firstRows = lib::WorkRunFill::kReportFirstRows;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const books::VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, k.from, k.to};
+        const std::int64_t wholeKey = books::WriteJVRun(work, 0, [&](const books::JVSink& sink) {
+            if (k.dayBook)
+                books::BuildDayBook(lib::ReportYear(), master(), period, std::nullopt, sink);
+            else
+                books::BuildVoucherRegister(lib::ReportYear(), master(), period, QStringLiteral("64"),
+                                            QStringLiteral("69"), sink);
+        });
+        const QStringList want = AllColumns(wholeKey, k.dayBook);
+        const std::unique_ptr<books::JVRunFill> fill =
+            k.dayBook ? std::make_unique<books::JVRunFill>(lib::ReportYear(), master(), work, period, std::nullopt,
+                                                           std::vector<std::int64_t>{wholeKey})
+                      : std::make_unique<books::JVRunFill>(lib::ReportYear(), master(), work, period,
+                                                           QStringLiteral("64"), QStringLiteral("69"),
+                                                           std::vector<std::int64_t>{wholeKey});
+        fill->Start(false, firstRows);
+        const QStringList first = AllColumns(fill->Key(), k.dayBook);
+        EXPECT_EQ(first, want.mid(0, first.size()));
+        const auto voucher = [](const QString& row) { return row.section(QLatin1Char('|'), 1, 1); };
+        if (want.size() <= firstRows) {
+            EXPECT_TRUE(fill->Whole());
+            EXPECT_EQ(first.size(), want.size());
+        } else {
+            ASSERT_GE(first.size(), firstRows);
+            ASSERT_LT(first.size(), want.size());
+            EXPECT_FALSE(fill->Whole());
+            // Whole vouchers, the last of them the one that gives the rows asked.
+            EXPECT_NE(voucher(want[first.size()]), voucher(first.back()));
+            const QString last = voucher(first.back());
+            qsizetype lastStarts = first.size() - 1;
+            while (lastStarts > 0 && voucher(first[lastStarts - 1]) == last)
+                --lastStarts;
+            EXPECT_LT(lastStarts, firstRows);
+            // Past the first window of vouchers where those give fewer rows.
+            const auto vouchersIn = [&](qsizetype rows) {
+                qsizetype n = 0;
+                for (qsizetype i = 0; i < rows; ++i)
+                    n += i == 0 || voucher(want[i]) != voucher(want[i - 1]);
+                return n;
+            };
+            qsizetype windowRows = 0;
+            while (windowRows < want.size() && vouchersIn(windowRows + 1) <= books::JVRunFill::kFirstWindow)
+                ++windowRows;
+            EXPECT_EQ(vouchersIn(first.size()) > books::JVRunFill::kFirstWindow, windowRows < firstRows);
+        }
+        fill->FillAll();
+        EXPECT_EQ(AllColumns(fill->Key(), k.dayBook), want);
+        const std::int64_t key = fill->Key();
+        lib::DeleteWorkRun(work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), key);
+    }
+}
+
 // Each row of a run is named by its account in the master: a voucher's header row by the
 // voucher's account, each line row by the line's, an account the master does not have by
 // "". Over the busy days, in one walk longer than the rows whose names are read at once (the

@@ -172,6 +172,45 @@ TEST_F(StockParts, EveryRunReadInPartsOfAnySizeGivesTheWholeRun)
     EXPECT_GE(longest, 12u) << "the runs are too short to cross parts";
 }
 
+// A run's names read the accounts as its rows name them: each account of the company by its
+// name, read ahead for a part or alone; an account the master does not have, or another
+// company's, gives ""; an account renamed after it was read keeps the name the run read.
+TEST_F(StockParts, ARunNamesEachAccountOfTheCompanyByItsName)
+{
+    master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (77, 2, 'OTHER CO', 5), "
+                                    "(78, 1, 'XYZ DRUGS', 5)"));
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> ahead;   // read ahead first
+        std::int32_t asked;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"a party alone", {}, kAbc, "ABC PHARMA"},
+        {"a party read ahead", {kAbc, 78, kAbc, 9999}, 78, "XYZ DRUGS"},
+        {"the same read ahead twice", {kAbc, kAbc}, kAbc, "ABC PHARMA"},
+        {"not in the master", {9999}, 9999, ""},
+        {"not in the master, alone", {}, 9998, ""},
+        {"another company's", {77}, 77, ""},
+        {"no party", {0}, 0, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const RunNames names = Names();
+        names.ReadAccounts(k.ahead);
+        EXPECT_EQ(names.Account(k.asked), QString::fromLatin1(k.name));
+        EXPECT_EQ(names.LineParty(QStringLiteral("SALE"), k.asked), QString::fromLatin1(k.name));
+        EXPECT_EQ(names.LineParty(QStringLiteral("SHSTK"), k.asked), QStringLiteral("Shortage of Stock"));
+    }
+    const RunNames names = Names();
+    EXPECT_EQ(names.Account(78), QStringLiteral("XYZ DRUGS"));
+    master().Execute(QStringLiteral("update ActMst set ActName = 'XYZ LTD' where ActId = 78"));
+    names.ReadAccounts({78, kAbc});
+    EXPECT_EQ(names.Account(78), QStringLiteral("XYZ DRUGS"));
+    EXPECT_EQ(names.Account(kAbc), QStringLiteral("ABC PHARMA"));
+    EXPECT_EQ(Names().Account(78), QStringLiteral("XYZ LTD"));
+}
+
 // Each line is converted into the run's unit as the library converts it: a line in the run's
 // own unit has its rate rounded, one in another unit takes its unit's factor, and the free
 // quantity's "Base Unit" (no unit of its own) divides even a base-unit line's rate unrounded.

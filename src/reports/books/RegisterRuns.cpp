@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace books {
 
 namespace {
@@ -94,15 +96,22 @@ public:
     {
     }
 
-    // The vouchers walked: how many.
-    std::int64_t Walk(db::Connection& year, const QString& sql, const db::Params& params)
+    // The vouchers walked: how many. enough: above 0, the walk ends before the next voucher
+    // once it has given that many rows (Ended()).
+    std::int64_t Walk(db::Connection& year, const QString& sql, const db::Params& params, std::int64_t enough = 0)
     {
         std::int64_t current = -1, vouchers = 0;
         Header h;
         waiting_.clear();   // of a walk that failed
+        ended_ = false;
+        const std::int64_t rowsBefore = run_.rows;
         for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
             const std::int64_t f1Id = rs[0].toInt();
             if (f1Id != current) {
+                if (enough > 0 && run_.rows - rowsBefore + std::int64_t(waiting_.size()) >= enough) {
+                    ended_ = true;
+                    break;
+                }
                 current = f1Id;
                 ++vouchers;
                 last_ = {rs[1], rs[2], rs[3], f1Id};
@@ -130,6 +139,8 @@ public:
     }
 
     const JVRun& Run() const { return run_; }
+    // The last walk ended at `enough` rows, before the vouchers after them.
+    bool Ended() const { return ended_; }
     // The last voucher walked; meaningful once one was.
     const VoucherPlace& Last() const { return last_; }
 
@@ -265,6 +276,7 @@ private:
     JVRun run_;
     std::int64_t srNo_ = 0;
     VoucherPlace last_;
+    bool ended_ = false;
 };
 
 // The conditions of a day book's or a register's vouchers beyond the period's, with their
@@ -478,16 +490,18 @@ bool JVRunFill::Window(int size)
     params.emplace_back(size);
     if (!st.writer)
         st.writer = std::make_unique<JVWriter>(dataWork_, Key());
+    // A first screen's window ends at the voucher that gives its page's rows.
+    const std::int64_t enough = FirstRows() > 0 ? std::max<std::int64_t>(FirstRows() - Written(), 1) : 0;
     std::int64_t vouchers = 0;
     try {
-        vouchers = st.walk->Walk(year_, WindowWalk(where), params);
+        vouchers = st.walk->Walk(year_, WindowWalk(where), params, enough);
         st.writer->Flush();
     } catch (...) {
         st.writer->Drop();
         throw;
     }
     st.started = st.started || vouchers > 0;
-    return vouchers < size;
+    return !st.walk->Ended() && vouchers < size;
 }
 
 DayBookRun BuildTraditionalDayBook(db::Connection& year, db::Connection& master, std::int16_t newId,

@@ -85,7 +85,11 @@ std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std
 // fill: each of their rows sums an account over the whole period. Nothing here shows a box.
 class JVRunFill : public lib::WorkRunFill {
 public:
-    static constexpr int kFirstWindow = 48;   // vouchers in the first window
+    // Vouchers in the first window: a voucher gives its header row and a row a line, so with
+    // their lines as many give at least the rows a report reads for its first page; a first
+    // screen's window ends at the voucher that gives them (lib::WorkRunFill::FirstRows), where
+    // vouchers of many lines give them sooner.
+    static constexpr int kFirstWindow = lib::WorkRunFill::kReportFirstRows / 2;
     static constexpr int kLargestWindow = 6144;
 
     // The day book; with a prefix, of its vouchers only. Nothing is read or written before

@@ -282,7 +282,7 @@ bool RegisterWindow::ReplaceByFill(
     std::shared_ptr<lib::WorkRunFill> fill;
     const std::optional<lib::LibError> err = lib::Attempt([&] {
         fill = make({runKey_});
-        fill->Start(!screen);
+        fill->Start(!screen, lib::WorkRunFill::kReportFirstRows);
     });
     unsetCursor();
     if (err) {

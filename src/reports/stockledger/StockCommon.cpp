@@ -96,9 +96,8 @@ RunNames RunNames::Read(db::Connection& datSet, db::Connection& master, std::int
     RunNames n;
     for (auto rs = datSet.OpenRecordset(QStringLiteral("Select DocId, DocStkType from DocIdDef")); !rs.EOF_(); rs.MoveNext())
         n.directions_[int(rs[0].toInt())] = Upper(rs[1]);
-    for (auto rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"), {newId});
-         !rs.EOF_(); rs.MoveNext())
-        n.accounts_[std::int32_t(rs[0].toInt())] = rs[1].toString();
+    n.master_ = &master;
+    n.newId_ = newId;
     for (auto rs = master.OpenRecordset(QStringLiteral("Select UnitId, UnitSName from UnitMst")); !rs.EOF_(); rs.MoveNext())
         n.units_[std::int32_t(rs[0].toInt())] = rs[1].toString().trimmed();
     for (auto rs = master.OpenRecordset(QStringLiteral("Select g.PrdGrpId, g.PrdGrpName, m.PrdGrpMnName from PrdGrpMst g "
@@ -129,7 +128,37 @@ QString RunNames::Direction(int docId) const
 
 QString RunNames::Account(std::int32_t actId) const
 {
+    if (const auto it = accounts_.find(actId); it != accounts_.end())
+        return it->second;
+    ReadAccounts({actId});
     return Found(accounts_, actId);
+}
+
+void RunNames::ReadAccounts(const std::vector<std::int32_t>& actIds) const
+{
+    // Each new account stands at "" until its name is read: one the company does not have
+    // stays so.
+    std::vector<std::int32_t> added;
+    QString ids;
+    for (std::int32_t id : actIds) {
+        if (!accounts_.emplace(id, QString()).second)
+            continue;   // read before, or twice in the list
+        added.push_back(id);
+        ids += (ids.isEmpty() ? QStringLiteral("[") : QStringLiteral(",")) + QString::number(id);
+    }
+    if (ids.isEmpty() || !master_)
+        return;
+    try {
+        for (auto rs = master_->OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ? And ActId "
+                                                             "In (Select value from json_each(?))"),
+                                              {newId_, ids + QLatin1Char(']')});
+             !rs.EOF_(); rs.MoveNext())
+            accounts_[std::int32_t(rs[0].toInt())] = rs[1].toString();
+    } catch (...) {
+        for (std::int32_t id : added)
+            accounts_.erase(id);
+        throw;
+    }
 }
 
 QString RunNames::LineParty(const QString& docType, std::int32_t actId) const

@@ -49,16 +49,23 @@ std::vector<Product> ProductsOfGroups(db::Connection& master, std::int16_t newId
 // product's second or third unit, which is 0 for a product without it.
 std::int16_t ChosenUnit(const Product& p, int unitChoice);
 
-// The names a run reads once, not per line.
+// The names a run reads once, not per line. The accounts' names are read as the run's rows
+// name them, each once: a company may have thousands, a first screen names a few.
 class RunNames {
 public:
-    // Directions from the catalogue (cnDatSet), the company's account names, the units, the
-    // product groups. Throws db::DbError.
+    // Directions from the catalogue (cnDatSet), the units, the product groups; the company's
+    // account names from `master` when asked for (the connection is kept). Throws
+    // db::DbError.
     static RunNames Read(db::Connection& datSet, db::Connection& master, std::int16_t newId);
 
     // "IN", "OUT" or another direction (empty for a type the catalogue does not know).
     QString Direction(int docId) const;
+    // The company's account's name (empty for an account it does not have). Throws
+    // db::DbError.
     QString Account(std::int32_t actId) const;
+    // The names of the accounts not read yet, read in one statement, so that the rows of a
+    // part of a run name them without a read each. Throws db::DbError.
+    void ReadAccounts(const std::vector<std::int32_t>& actIds) const;
     // The particulars of a movement line: "Excess of Stock" and "Shortage of Stock" for the
     // stock adjustments, else the party's name (empty without one).
     QString LineParty(const QString& docType, std::int32_t actId) const;
@@ -69,7 +76,10 @@ public:
 
 private:
     std::unordered_map<int, QString> directions_;
-    std::unordered_map<std::int32_t, QString> accounts_, units_, subGroups_, mainGroups_;
+    std::unordered_map<std::int32_t, QString> units_, subGroups_, mainGroups_;
+    db::Connection* master_ = nullptr;
+    std::int16_t newId_ = 0;
+    mutable std::unordered_map<std::int32_t, QString> accounts_;   // those read so far
 };
 
 // One StkLdgr row. A window writes the columns it fills: the group, source and unit columns

@@ -268,9 +268,20 @@ public:
         }
         if (rows < 0 || handed < rows) {
             const std::int64_t limit = rows < 0 ? -1 : rows - handed;
+            // The part's lines read, then their parties' names at once, then the rows.
+            std::vector<StockLine> part;
             handed += lines_.Read(
-                year_, limit, [&](const db::Recordset& rs) { Line(StockLineOf(rs), sink); },
+                year_, limit, [&](const db::Recordset& rs) { part.push_back(StockLineOf(rs)); },
                 ByDate(limit) ? kLinesByDate : QString());
+            if (kind_ != Kind::Party) {
+                std::vector<std::int32_t> parties;
+                parties.reserve(part.size());
+                for (const StockLine& l : part)
+                    parties.push_back(l.partyId);
+                names_.ReadAccounts(parties);
+            }
+            for (const StockLine& l : part)
+                Line(l, sink);
         }
         return handed;
     }
@@ -392,7 +403,21 @@ public:
 
     std::int64_t Next(std::int64_t rows, const RowSink& sink) override
     {
-        return lines_.Read(year_, rows, [&](const db::Recordset& rs) { sink(Row(rs), kNoLots); });
+        // The part's rows made, then their parties' names read at once.
+        std::vector<std::pair<LedgerRow, std::int32_t>> part;
+        const std::int64_t read = lines_.Read(year_, rows, [&](const db::Recordset& rs) {
+            part.emplace_back(Row(rs), std::int32_t(rs[3].toInt()));
+        });
+        std::vector<std::int32_t> parties;
+        parties.reserve(part.size());
+        for (const auto& [r, party] : part)
+            parties.push_back(party);
+        names_.ReadAccounts(parties);
+        for (auto& [r, party] : part) {
+            r.partyName = names_.Account(party);
+            sink(r, kNoLots);
+        }
+        return read;
     }
     bool Done() const override { return lines_.Done(); }
 
@@ -410,6 +435,7 @@ private:
                           QStringLiteral("SP.DocDate, SP.SPId, SPDet.SPDetId"), {0, 8, 9});
     }
 
+    // A line's row, but for the party's name (Next names the part's rows at once).
     LedgerRow Row(const db::Recordset& rs)
     {
         const int docId = int(rs[5].toInt());
@@ -420,7 +446,6 @@ private:
         r.docDate = rs[0].toDate();
         r.docNo = DocNoOf(rs[1].toString(), rs[2].toString(), QString());
         r.docType = lib::GetDocType(docId);
-        r.partyName = names_.Account(std::int32_t(rs[3].toInt()));
         Move(r, names_.Direction(docId), units_.Qty(lineUnit, rs[4].toDouble()), balance_);
         r.rate = units_.Rate(lineUnit, rs[6].toDouble());
         r.trnId = rs[8].toInt();

@@ -20,7 +20,7 @@ public:
     static constexpr int kFirstPart = 48;        // rows of the first part: a list's first page
     // A report's: the rows a report reads at once for its first page, so that the page is
     // laid out without a second part written before it.
-    static constexpr int kFirstReportPart = 80;
+    static constexpr int kFirstReportPart = lib::WorkRunFill::kReportFirstRows;
     static constexpr int kLargestPart = 6144;
 
     using MakeCursor = std::function<std::unique_ptr<LedgerCursor>(const RunNames&)>;
