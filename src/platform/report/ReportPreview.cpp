@@ -49,6 +49,124 @@ private:
     bool was_;
 };
 
+// The page label ("Page 1 of 3+"): a label whose sizes and text, laid out, are kept once a
+// process for each text it shows in its font (a label measures and shapes its text anew in
+// every preview, before the first screen and again at each paint). Drawn as a label draws an
+// enabled plain text centred in it; disabled, or with a frame, margin or indent, it is drawn by
+// the label itself.
+class PageLabel : public QLabel {
+public:
+    explicit PageLabel(QWidget* parent) : QLabel(parent)
+    {
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+    }
+
+    QSize sizeHint() const override { return known().hint; }
+    QSize minimumSizeHint() const override { return known().minimum; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isEnabled() || frameWidth() != 0 || margin() != 0 || indent() > 0 || alignment() != Qt::AlignCenter ||
+            text().isEmpty()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const Known& k = known();
+        QStyleOption opt;
+        opt.initFrom(this);
+        const QRect r = contentsRect();
+        const QSizeF size = k.text.size();
+        QPainter painter(this);
+        painter.setPen(QPen(opt.palette.brush(foregroundRole()), painter.pen().widthF()));
+        painter.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2),
+                               k.text);
+    }
+
+private:
+    struct Known {
+        QSize hint, minimum;
+        QStaticText text;
+    };
+    // The label's sizes and laid-out text for its text, taken from the label the first time
+    // (again for another font or other margins).
+    const Known& known() const
+    {
+        static QFont font;
+        static QMargins margins;
+        static std::map<QString, Known> known;
+        ensurePolished();   // the font the label measures in is the polished one
+        if (font != this->font() || margins != contentsMargins()) {
+            font = this->font();
+            margins = contentsMargins();
+            known.clear();
+        }
+        if (known.size() > 256)   // pages of many reports: the oldest texts are let go
+            known.clear();
+        auto found = known.find(text());
+        if (found == known.end()) {
+            QStaticText laid(text());
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            found = known.emplace(text(), Known{QLabel::sizeHint(), QLabel::minimumSizeHint(), laid}).first;
+        }
+        return found->second;
+    }
+};
+
+// The Close button: a tool button of its action whose size and caption, laid out, are kept once
+// a process for each caption in its font (a tool button measures and shapes its caption anew
+// in every preview). At rest (enabled, the mouse not on it, not pressed, without the focus) its
+// caption is drawn as the tool button draws it; else the tool button draws itself.
+class CloseButton : public QToolButton {
+public:
+    explicit CloseButton(QWidget* parent) : QToolButton(parent) {}
+
+    QSize sizeHint() const override { return known().size; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isEnabled() || !autoRaise() || underMouse() || isDown() || isChecked() || hasFocus() || !icon().isNull() ||
+            menu() || text().isEmpty() || text().contains(QLatin1Char('&'))) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        const Known& k = known();
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        const QSizeF size = k.text.size();
+        QPainter painter(this);
+        painter.setPen(QPen(opt.palette.brush(QPalette::ButtonText), painter.pen().widthF()));
+        painter.drawStaticText(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), k.text);
+    }
+
+private:
+    struct Known {
+        QSize size;
+        QStaticText text;
+    };
+    const Known& known() const
+    {
+        static QFont font;
+        static std::map<QString, Known> known;
+        ensurePolished();
+        if (font != this->font()) {
+            font = this->font();
+            known.clear();
+        }
+        auto found = known.find(text());
+        if (found == known.end()) {
+            QStaticText laid(text());
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            found = known.emplace(text(), Known{QToolButton::sizeHint(), laid}).first;
+        }
+        return found->second;
+    }
+};
+
 // The tool bar's row: the buttons of its actions drawn by the row itself, each the caption a
 // tool button of the action shows (its icon text) laid out and painted by the row (a tool
 // button's panel under the one the mouse is on or presses), its action triggered by a click and
@@ -531,10 +649,9 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
                        QStringLiteral("First page")));
     bar->AddButton(add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage,
                        QStringLiteral("Previous page")));
-    pageLabel_ = new QLabel(toolBar_);
+    pageLabel_ = new PageLabel(toolBar_);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     pageLabel_->setMinimumWidth(110);
-    pageLabel_->setAlignment(Qt::AlignCenter);
     bar->AddWidget(pageLabel_);
     bar->AddButton(add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage,
                        QStringLiteral("Next page")));
@@ -551,7 +668,7 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     bar->AddStretch();
     // Close is a button of its own: Escape presses it.
     QAction* close = add("actClose", QStringLiteral("&Close"), QKeySequence(), &ReportPreview::ClosePreview);
-    auto* closeButton = new QToolButton(toolBar_);
+    auto* closeButton = new CloseButton(toolBar_);
     closeButton->setDefaultAction(close);
     closeButton->setAutoRaise(true);
     bar->AddWidget(closeButton);
