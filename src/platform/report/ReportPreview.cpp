@@ -49,11 +49,57 @@ private:
     bool was_;
 };
 
-// The page label ("Page 1 of 3+"): a label whose sizes and text, laid out, are kept once a
-// process for each text it shows in its font (a label measures and shapes its text anew in
-// every preview, before the first screen and again at each paint). Drawn as a label draws an
-// enabled plain text centred in it; disabled, or with a frame, margin or indent, it is drawn by
-// the label itself.
+// What a widget of the tool bar measures for each text it shows (its sizes) and the text laid
+// out, kept once a process (again for another font or other margins): a label or a tool
+// button measures and shapes its text anew in every preview, before the first screen and again
+// at each paint.
+template <class Sizes>
+class KeptTexts {
+public:
+    struct Kept {
+        Sizes sizes;
+        QStaticText text;
+    };
+    // The widget's text's, `measure()` giving its sizes the first time.
+    template <class Measure>
+    const Kept& Of(const QWidget& widget, const QString& text, const Measure& measure)
+    {
+        widget.ensurePolished();   // the font the widget measures in is the polished one
+        if (font_ != widget.font() || margins_ != widget.contentsMargins() || kept_.size() > 256) {
+            font_ = widget.font();
+            margins_ = widget.contentsMargins();
+            kept_.clear();
+        }
+        auto found = kept_.find(text);
+        if (found == kept_.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font_);
+            found = kept_.emplace(text, Kept{measure(), laid}).first;
+        }
+        return found->second;
+    }
+
+private:
+    QFont font_;
+    QMargins margins_;
+    std::map<QString, Kept> kept_;
+};
+
+// A one-line text drawn in the brush centred in the rectangle, as a style's drawItemText
+// centres it.
+void DrawCentred(QWidget* widget, const QRect& r, const QBrush& brush, const QStaticText& text)
+{
+    const QSizeF size = text.size();
+    QPainter painter(widget);
+    painter.setPen(QPen(brush, painter.pen().widthF()));
+    painter.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2),
+                           text);
+}
+
+// The page label ("Page 1 of 3+"), its sizes and text kept (KeptTexts). Drawn as a label draws
+// an enabled plain text centred in it; disabled, or with a frame, margin or indent, it is drawn
+// by the label itself.
 class PageLabel : public QLabel {
 public:
     explicit PageLabel(QWidget* parent) : QLabel(parent)
@@ -62,8 +108,8 @@ public:
         setTextFormat(Qt::PlainText);
     }
 
-    QSize sizeHint() const override { return known().hint; }
-    QSize minimumSizeHint() const override { return known().minimum; }
+    QSize sizeHint() const override { return known().sizes.first; }
+    QSize minimumSizeHint() const override { return known().sizes.second; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -73,57 +119,28 @@ protected:
             QLabel::paintEvent(event);
             return;
         }
-        const Known& k = known();
         QStyleOption opt;
         opt.initFrom(this);
-        const QRect r = contentsRect();
-        const QSizeF size = k.text.size();
-        QPainter painter(this);
-        painter.setPen(QPen(opt.palette.brush(foregroundRole()), painter.pen().widthF()));
-        painter.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2),
-                               k.text);
+        DrawCentred(this, contentsRect(), opt.palette.brush(foregroundRole()), known().text);
     }
 
 private:
-    struct Known {
-        QSize hint, minimum;
-        QStaticText text;
-    };
-    // The label's sizes and laid-out text for its text, taken from the label the first time
-    // (again for another font or other margins).
-    const Known& known() const
+    using Texts = KeptTexts<std::pair<QSize, QSize>>;   // the size hint and the least size
+    const Texts::Kept& known() const
     {
-        static QFont font;
-        static QMargins margins;
-        static std::map<QString, Known> known;
-        ensurePolished();   // the font the label measures in is the polished one
-        if (font != this->font() || margins != contentsMargins()) {
-            font = this->font();
-            margins = contentsMargins();
-            known.clear();
-        }
-        if (known.size() > 256)   // pages of many reports: the oldest texts are let go
-            known.clear();
-        auto found = known.find(text());
-        if (found == known.end()) {
-            QStaticText laid(text());
-            laid.setTextFormat(Qt::PlainText);
-            laid.prepare(QTransform(), font);
-            found = known.emplace(text(), Known{QLabel::sizeHint(), QLabel::minimumSizeHint(), laid}).first;
-        }
-        return found->second;
+        static Texts texts;
+        return texts.Of(*this, text(), [this] { return std::pair(QLabel::sizeHint(), QLabel::minimumSizeHint()); });
     }
 };
 
-// The Close button: a tool button of its action whose size and caption, laid out, are kept once
-// a process for each caption in its font (a tool button measures and shapes its caption anew
-// in every preview). At rest (enabled, the mouse not on it, not pressed, without the focus) its
-// caption is drawn as the tool button draws it; else the tool button draws itself.
+// The Close button: a tool button of its action, its size and caption kept (KeptTexts). At rest
+// (enabled, the mouse not on it, not pressed, without the focus) its caption is drawn as the
+// tool button draws it; else the tool button draws itself.
 class CloseButton : public QToolButton {
 public:
     explicit CloseButton(QWidget* parent) : QToolButton(parent) {}
 
-    QSize sizeHint() const override { return known().size; }
+    QSize sizeHint() const override { return known().sizes; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -133,37 +150,17 @@ protected:
             QToolButton::paintEvent(event);
             return;
         }
-        const Known& k = known();
         QStyleOptionToolButton opt;
         initStyleOption(&opt);
-        const QSizeF size = k.text.size();
-        QPainter painter(this);
-        painter.setPen(QPen(opt.palette.brush(QPalette::ButtonText), painter.pen().widthF()));
-        painter.drawStaticText(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), k.text);
+        DrawCentred(this, rect(), opt.palette.brush(QPalette::ButtonText), known().text);
     }
 
 private:
-    struct Known {
-        QSize size;
-        QStaticText text;
-    };
-    const Known& known() const
+    using Texts = KeptTexts<QSize>;
+    const Texts::Kept& known() const
     {
-        static QFont font;
-        static std::map<QString, Known> known;
-        ensurePolished();
-        if (font != this->font()) {
-            font = this->font();
-            known.clear();
-        }
-        auto found = known.find(text());
-        if (found == known.end()) {
-            QStaticText laid(text());
-            laid.setTextFormat(Qt::PlainText);
-            laid.prepare(QTransform(), font);
-            found = known.emplace(text(), Known{QToolButton::sizeHint(), laid}).first;
-        }
-        return found->second;
+        static Texts texts;
+        return texts.Of(*this, text(), [this] { return QToolButton::sizeHint(); });
     }
 };
 
