@@ -7,7 +7,13 @@ namespace lib {
 
 report::Connections ReportConnections()
 {
+    // The keys name the state's own connections, which stay where they are while the state
+    // does: made once for the state and handed out as copies (a copy shares the keys).
     AppState& s = App::state();
+    static const AppState* madeFor = nullptr;
+    static report::Connections made;
+    if (madeFor == &s)
+        return made;
     report::Connections cns;
     cns.Set(QStringLiteral("system"), &s.cnSystem)
         .Set(QStringLiteral("datset"), &s.cnDatSet)
@@ -18,6 +24,8 @@ report::Connections ReportConnections()
         .Set(QStringLiteral("security"), &s.cnSecurity)
         .Set(QStringLiteral("datawork"), &s.cnDataWork)
         .Set(QStringLiteral("stklog"), &s.cnStkLog);
+    made = cns;
+    madeFor = &s;
     return cns;
 }
 

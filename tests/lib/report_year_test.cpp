@@ -41,4 +41,23 @@ TEST_F(ReportYearTest, ReadsTheCommittedYearWithASmallCacheAndWritesNothing)
     EXPECT_EQ(lib::ReportYear().OpenRecordset(QStringLiteral("select count(*) from PrdEnt where PrdEntId = 7"))[0].toInt(), 1);
 }
 
+// The connections handed to the reports are the state's own under the templates' keys (any
+// case), and a state made anew gets its own.
+TEST(ReportConnections, AreTheStatesOwnUnderTheTemplatesKeys)
+{
+    for (int state = 0; state < 2; ++state) {
+        lib::AppState& s = App::state();
+        const report::Connections cns = lib::ReportConnections();
+        const std::pair<const char*, db::Connection*> keys[] = {
+            {"system", &s.cnSystem}, {"datset", &s.cnDatSet},     {"master", &s.cnMaster},
+            {"year", &s.cnYear},     {"format", &s.cnFormat},     {"settings", &s.cnSetting},
+            {"security", &s.cnSecurity}, {"datawork", &s.cnDataWork}, {"stklog", &s.cnStkLog}};
+        for (const auto& [key, cn] : keys)
+            EXPECT_EQ(cns.Get(QString::fromLatin1(key)), cn) << key << ", state " << state;
+        EXPECT_EQ(lib::ReportConnections().Get(QStringLiteral(" Year ")), &s.cnYear) << "state " << state;
+        EXPECT_EQ(cns.Keys().size(), 9) << "state " << state;
+        App::resetState();
+    }
+}
+
 } // namespace report_year

@@ -8,6 +8,7 @@
 
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -650,6 +651,65 @@ TEST_F(ReportTest, EveryButtonOfThePreviewsToolBarAnswersAClickOnIt)
     EXPECT_TRUE(close->isVisible());
     EXPECT_GT(close->geometry().left(), lastAt) << "at the bar's right end";
     delete preview;
+}
+
+// The page label measures and draws each text as a plain label does, and Close as a plain tool
+// button of its action: the same sizes and the same pixels for the texts a preview shows (a
+// second preview takes what the first one measured), enabled and disabled.
+TEST_F(ReportTest, ThePageLabelAndCloseAreMeasuredAndDrawnAsALabelAndAToolButton)
+{
+    addItems(120);
+    const auto labelOf = [](ReportPreview* preview) { return preview->findChild<QLabel*>(QStringLiteral("lblPage")); };
+    ReportPreview* first = Render(itemRequest(), cns_, Destination::Window);
+    ReportPreview* second = Render(itemRequest(), cns_, Destination::Window);
+    ASSERT_NE(labelOf(first), nullptr);
+    ASSERT_NE(labelOf(second), nullptr);
+    first->report().PageCount();   // laid out whole: the slices set the labels no more
+    second->report().PageCount();
+    for (int i = 0; i < 3; ++i)   // painted, and their last slices taken
+        QApplication::processEvents();
+    const QStringList texts{QStringLiteral("Page 1 of 3+"), QStringLiteral("Page 12 of 340"), QStringLiteral("Page 1 of 1"),
+                            QStringLiteral("Page 100000 of 1000000000+ and more")};
+    for (ReportPreview* preview : {first, second}) {
+        QLabel* label = labelOf(preview);
+        for (const bool enabled : {true, false}) {
+            for (const QString& text : texts) {
+                label->setEnabled(enabled);
+                label->setText(text);
+                QApplication::processEvents();
+                ASSERT_EQ(label->text(), text);
+                // A plain label of the same text, font, palette and size beside it.
+                QLabel plain(text, label->parentWidget());
+                plain.setAlignment(Qt::AlignCenter);
+                plain.setMinimumWidth(label->minimumWidth());
+                plain.setEnabled(enabled);
+                plain.setGeometry(label->geometry());
+                plain.ensurePolished();
+                EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << text.toStdString();
+                EXPECT_EQ(label->minimumSizeHint(), plain.minimumSizeHint()) << text.toStdString();
+                const QImage drawn = label->grab().toImage(), expected = plain.grab().toImage();
+                ASSERT_EQ(drawn.size(), expected.size()) << text.toStdString();
+                EXPECT_TRUE(drawn == expected) << text.toStdString() << (enabled ? "" : ", disabled");
+            }
+            auto* close = qobject_cast<QToolButton*>(ui::CancelButton(preview));
+            ASSERT_NE(close, nullptr);
+            close->setEnabled(enabled);
+            QApplication::processEvents();
+            QToolButton plain(close->parentWidget());
+            plain.setDefaultAction(close->defaultAction());
+            plain.setAutoRaise(true);
+            plain.setEnabled(enabled);
+            plain.setGeometry(close->geometry());
+            plain.ensurePolished();
+            EXPECT_EQ(close->sizeHint(), plain.sizeHint());
+            EXPECT_EQ(close->minimumSizeHint(), plain.minimumSizeHint());
+            const QImage drawn = close->grab().toImage(), expected = plain.grab().toImage();
+            EXPECT_TRUE(drawn == expected) << "Close" << (enabled ? "" : ", disabled");
+            close->setEnabled(true);
+        }
+    }
+    delete first;
+    delete second;
 }
 
 // What a row sums from lines of its own comes from the query of each row, its parameters the

@@ -49,6 +49,121 @@ private:
     bool was_;
 };
 
+// What a widget of the tool bar measures for each text it shows (its sizes) and the text laid
+// out, kept once a process (again for another font or other margins): a label or a tool
+// button measures and shapes its text anew in every preview, before the first screen and again
+// at each paint.
+template <class Sizes>
+class KeptTexts {
+public:
+    struct Kept {
+        Sizes sizes;
+        QStaticText text;
+    };
+    // The widget's text's, `measure()` giving its sizes the first time.
+    template <class Measure>
+    const Kept& Of(const QWidget& widget, const QString& text, const Measure& measure)
+    {
+        widget.ensurePolished();   // the font the widget measures in is the polished one
+        if (font_ != widget.font() || margins_ != widget.contentsMargins() || kept_.size() > 256) {
+            font_ = widget.font();
+            margins_ = widget.contentsMargins();
+            kept_.clear();
+        }
+        auto found = kept_.find(text);
+        if (found == kept_.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font_);
+            found = kept_.emplace(text, Kept{measure(), laid}).first;
+        }
+        return found->second;
+    }
+
+private:
+    QFont font_;
+    QMargins margins_;
+    std::map<QString, Kept> kept_;
+};
+
+// A one-line text drawn in the brush centred in the rectangle, as a style's drawItemText
+// centres it.
+void DrawCentred(QWidget* widget, const QRect& r, const QBrush& brush, const QStaticText& text)
+{
+    const QSizeF size = text.size();
+    QPainter painter(widget);
+    painter.setPen(QPen(brush, painter.pen().widthF()));
+    painter.drawStaticText(QPointF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2),
+                           text);
+}
+
+// The page label ("Page 1 of 3+"), its sizes and text kept (KeptTexts). Drawn as a label draws
+// an enabled plain text centred in it; disabled, or with a frame, margin or indent, it is drawn
+// by the label itself.
+class PageLabel : public QLabel {
+public:
+    explicit PageLabel(QWidget* parent) : QLabel(parent)
+    {
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+    }
+
+    QSize sizeHint() const override { return known().sizes.first; }
+    QSize minimumSizeHint() const override { return known().sizes.second; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isEnabled() || frameWidth() != 0 || margin() != 0 || indent() > 0 || alignment() != Qt::AlignCenter ||
+            text().isEmpty()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QStyleOption opt;
+        opt.initFrom(this);
+        DrawCentred(this, contentsRect(), opt.palette.brush(foregroundRole()), known().text);
+    }
+
+private:
+    using Texts = KeptTexts<std::pair<QSize, QSize>>;   // the size hint and the least size
+    const Texts::Kept& known() const
+    {
+        static Texts texts;
+        return texts.Of(*this, text(), [this] { return std::pair(QLabel::sizeHint(), QLabel::minimumSizeHint()); });
+    }
+};
+
+// The Close button: a tool button of its action, its size and caption kept (KeptTexts). At rest
+// (enabled, the mouse not on it, not pressed, without the focus) its caption is drawn as the
+// tool button draws it; else the tool button draws itself.
+class CloseButton : public QToolButton {
+public:
+    explicit CloseButton(QWidget* parent) : QToolButton(parent) {}
+
+    QSize sizeHint() const override { return known().sizes; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isEnabled() || !autoRaise() || underMouse() || isDown() || isChecked() || hasFocus() || !icon().isNull() ||
+            menu() || text().isEmpty() || text().contains(QLatin1Char('&'))) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        DrawCentred(this, rect(), opt.palette.brush(QPalette::ButtonText), known().text);
+    }
+
+private:
+    using Texts = KeptTexts<QSize>;
+    const Texts::Kept& known() const
+    {
+        static Texts texts;
+        return texts.Of(*this, text(), [this] { return QToolButton::sizeHint(); });
+    }
+};
+
 // The tool bar's row: the buttons of its actions drawn by the row itself, each the caption a
 // tool button of the action shows (its icon text) laid out and painted by the row (a tool
 // button's panel under the one the mouse is on or presses), its action triggered by a click and
@@ -531,10 +646,9 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
                        QStringLiteral("First page")));
     bar->AddButton(add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage,
                        QStringLiteral("Previous page")));
-    pageLabel_ = new QLabel(toolBar_);
+    pageLabel_ = new PageLabel(toolBar_);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     pageLabel_->setMinimumWidth(110);
-    pageLabel_->setAlignment(Qt::AlignCenter);
     bar->AddWidget(pageLabel_);
     bar->AddButton(add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage,
                        QStringLiteral("Next page")));
@@ -551,7 +665,7 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     bar->AddStretch();
     // Close is a button of its own: Escape presses it.
     QAction* close = add("actClose", QStringLiteral("&Close"), QKeySequence(), &ReportPreview::ClosePreview);
-    auto* closeButton = new QToolButton(toolBar_);
+    auto* closeButton = new CloseButton(toolBar_);
     closeButton->setDefaultAction(close);
     closeButton->setAutoRaise(true);
     bar->AddWidget(closeButton);
