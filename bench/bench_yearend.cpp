@@ -1006,8 +1006,10 @@ std::string MatchText(const std::string& text)
 // and each batch's latest (else first) inward movement in any godown, for the godowns where it
 // has none of its own, their rates per base unit (a unit other than the product's own divided
 // by its size, read once);
-// then in one transaction the next year's lines, opening movements and batches read once into
-// hash maps, and each batch in each godown written: its batch found or made, its line and
+// then in one transaction the next year's lines (in stored order, a scan of the table: its
+// rows are the next year's), opening movements (by the type index, unsorted: of two of one
+// batch and godown the first stored is kept) and batches read once into hash maps, and each
+// batch in each godown written: its batch found or made, its line and
 // movement inserted when new (RowsInserter), updated when they hold other figures, deleted when
 // its stock is nil, left when they hold what they would be given.
 double RawBatchCarry(const QString& year, const QString& master, const QString& next)
@@ -1246,7 +1248,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
     st = Prepare(db, "select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, Rate2, Rate3, "
                      "TaxType, TaxRate, LocId = 1 and BasQty = Qty and BasRate = Rate and RefId = '1' and Rmk = '' and "
                      "PrdExt3 = '' and PrdExt4 = '' and PrdExt5 = '' and UserId = -1 and CostId = 1 and Rate4 = 0 and "
-                     "Rate5 = 0 and TaxVal = 0 from Nx.OpStk where NewId = 1 and OldId = 2 order by OpStkId");
+                     "Rate5 = 0 and TaxVal = 0 from Nx.OpStk not indexed where NewId = 1 and OldId = 2 order by OpStkId");
     while (sqlite3_step(st) == SQLITE_ROW)
         lineOf.emplace(lineKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3),
                                MatchText(TextOf(st, 4)), MatchText(TextOf(st, 5))),
@@ -1265,12 +1267,15 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                      "SPDetId = 0 and SF1Id = 0 and SF2Id = 0 and DocDate = '2011-04-01' and DocPref = '' and DocNo = 0 "
                      "and BasQty = PrdQty and BasRate = PrdRate and Qty1 = 0 and Qty2 = 0 and Qty3 = 0 and CostId = 1 "
                      "and UserId = -1 and Ext = '' from Nx.PrdEntDet where NewId = 1 and OldId = 2 and LocId = 1 and "
-                     "DocId = 99 order by PrdEntDetId");
-    while (sqlite3_step(st) == SQLITE_ROW)
-        moveOf.emplace(moveKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)),
-                       Move{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 10) != 0, Held::Of(st, 3),
-                            Held::Of(st, 4), Held::Of(st, 5), Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8),
-                            Held::Of(st, 9)});
+                     "DocId = 99");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Move m{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 10) != 0, Held::Of(st, 3), Held::Of(st, 4),
+               Held::Of(st, 5), Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8), Held::Of(st, 9)};
+        // Of two movements of one batch and godown, the first stored.
+        const auto [at, added] = moveOf.try_emplace(moveKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)), m);
+        if (!added && m.id < at->second.id)
+            at->second = std::move(m);
+    }
     sqlite3_finalize(st);
     struct Kept {
         sqlite3_int64 id;
