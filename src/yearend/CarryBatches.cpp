@@ -239,18 +239,21 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
         params.push_back(spId);
     const std::vector<std::vector<db::Value>> lines =
         cn.OpenRecordset(
-              QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
-                             "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, "
-                             "SPDet.UnitId, SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, "
-                             "SPDet.RgEntNo, SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where "
-                             "m.MdlFrTrnId = SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId "
-                             "limit 1), 0) from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
-                             "And SP.OldId = ? ") +
+              // Each line's stock voucher (the first its document's stock link names) and that
+              // voucher's stock line of the line's number and product (the first), 0 for none.
+              QStringLiteral("Select l.*, coalesce((Select t.SF2Id from SF2 t where t.SF1Id = l.Sf1 And t.SrNo = "
+                             "l.SrNo And t.PrdId = l.PrdId order by t.SF2Id limit 1), 0) from (Select SP.SPId, "
+                             "SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, SPDet.SPDetId, "
+                             "SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, SPDet.UnitId, "
+                             "SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, SPDet.RgEntNo, "
+                             "SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where m.MdlFrTrnId = "
+                             "SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId limit 1), 0) as Sf1 "
+                             "from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? And SP.OldId = ? ") +
                   (spId > 0 ? QStringLiteral("And SP.SPId = ? ") : QString()) + QStringLiteral("And SP.DocId in (") +
                   docIds +
                   QStringLiteral(") And not exists (Select 1 from PrdEntDet e where e.SPId = SP.SPId And "
                                  "e.SPDetId = SPDet.SPDetId And e.DocId in (") +
-                  docIds + QStringLiteral(")) order by SP.SPId, SPDet.SPDetId"),
+                  docIds + QStringLiteral("))) l order by l.SPId, l.SPDetId"),
               params)
             .ReadAll();
     int maximum = 0;
@@ -260,9 +263,13 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
     if (documents)
         *documents = maximum;
     Tell(progress, 0, maximum);
-    const QString lineOfVoucher =
-        QStringLiteral("Select SF2Id from SF2 where SF1Id = ? And SrNo = ? And PrdId = ? order by SF2Id limit 1");
     int added = 0;
+    struct {
+        bool known = false;
+        std::int32_t prdId = 0;
+        QString number, expiry;
+        std::int32_t prdEntId = 0;
+    } last;
     std::int64_t lastDoc = 0;
     int done = 0;
     for (const std::vector<db::Value>& l : lines) {
@@ -273,11 +280,15 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
             lastDoc = docId;
         }
         const std::int32_t prdId = std::int32_t(l[9].toInt());
-        lib::ReceiptBatch batch{prdId, l[18].toString(), l[19].toString(), true};
-        const std::int32_t prdEntId = book.Make(batch).prdEntId;
+        // Lines of one batch text follow each other (a product bought often): its batch is
+        // found once for them.
+        const QString number = l[18].toString(), expiry = l[19].toString();
+        if (!last.known || prdId != last.prdId || number != last.number || expiry != last.expiry)
+            last = {true, prdId, number, expiry, book.Make({prdId, number, expiry, true}).prdEntId};
+        const std::int32_t prdEntId = last.prdEntId;
         const std::int64_t spDetId = l[7].toInt();
         const std::int64_t sf1 = l[20].toInt();
-        const std::int64_t sf2 = lib::GetScalarOrThrow(cn, lineOfVoucher, {sf1, l[8].toInt(), prdId}).toInt();
+        const std::int64_t sf2 = l[21].toInt();
         const QDate docDate = l[2].toDate();
         const std::int16_t gdnId = std::int16_t(l[17].toInt());
         const std::int16_t unitId = std::int16_t(l[13].toInt());
