@@ -55,9 +55,10 @@
 // The batch rows the carry completes first (FillBatchRows) on one supplier's 20,000 purchases
 // of a product without batch control, all on account (OneSupplier.h), beside the 100,000-line
 // year whose own rows are complete: each line's movement written with its batch, stock line
-// and rates (raw SQLite: INSERT ... SELECT of the missing batch, then of every line without a
-// movement with its batch, stock line and latest inward rates looked up per line, in one
-// transaction on the year alone).
+// and rates (raw SQLite, RawFillBatchRows: the lines without a movement read once, each batch
+// found or made from its product's batches read once, each line's rates worked out in memory
+// from its batch's inward movements read once and those the pass writes, the movements
+// written many to a statement, in one transaction on the year alone).
 #include "BenchFolder.h"
 #include "OneSupplier.h"
 #include "RawSqlite.h"
