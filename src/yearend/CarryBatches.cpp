@@ -535,6 +535,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             int number = -1, expiry = -1, taxType = -1;
         };
         std::unordered_map<LineSlot, Line, LineSlotHash> lineOf;
+        lineOf.reserve(rows.size());   // a run before wrote as many at most
         {
             // The lines are read in stored order by a scan of the table, which holds the next
             // year's lines. A row whose key cells are not integers and texts is read again as a
@@ -580,6 +581,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             double spId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0;
         };
         std::unordered_map<std::int64_t, Move> moveOf;   // batch and godown -> its movement (location understood)
+        moveOf.reserve(rows.size());
         // The movements come by the type index, not sorted: of two of one batch and godown the
         // lower key is kept. A movement whose batch or godown is not an integer is read again as
         // a Recordset converts them.
