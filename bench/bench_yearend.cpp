@@ -55,9 +55,10 @@
 // The batch rows the carry completes first (FillBatchRows) on one supplier's 20,000 purchases
 // of a product without batch control, all on account (OneSupplier.h), beside the 100,000-line
 // year whose own rows are complete: each line's movement written with its batch, stock line
-// and rates (raw SQLite: INSERT ... SELECT of the missing batch, then of every line without a
-// movement with its batch, stock line and latest inward rates looked up per line, in one
-// transaction on the year alone).
+// and rates (raw SQLite, RawFillBatchRows: the lines without a movement read once, each batch
+// found or made from its product's batches read once, each line's rates worked out in memory
+// from its batch's inward movements read once and those the pass writes, the movements
+// written many to a statement, in one transaction on the year alone).
 #include "BenchFolder.h"
 #include "OneSupplier.h"
 #include "RawSqlite.h"
@@ -82,6 +83,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -1006,8 +1008,10 @@ std::string MatchText(const std::string& text)
 // and each batch's latest (else first) inward movement in any godown, for the godowns where it
 // has none of its own, their rates per base unit (a unit other than the product's own divided
 // by its size, read once);
-// then in one transaction the next year's lines, opening movements and batches read once into
-// hash maps, and each batch in each godown written: its batch found or made, its line and
+// then in one transaction the next year's lines (in stored order, a scan of the table: its
+// rows are the next year's), opening movements (by the type index, unsorted: of two of one
+// batch and godown the first stored is kept) and batches read once into hash maps, and each
+// batch in each godown written: its batch found or made, its line and
 // movement inserted when new (RowsInserter), updated when they hold other figures, deleted when
 // its stock is nil, left when they hold what they would be given.
 double RawBatchCarry(const QString& year, const QString& master, const QString& next)
@@ -1246,7 +1250,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
     st = Prepare(db, "select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, Rate2, Rate3, "
                      "TaxType, TaxRate, LocId = 1 and BasQty = Qty and BasRate = Rate and RefId = '1' and Rmk = '' and "
                      "PrdExt3 = '' and PrdExt4 = '' and PrdExt5 = '' and UserId = -1 and CostId = 1 and Rate4 = 0 and "
-                     "Rate5 = 0 and TaxVal = 0 from Nx.OpStk where NewId = 1 and OldId = 2 order by OpStkId");
+                     "Rate5 = 0 and TaxVal = 0 from Nx.OpStk not indexed where NewId = 1 and OldId = 2 order by OpStkId");
     while (sqlite3_step(st) == SQLITE_ROW)
         lineOf.emplace(lineKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3),
                                MatchText(TextOf(st, 4)), MatchText(TextOf(st, 5))),
@@ -1265,12 +1269,15 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                      "SPDetId = 0 and SF1Id = 0 and SF2Id = 0 and DocDate = '2011-04-01' and DocPref = '' and DocNo = 0 "
                      "and BasQty = PrdQty and BasRate = PrdRate and Qty1 = 0 and Qty2 = 0 and Qty3 = 0 and CostId = 1 "
                      "and UserId = -1 and Ext = '' from Nx.PrdEntDet where NewId = 1 and OldId = 2 and LocId = 1 and "
-                     "DocId = 99 order by PrdEntDetId");
-    while (sqlite3_step(st) == SQLITE_ROW)
-        moveOf.emplace(moveKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)),
-                       Move{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 10) != 0, Held::Of(st, 3),
-                            Held::Of(st, 4), Held::Of(st, 5), Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8),
-                            Held::Of(st, 9)});
+                     "DocId = 99");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Move m{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 10) != 0, Held::Of(st, 3), Held::Of(st, 4),
+               Held::Of(st, 5), Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8), Held::Of(st, 9)};
+        // Of two movements of one batch and godown, the first stored.
+        const auto [at, added] = moveOf.try_emplace(moveKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)), m);
+        if (!added && m.id < at->second.id)
+            at->second = std::move(m);
+    }
     sqlite3_finalize(st);
     struct Kept {
         sqlite3_int64 id;
@@ -1442,44 +1449,220 @@ double BatchRowsOf(const QString& year)
                          "total(Rate1 + Rate2) + total(SF1Id + SF2Id) + total(PrdEntId) from PrdEntDet)");
 }
 
-// Raw SQLite's completion of the batch rows: the batches the lines without a movement name
-// that the year lacks, then every such line's movement, by INSERT ... SELECT, in one
-// transaction on a connection of the year alone.
+// Raw SQLite's completion of the batch rows, the program's work the plainest way, in one
+// transaction on a connection of the year alone: the lines of the batch documents without a
+// movement read once (SELECT of SP and SPDet, NOT EXISTS on the movements' (SPId, SPDetId)
+// index, each line's stock voucher by a correlated subquery, its stock line by a prepared
+// look-up as the line is read), then each
+// line's movement with its batch found or made (a product's batches read once, by PrdId,
+// matched by the number trimmed in upper case and the expiry as stored, trimmed; a line
+// without one takes the number's batch without expiry, else its first) and its rates (the
+// batch's latest inward movement in the godown and location dated up to the line's day: the
+// latest day, then the highest Rate1 and Rate2, then the last stored; else the latest in any
+// godown, else the first ever) worked out in memory from the batch's inward movements, read
+// once by PrdEntId and added to as the pass writes them; the movements written 64 to a
+// statement (RowsInserter). The opening-stock rows without a movement the same way. The
+// lines' rates here are in their movement's unit, so none is converted.
 double RawFillBatchRows(const QString& year)
 {
     sqlite3* db = Open(year, SQLITE_OPEN_READWRITE);
     sqlite3_busy_timeout(db, db::Connection::kBusyTimeoutMs);
     ProgramPageCache(db);
     const std::string docs = "92, 93, 94, 95, 96, 97, 210";
-    const std::string bare = "with l as (select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
-                             "d.SPDetId, d.SrNo, d.PrdId, d.Qty, d.Qty1, d.Rate, d.UnitId, d.BasQty, d.BasRate, d.MRPRate, "
-                             "d.PGdnId, trim(d.RgEntNo) as No, trim(ifnull(d.RgPgNo, '')) as Exp from SP cross join SPDet d "
-                             "on d.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in (" + docs + ") and "
-                             "not exists (select 1 from PrdEntDet e where e.SPId = SP.SPId and e.SPDetId = d.SPDetId and "
-                             "e.DocId in (" + docs + "))) ";
-    const std::string batch = "(select b.PrdEntId from PrdEnt b where b.NewId = 1 and b.PrdId = l.PrdId and "
-                              "upper(trim(b.RgEntNo)) = upper(l.No) and trim(ifnull(b.RgPgNo, '')) = l.Exp order by "
-                              "b.PrdEntId limit 1)";
+    const std::vector<char> inward = TypeTable(QString::fromLatin1(lib::doc::kBatchInWithOpeningDocIds));
     Exec(db, "BEGIN IMMEDIATE");
-    Exec(db, bare + "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) select "
-                    "(select ifnull(max(PrdEntId), 0) from PrdEnt) + row_number() over (order by min(l.SPId)), 1, l.PrdId, "
-                    "l.No, l.Exp, '', '', '' from l where " + batch + " is null group by l.PrdId, upper(l.No), l.Exp");
-    const auto rate = [](const char* c) {
-        return std::string("round(ifnull((select r.") + c + " from PrdEntDet r where r.NewId = 1 and r.OldId = 1 and "
-               "r.PrdEntId = m.ent and r.GdnId = m.PGdnId and r.LocId = 1 and r.DocId in (" +
-               lib::doc::kBatchInWithOpeningDocIds + ") and r.DocDate < m.DocDate order by r.DocDate desc, r.Rate1 "
-               "desc, r.Rate2 desc limit 1), 0), 2)";
+    struct Line {
+        sqlite3_int64 spId, docId, docNo, costId, userId, spDetId, prdId, unitId, gdnId, sf1, sf2;
+        std::string day, pref, number, expiry;
+        double qty, rate, basQty, basRate, mrp;
     };
-    Exec(db, bare + ", m as (select l.*, " + batch + " as ent, coalesce((select k.EngnFrTrnId from MdlsDefM k where "
-                    "k.MdlFrTrnId = l.SPId and k.MdlId = 20 and k.EngnId = 2 order by k.MdlDefMId limit 1), 0) as sf1 from "
-                    "l) insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, "
-                    "SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, "
-                    "Rate1, Rate2, MRPRate, CostId, UserId, Ext) select (select ifnull(max(PrdEntDetId), 0) from "
-                    "PrdEntDet) + row_number() over (order by m.SPId, m.SPDetId), m.ent, 1, 1, m.PGdnId, 1, m.DocId, "
-                    "m.SPId, m.SPDetId, m.sf1, ifnull((select t.SF2Id from SF2 t where t.SF1Id = m.sf1 and t.SrNo = "
-                    "m.SrNo and t.PrdId = m.PrdId order by t.SF2Id limit 1), 0), m.DocDate, ifnull(m.DocPref, ''), "
-                    "m.DocNo, m.Qty + m.Qty1, m.UnitId, m.Rate, m.BasQty, m.BasRate, 0, 0, 0, " + rate("Rate1") + ", " +
-                    rate("Rate2") + ", m.MRPRate, m.CostId, m.UserId, '' from m");
+    std::vector<Line> lines;
+    sqlite3_stmt* st = Prepare(
+        db, "select SP.SPId, SP.DocId, SP.DocDate, ifnull(SP.DocPref, ''), SP.DocNo, SP.CostId, SP.UserId, d.SPDetId, "
+            "d.PrdId, d.Qty + d.Qty1, d.UnitId, d.Rate, d.BasQty, d.BasRate, d.MRPRate, d.PGdnId, d.RgEntNo, d.RgPgNo, "
+            "coalesce((select k.EngnFrTrnId from MdlsDefM k where k.MdlFrTrnId = SP.SPId and k.MdlId = 20 and "
+            "k.EngnId = 2 order by k.MdlDefMId limit 1), 0), d.SrNo from SP cross join SPDet d on d.SPId = SP.SPId "
+            "where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in (" + docs + ") and not exists (select 1 from PrdEntDet e where e.SPId = SP.SPId and "
+            "e.SPDetId = d.SPDetId and e.DocId in (" + docs + ")) order by SP.SPId, d.SPDetId");
+    // Each line's stock line: the first of its voucher with its serial number and product.
+    sqlite3_stmt* stockLine = Prepare(db, "select SF2Id from SF2 where SF1Id = ? and SrNo = ? and PrdId = ? order by "
+                                          "SF2Id limit 1");
+    const auto stockLineOf = [&](sqlite3_int64 sf1, sqlite3_int64 srNo, sqlite3_int64 prdId) {
+        sqlite3_bind_int64(stockLine, 1, sf1);
+        sqlite3_bind_int64(stockLine, 2, srNo);
+        sqlite3_bind_int64(stockLine, 3, prdId);
+        const sqlite3_int64 sf2 = sqlite3_step(stockLine) == SQLITE_ROW ? sqlite3_column_int64(stockLine, 0) : 0;
+        sqlite3_reset(stockLine);
+        return sf2;
+    };
+    while (sqlite3_step(st) == SQLITE_ROW)
+        lines.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 4),
+                         sqlite3_column_int64(st, 5), sqlite3_column_int64(st, 6), sqlite3_column_int64(st, 7),
+                         sqlite3_column_int64(st, 8), sqlite3_column_int64(st, 10), sqlite3_column_int64(st, 15),
+                         sqlite3_column_int64(st, 18),
+                         stockLineOf(sqlite3_column_int64(st, 18), sqlite3_column_int64(st, 19), sqlite3_column_int64(st, 8)),
+                         TextOf(st, 2), TextOf(st, 3),
+                         TextOf(st, 16), TextOf(st, 17), sqlite3_column_double(st, 9), sqlite3_column_double(st, 11),
+                         sqlite3_column_double(st, 12), sqlite3_column_double(st, 13), sqlite3_column_double(st, 14)});
+    sqlite3_finalize(st);
+    // Opening-stock rows without a movement: dated on the year's first day.
+    struct Opening {
+        sqlite3_int64 id, prdId, gdnId, unitId, costId, userId;
+        std::string number, expiry;
+        double qty, rate, basQty, basRate, mrp;
+    };
+    std::vector<Opening> openings;
+    st = Prepare(db, "select o.OpStkId, o.PrdId, o.PrdExt1, o.PrdExt2, o.GdnId, o.Qty, o.Rate, o.UnitId, o.BasQty, "
+                     "o.BasRate, o.Rate3, o.CostId, o.UserId from OpStk o where o.DocId = 99 and o.NewId = 1 and o.OldId "
+                     "= 1 and not exists (select 1 from PrdEntDet d where d.DocId = o.DocId and d.SPId = o.OpStkId) "
+                     "order by o.OpStkId");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        openings.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 4),
+                            sqlite3_column_int64(st, 7), sqlite3_column_int64(st, 11), sqlite3_column_int64(st, 12),
+                            TextOf(st, 2), TextOf(st, 3), sqlite3_column_double(st, 5), sqlite3_column_double(st, 6),
+                            sqlite3_column_double(st, 8), sqlite3_column_double(st, 9), sqlite3_column_double(st, 10)});
+    sqlite3_finalize(st);
+
+    // Each product's batches: key, number trimmed in upper case, expiry trimmed.
+    struct Kept {
+        sqlite3_int64 id;
+        std::string number, expiry;
+    };
+    const auto trimmed = [](const std::string& text) {
+        const std::size_t from = text.find_first_not_of(' ');
+        return from == std::string::npos ? std::string() : text.substr(from, text.find_last_not_of(' ') - from + 1);
+    };
+    std::unordered_map<sqlite3_int64, std::vector<Kept>> keptOf;
+    sqlite3_stmt* batchesOf = Prepare(db, "select PrdEntId, RgEntNo, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 "
+                                          "order by PrdEntId");
+    sqlite3_stmt* addBatch = Prepare(db, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
+                                         "PrdExt5) values (?, 1, ?, ?, ?, '', '', '')");
+    sqlite3_int64 lastBatch = -1, lastMove = -1;
+    const auto batchOf = [&](sqlite3_int64 prdId, const std::string& number, const std::string& expiry) {
+        auto [at, added] = keptOf.try_emplace(prdId);
+        std::vector<Kept>& kept = at->second;
+        if (added) {
+            sqlite3_bind_int64(batchesOf, 1, prdId);
+            while (sqlite3_step(batchesOf) == SQLITE_ROW)
+                kept.push_back({sqlite3_column_int64(batchesOf, 0), MatchText(TextOf(batchesOf, 1)),
+                                trimmed(TextOf(batchesOf, 2))});
+            sqlite3_reset(batchesOf);
+        }
+        const std::string key = MatchText(number), day = trimmed(expiry);
+        const Kept* first = nullptr;
+        for (const Kept& k : kept) {
+            if (k.number != key)
+                continue;
+            if (k.expiry == day)
+                return k.id;
+            if (!first)
+                first = &k;
+        }
+        if (day.empty() && first)
+            return first->id;
+        const sqlite3_int64 id = NextKey(db, lastBatch, "select ifnull(max(PrdEntId), 0) from PrdEnt");
+        sqlite3_bind_int64(addBatch, 1, id);
+        sqlite3_bind_int64(addBatch, 2, prdId);
+        sqlite3_bind_text(addBatch, 3, trimmed(number).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(addBatch, 4, day.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(addBatch);
+        kept.push_back({id, key, day});
+        return id;
+    };
+
+    // Each batch's inward movements, read once, and those the pass writes: by godown and
+    // location and in all, the best of each day (the highest Rate1, then Rate2, then the last
+    // stored), and the first ever (its first day, then the first stored).
+    struct In {
+        std::string day;   // the first ten characters of DocDate
+        sqlite3_int64 id;
+        double rate1, rate2;
+    };
+    struct Days {
+        std::map<std::string, In> best;
+        void Add(const In& in)
+        {
+            auto [at, added] = best.try_emplace(in.day, in);
+            if (!added && std::make_tuple(in.rate1, in.rate2, in.id) >
+                              std::make_tuple(at->second.rate1, at->second.rate2, at->second.id))
+                at->second = in;
+        }
+        // The best of the latest day up to `day`, or none.
+        const In* UpTo(const std::string& day) const
+        {
+            const auto after = best.upper_bound(day);
+            return after == best.begin() ? nullptr : &std::prev(after)->second;
+        }
+    };
+    struct Inwards {
+        std::map<std::pair<sqlite3_int64, sqlite3_int64>, Days> here;   // by godown and location
+        Days any;
+        std::optional<In> first;
+        void Add(sqlite3_int64 gdnId, sqlite3_int64 locId, const In& in)
+        {
+            here[{gdnId, locId}].Add(in);
+            any.Add(in);
+            if (!first || std::tie(in.day, in.id) < std::tie(first->day, first->id))
+                first = in;
+        }
+    };
+    std::unordered_map<sqlite3_int64, Inwards> inOf;
+    sqlite3_stmt* inwards = Prepare(db, std::string("select substr(DocDate, 1, 10), GdnId, LocId, PrdEntDetId, Rate1, "
+                                                    "Rate2 from PrdEntDet where PrdEntId = ? and DocId in (") +
+                                            lib::doc::kBatchInWithOpeningDocIds +
+                                            ") and NewId = 1 and OldId = 1 and DocDate is not null");
+    const auto inwardOf = [&](sqlite3_int64 batch) -> Inwards& {
+        auto [at, added] = inOf.try_emplace(batch);
+        if (added) {
+            sqlite3_bind_int64(inwards, 1, batch);
+            while (sqlite3_step(inwards) == SQLITE_ROW)
+                at->second.Add(sqlite3_column_int64(inwards, 1), sqlite3_column_int64(inwards, 2),
+                               {TextOf(inwards, 0), sqlite3_column_int64(inwards, 3),
+                                sqlite3_column_double(inwards, 4), sqlite3_column_double(inwards, 5)});
+            sqlite3_reset(inwards);
+        }
+        return at->second;
+    };
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    const auto ratesOf = [&](sqlite3_int64 batch, sqlite3_int64 gdnId, const std::string& day) {
+        const Inwards& ins = inwardOf(batch);
+        const auto here = ins.here.find({gdnId, 1});
+        const In* from = here == ins.here.end() ? nullptr : here->second.UpTo(day.substr(0, 10));
+        if (!from)
+            from = ins.any.UpTo(day.substr(0, 10));
+        if (!from && ins.first)
+            from = &*ins.first;
+        return from ? std::make_pair(round(from->rate1), round(from->rate2)) : std::make_pair(0.0, 0.0);
+    };
+    RowsInserter addMove(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                             "SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, "
+                             "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate) values ",
+                         "(?, ?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, '', 0, 0)");
+    const auto move = [&](sqlite3_int64 batch, sqlite3_int64 gdnId, sqlite3_int64 docId, const std::string& day,
+                          const std::pair<double, double>& rates) {
+        const sqlite3_int64 id = NextKey(db, lastMove, "select ifnull(max(PrdEntDetId), 0) from PrdEntDet");
+        if (InTable(inward, docId) && !day.empty())
+            inwardOf(batch).Add(gdnId, 1, {day.substr(0, 10), id, rates.first, rates.second});
+        return id;
+    };
+    for (const Line& l : lines) {
+        const sqlite3_int64 batch = batchOf(l.prdId, l.number, l.expiry);
+        const auto rates = ratesOf(batch, l.gdnId, l.day);
+        addMove.Add({move(batch, l.gdnId, l.docId, l.day, rates), batch, l.gdnId, l.docId, l.spId, l.spDetId, l.sf1,
+                     l.sf2, l.day, l.pref, l.docNo, l.qty, l.unitId, l.rate, l.basQty, l.basRate, rates.first,
+                     rates.second, l.mrp, l.costId, l.userId});
+    }
+    for (const Opening& o : openings) {
+        const sqlite3_int64 batch = batchOf(o.prdId, o.number, o.expiry);
+        const auto rates = ratesOf(batch, o.gdnId, "2010-04-01");
+        addMove.Add({move(batch, o.gdnId, 99, "2010-04-01", rates), batch, o.gdnId, sqlite3_int64(99), o.id,
+                     sqlite3_int64(0), sqlite3_int64(0), sqlite3_int64(0), std::string("2010-04-01"), std::string(),
+                     sqlite3_int64(0), o.qty, o.unitId, o.rate, o.basQty, o.basRate, rates.first, rates.second, o.mrp,
+                     o.costId, o.userId});
+    }
+    addMove.Finish();
+    for (sqlite3_stmt* done : {stockLine, batchesOf, addBatch, inwards})
+        sqlite3_finalize(done);
     Exec(db, "COMMIT");
     sqlite3_close(db);
     return BatchRowsOf(year);

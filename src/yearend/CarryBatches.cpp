@@ -18,6 +18,7 @@
 #include "lib/StkVal.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/EngineRows.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
@@ -27,6 +28,8 @@
 #include <QHashFunctions>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <tuple>
 #include <vector>
@@ -39,44 +42,94 @@ namespace {
 // The pharma documents whose lines carry batches.
 constexpr const char* kBatchDocIds = "92,93,94,95,96,97,210";
 
-// A line of the next year's opening stock by product, godown, location, batch number (as the
-// batch match keeps it) and expiry (its text trimmed, in upper case).
-struct LineKey {
-    struct Keyed {};
-    static QString Number(const QString& number) { return lib::BatchMatch::StoredNumber(number); }
-    static QString Expiry(const QString& expiry) { return expiry.trimmed().toUpper(); }
-    LineKey(std::int64_t prd, std::int64_t gdn, std::int64_t loc, const QString& n, const QString& e)
-        : LineKey(prd, gdn, loc, Number(n), Expiry(e), Keyed{})
+// A batch number and expiry in the key form a line of the next year is matched by: the number
+// as the batch match keeps it, the expiry's text trimmed, in upper case.
+QString NumberKey(const QString& number) { return lib::BatchMatch::StoredNumber(number); }
+QString ExpiryKey(const QString& expiry) { return expiry.trimmed().toUpper(); }
+
+// The texts the open year's batches carry (numbers, expiries, tax types), each numbered once as
+// stored and in its key form, so that the next year's lines are found and compared by numbers:
+// a stored text is looked up by its bytes as the engine holds it, and only a text that no open
+// year's batch holds as it stands is made into a QString to find its key form.
+class CarriedTexts {
+public:
+    struct Ids {
+        int text = -1;   // the text as stored; -1: no open-year batch holds it so
+        int key = -1;    // its key form; -1: no open-year batch has it
+    };
+    // keyOf: a text's key form (NumberKey, ExpiryKey); none for texts compared as they stand.
+    explicit CarriedTexts(QString (*keyOf)(const QString&) = nullptr) : keyOf_(keyOf) {}
+    // A text of the open year, numbered.
+    Ids Add(const QString& text)
     {
+        const QByteArray bytes = text.toUtf8();
+        const auto [at, added] = texts_.try_emplace(std::string(bytes.constData(), std::size_t(bytes.size())),
+                                                    int(keyOfText_.size()));
+        if (added)
+            keyOfText_.push_back(keyOf_ ? keys_.try_emplace(keyOf_(text), int(keys_.size())).first->second : -1);
+        return {at->second, keyOfText_[std::size_t(at->second)]};
     }
-    // The number and expiry already in their key form.
-    LineKey(std::int64_t prd, std::int64_t gdn, std::int64_t loc, QString n, QString e, Keyed)
-        : prdId(prd), gdnId(gdn), locId(loc), number(std::move(n)), expiry(std::move(e))
+    // A stored text (its UTF-8 bytes): the numbers of the open year's texts it equals.
+    Ids Of(std::string_view bytes)
     {
+        probe_.assign(bytes.data(), bytes.size());
+        if (const auto at = texts_.find(probe_); at != texts_.end())
+            return {at->second, keyOfText_[std::size_t(at->second)]};
+        return {-1, KeyOf(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))};
     }
-    std::int64_t prdId, gdnId, locId;
-    QString number, expiry;
-    bool operator==(const LineKey&) const = default;
+    // The same of a text read as a QString.
+    Ids Of(const QString& text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        probe_.assign(bytes.constData(), std::size_t(bytes.size()));
+        if (const auto at = texts_.find(probe_); at != texts_.end())
+            return {at->second, keyOfText_[std::size_t(at->second)]};
+        return {-1, KeyOf(text)};
+    }
+
+private:
+    int KeyOf(const QString& text) const
+    {
+        if (!keyOf_)
+            return -1;
+        const auto at = keys_.find(keyOf_(text));
+        return at == keys_.end() ? -1 : at->second;
+    }
+    QString (*keyOf_)(const QString&);
+    std::unordered_map<std::string, int> texts_;
+    std::vector<int> keyOfText_;   // by text number
+    std::unordered_map<QString, int> keys_;
+    std::string probe_;
 };
 
-struct LineKeyHash {
-    std::size_t operator()(const LineKey& k) const
+// A line of the next year's opening stock by product, godown, location and its batch number and
+// expiry in key form (NumberKey, ExpiryKey), numbered by CarriedTexts.
+struct LineSlot {
+    std::int64_t prdId, gdnId, locId;
+    int number, expiry;
+    bool operator==(const LineSlot&) const = default;
+};
+
+struct LineSlotHash {
+    std::size_t operator()(const LineSlot& k) const
     {
         return qHashMulti(0, k.prdId, k.gdnId, k.locId, k.number, k.expiry);
     }
 };
 
-// A row read back is checked by the engine for what it holds of each kind ("typeof(Qty) in
-// ('integer', 'real') And typeof(PrdExt1) = 'text' ..."): its cells are then read by type and
-// compared as values.
-QString HoldsKinds(std::initializer_list<const char*> numbers, std::initializer_list<const char*> texts)
+// Whether a row read back holds a number in each of the columns `numbers` and a text in each of
+// `texts`, as stored: asked before its cells are read. A value holds what the carry writes
+// only as the engine compares it: a number with a number, a text with a text, Null with
+// nothing.
+bool HoldsKinds(const db::EngineRows& rs, std::initializer_list<int> numbers, std::initializer_list<int> texts)
 {
-    QString sql;
-    for (const char* n : numbers)
-        sql += QStringLiteral(" And typeof(%1) in ('integer', 'real')").arg(QLatin1String(n));
-    for (const char* t : texts)
-        sql += QStringLiteral(" And typeof(%1) = 'text'").arg(QLatin1String(t));
-    return sql;
+    for (const int n : numbers)
+        if (const int kind = rs.Kind(n); kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
+            return false;
+    for (const int t : texts)
+        if (rs.Kind(t) != SQLITE_TEXT)
+            return false;
+    return true;
 }
 
 // What the year's purchases give the carried rows of each product: its rate in each godown
@@ -186,18 +239,21 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
         params.push_back(spId);
     const std::vector<std::vector<db::Value>> lines =
         cn.OpenRecordset(
-              QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
-                             "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, "
-                             "SPDet.UnitId, SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, "
-                             "SPDet.RgEntNo, SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where "
-                             "m.MdlFrTrnId = SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId "
-                             "limit 1), 0) from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
-                             "And SP.OldId = ? ") +
+              // Each line's stock voucher (the first its document's stock link names) and that
+              // voucher's stock line of the line's number and product (the first), 0 for none.
+              QStringLiteral("Select l.*, coalesce((Select t.SF2Id from SF2 t where t.SF1Id = l.Sf1 And t.SrNo = "
+                             "l.SrNo And t.PrdId = l.PrdId order by t.SF2Id limit 1), 0) from (Select SP.SPId, "
+                             "SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, SPDet.SPDetId, "
+                             "SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, SPDet.UnitId, "
+                             "SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, SPDet.RgEntNo, "
+                             "SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where m.MdlFrTrnId = "
+                             "SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId limit 1), 0) as Sf1 "
+                             "from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? And SP.OldId = ? ") +
                   (spId > 0 ? QStringLiteral("And SP.SPId = ? ") : QString()) + QStringLiteral("And SP.DocId in (") +
                   docIds +
                   QStringLiteral(") And not exists (Select 1 from PrdEntDet e where e.SPId = SP.SPId And "
                                  "e.SPDetId = SPDet.SPDetId And e.DocId in (") +
-                  docIds + QStringLiteral(")) order by SP.SPId, SPDet.SPDetId"),
+                  docIds + QStringLiteral("))) l order by l.SPId, l.SPDetId"),
               params)
             .ReadAll();
     int maximum = 0;
@@ -207,9 +263,13 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
     if (documents)
         *documents = maximum;
     Tell(progress, 0, maximum);
-    const QString lineOfVoucher =
-        QStringLiteral("Select SF2Id from SF2 where SF1Id = ? And SrNo = ? And PrdId = ? order by SF2Id limit 1");
     int added = 0;
+    struct {
+        bool known = false;
+        std::int32_t prdId = 0;
+        QString number, expiry;
+        std::int32_t prdEntId = 0;
+    } last;
     std::int64_t lastDoc = 0;
     int done = 0;
     for (const std::vector<db::Value>& l : lines) {
@@ -220,11 +280,15 @@ int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::i
             lastDoc = docId;
         }
         const std::int32_t prdId = std::int32_t(l[9].toInt());
-        lib::ReceiptBatch batch{prdId, l[18].toString(), l[19].toString(), true};
-        const std::int32_t prdEntId = book.Make(batch).prdEntId;
+        // Lines of one batch text follow each other (a product bought often): its batch is
+        // found once for them.
+        const QString number = l[18].toString(), expiry = l[19].toString();
+        if (!last.known || prdId != last.prdId || number != last.number || expiry != last.expiry)
+            last = {true, prdId, number, expiry, book.Make({prdId, number, expiry, true}).prdEntId};
+        const std::int32_t prdEntId = last.prdEntId;
         const std::int64_t spDetId = l[7].toInt();
         const std::int64_t sf1 = l[20].toInt();
-        const std::int64_t sf2 = lib::GetScalarOrThrow(cn, lineOfVoucher, {sf1, l[8].toInt(), prdId}).toInt();
+        const std::int64_t sf2 = l[21].toInt();
         const QDate docDate = l[2].toDate();
         const std::int16_t gdnId = std::int16_t(l[17].toInt());
         const std::int16_t unitId = std::int16_t(l[13].toInt());
@@ -329,8 +393,17 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         QString taxType;
         double taxRate = 0;
         bool lastOfProduct = false;
+        std::size_t batch = 0;   // its batch in `batchTexts`
+        int taxTypeId = -1;      // its tax type in `taxTypes`
     };
     std::vector<Row> rows;
+    // The batches carried (each once, whatever its godowns) with their number and expiry
+    // numbered, and the tax types carried, as the next year's lines are matched and compared.
+    struct CarriedBatch {
+        CarriedTexts::Ids number, expiry;
+    };
+    std::vector<CarriedBatch> batchTexts;
+    CarriedTexts numbers(NumberKey), expiries(ExpiryKey), taxTypes;
     int products = 0;
     try {
         const std::vector<Product> list = ProductsOf(true);
@@ -353,9 +426,14 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             const auto of = batchesOf.find(p.prdId);
             if (of == batchesOf.end())
                 continue;
+            const std::size_t first = batchTexts.size();
+            for (const Batch& b : of->second)
+                batchTexts.push_back({numbers.Add(b.number), expiries.Add(b.expiry)});
             for (const std::int16_t g : godowns)
-                for (const Batch& b : of->second) {
+                for (std::size_t i = 0; i < of->second.size(); ++i) {
+                    const Batch& b = of->second[i];
                     Row r{p.prdId, p.unitId, g, b.prdEntId, b.number, b.expiry};
+                    r.batch = first + i;
                     const auto q = qtys.find(lib::BatchGodownKey(b.prdEntId, g));
                     r.qty = q == qtys.end() ? 0.0 : q->second.balance();
                     rows.push_back(std::move(r));
@@ -402,6 +480,10 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         // A product's rows come godown by godown: its rate there is asked once.
         std::int64_t ratedAt = -1;
         double rate = 0;
+        std::int32_t taxedPrd = -1;
+        QString taxType;
+        double taxRate = 0;
+        int taxTypeId = -1;
         for (Row& r : rows) {
             if (r.qty != 0) {
                 if (const std::int64_t at = lib::GodownProductKey(r.gdnId, r.prdId); at != ratedAt) {
@@ -409,9 +491,16 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     ratedAt = at;
                 }
                 r.rate = rate;
-                const auto t = bought.taxes.find(r.prdId);
-                r.taxType = t == bought.taxes.end() ? QStringLiteral(" 0") : t->second.type;
-                r.taxRate = t == bought.taxes.end() ? 0 : t->second.rate;
+                if (r.prdId != taxedPrd) {
+                    const auto t = bought.taxes.find(r.prdId);
+                    taxType = t == bought.taxes.end() ? QStringLiteral(" 0") : t->second.type;
+                    taxRate = t == bought.taxes.end() ? 0 : t->second.rate;
+                    taxTypeId = taxTypes.Add(taxType).text;
+                    taxedPrd = r.prdId;
+                }
+                r.taxType = taxType;
+                r.taxRate = taxRate;
+                r.taxTypeId = taxTypeId;
                 // A batch without an inward line of its own in the godown (moved there by a
                 // transfer) carries the rates it came with, read once for the batch.
                 const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId));
@@ -434,33 +523,57 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         // The rows an earlier run wrote, each with what it holds of what a carry writes in it: a
         // row that holds it already is left as it is, so a run over an unchanged year writes
         // nothing. The columns a carry writes alike in every row are checked by the engine
-        // (`fixed`, with the kind of every other cell); the others come back to be compared
-        // here. Either way a value holds what the carry writes only as the engine compares it: a
-        // number with a number, a text with a text, Null with nothing.
+        // (`fixed`); the others come back with their kinds to be compared here (HoldsKinds).
+        // A line's texts are compared by their numbers in CarriedTexts (-1: no carried batch or
+        // tax type holds it as it stands); a line whose number or expiry has no carried batch's
+        // key form is met by no batch and left out. Of two rows of one key the first stored is
+        // the one a run keeps to.
         struct Line {
             std::int64_t id = 0;
             bool fixed = false;   // and each cell of its kind
             double gdnId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0, taxRate = 0;
-            QString number, expiry, taxType;
+            int number = -1, expiry = -1, taxType = -1;
         };
-        std::unordered_map<LineKey, Line, LineKeyHash> lineOf;
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, "
-                                "Rate2, Rate3, TaxType, TaxRate, LocId = ? And BasQty = Qty And BasRate = Rate And "
-                                "RefId = '1' And Rmk = '' And PrdExt3 = '' And PrdExt4 = '' And PrdExt5 = '' And "
-                                "UserId = ? And CostId = 1 And Rate4 = 0 And Rate5 = 0 And TaxVal = 0") +
-                     HoldsKinds({"GdnId", "Qty", "UnitId", "Rate", "Rate1", "Rate2", "Rate3", "TaxRate"},
-                                {"PrdExt1", "PrdExt2", "TaxType"}) +
-                     QStringLiteral(" from OpStk where NewId = ? And OldId = ? order by OpStkId"),
-                 {s.intLocId, s.intUserId, newId, nxtOld});
-             !rs.EOF_(); rs.MoveNext()) {
-            QString number = rs.FieldText(4), expiry = rs.FieldText(5);
-            LineKey key(rs.FieldInt(1), rs.FieldInt(2), rs.FieldInt(3), number, expiry);
-            lineOf.emplace(std::move(key),
-                           Line{rs.FieldInt(0), rs.FieldInt(14) != 0, rs.FieldDouble(2), rs.FieldDouble(6),
-                                rs.FieldDouble(7), rs.FieldDouble(8), rs.FieldDouble(9), rs.FieldDouble(10),
-                                rs.FieldDouble(11), rs.FieldDouble(13), std::move(number), std::move(expiry),
-                                rs.FieldText(12)});
+        std::unordered_map<LineSlot, Line, LineSlotHash> lineOf;
+        lineOf.reserve(rows.size());   // a run before wrote as many at most
+        {
+            // The lines are read in stored order by a scan of the table, which holds the next
+            // year's lines. A row whose key cells are not integers and texts is read again as a
+            // Recordset converts them (rare: a file written by other hands).
+            const QString keysAgain =
+                QStringLiteral("Select PrdId, GdnId, LocId, PrdExt1, PrdExt2 from OpStk where OpStkId = ?");
+            for (db::EngineRows rs(nx,
+                                   QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, "
+                                                  "Rate, Rate1, Rate2, Rate3, TaxType, TaxRate, LocId = ? And BasQty = "
+                                                  "Qty And BasRate = Rate And RefId = '1' And Rmk = '' And PrdExt3 = '' "
+                                                  "And PrdExt4 = '' And PrdExt5 = '' And UserId = ? And CostId = 1 And "
+                                                  "Rate4 = 0 And Rate5 = 0 And TaxVal = 0 from OpStk where +NewId = ? "
+                                                  "And +OldId = ? order by OpStkId"),
+                                   {s.intLocId, s.intUserId, newId, nxtOld});
+                 rs.Next();) {
+                const bool kinds = HoldsKinds(rs, {2, 6, 7, 8, 9, 10, 11, 13}, {4, 5, 12});
+                const bool plainKeys = rs.Kind(1) == SQLITE_INTEGER && rs.Kind(2) == SQLITE_INTEGER &&
+                                       rs.Kind(3) == SQLITE_INTEGER && rs.Kind(4) == SQLITE_TEXT &&
+                                       rs.Kind(5) == SQLITE_TEXT;
+                const std::int64_t id = rs.Int(0);
+                LineSlot slot{};
+                CarriedTexts::Ids number, expiry;
+                if (plainKeys) {
+                    number = numbers.Of(rs.Text(4));
+                    expiry = expiries.Of(rs.Text(5));
+                    slot = {rs.Int(1), rs.Int(2), rs.Int(3), number.key, expiry.key};
+                } else {
+                    const db::Recordset keys = nx.OpenRecordset(keysAgain, {id});
+                    number = numbers.Of(keys.FieldText(3));
+                    expiry = expiries.Of(keys.FieldText(4));
+                    slot = {keys.FieldInt(0), keys.FieldInt(1), keys.FieldInt(2), number.key, expiry.key};
+                }
+                if (slot.number < 0 || slot.expiry < 0)
+                    continue;
+                lineOf.emplace(slot, Line{id, kinds && rs.Int(14) != 0, rs.Real(2), rs.Real(6), rs.Real(7),
+                                          rs.Real(8), rs.Real(9), rs.Real(10), rs.Real(11), rs.Real(13), number.text,
+                                          expiry.text, taxTypes.Of(rs.Text(12)).text});
+            }
         }
         struct Move {
             std::int64_t id = 0;
@@ -468,34 +581,44 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             double spId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0;
         };
         std::unordered_map<std::int64_t, Move> moveOf;   // batch and godown -> its movement (location understood)
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId, SPId, PrdQty, UnitId, PrdRate, Rate1, Rate2, "
-                                "MRPRate, SPDetId = 0 And SF1Id = 0 And SF2Id = 0 And DocDate = ? And DocPref = '' And "
-                                "DocNo = 0 And BasQty = PrdQty And BasRate = PrdRate And Qty1 = 0 And Qty2 = 0 And "
-                                "Qty3 = 0 And CostId = 1 And UserId = ? And Ext = ''") +
-                     HoldsKinds({"SPId", "PrdQty", "UnitId", "PrdRate", "Rate1", "Rate2", "MRPRate"}, {}) +
-                     QStringLiteral(" from PrdEntDet where NewId = ? And OldId = ? And LocId = ? And DocId = 99 order "
-                                    "by PrdEntDetId"),
-                 {nxtFrom.toString(Qt::ISODate), s.intUserId, newId, nxtOld, s.intLocId});
-             !rs.EOF_(); rs.MoveNext())
-            moveOf.emplace(lib::BatchGodownKey(std::int32_t(rs.FieldInt(1)), std::int16_t(rs.FieldInt(2))),
-                           Move{rs.FieldInt(0), rs.FieldInt(10) != 0, rs.FieldDouble(3), rs.FieldDouble(4),
-                                rs.FieldDouble(5), rs.FieldDouble(6), rs.FieldDouble(7), rs.FieldDouble(8),
-                                rs.FieldDouble(9)});
+        moveOf.reserve(rows.size());
+        // The movements come by the type index, not sorted: of two of one batch and godown the
+        // lower key is kept. A movement whose batch or godown is not an integer is read again as
+        // a Recordset converts them.
+        const QString moveKeysAgain = QStringLiteral("Select PrdEntId, GdnId from PrdEntDet where PrdEntDetId = ?");
+        for (db::EngineRows rs(nx,
+                               QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId, SPId, PrdQty, UnitId, PrdRate, "
+                                              "Rate1, Rate2, MRPRate, SPDetId = 0 And SF1Id = 0 And SF2Id = 0 And DocDate "
+                                              "= ? And DocPref = '' And DocNo = 0 And BasQty = PrdQty And BasRate = "
+                                              "PrdRate And Qty1 = 0 And Qty2 = 0 And Qty3 = 0 And CostId = 1 And UserId "
+                                              "= ? And Ext = '' from PrdEntDet where NewId = ? And OldId = ? And LocId "
+                                              "= ? And DocId = 99"),
+                               {nxtFrom.toString(Qt::ISODate), s.intUserId, newId, nxtOld, s.intLocId});
+             rs.Next();) {
+            const bool kinds = HoldsKinds(rs, {3, 4, 5, 6, 7, 8, 9}, {});
+            const bool plainKeys = rs.Kind(1) == SQLITE_INTEGER && rs.Kind(2) == SQLITE_INTEGER;
+            const std::int64_t id = rs.Int(0);
+            std::int64_t prdEntId = rs.Int(1), gdnId = rs.Int(2);
+            if (!plainKeys) {
+                const db::Recordset keys = nx.OpenRecordset(moveKeysAgain, {id});
+                prdEntId = keys.FieldInt(0);
+                gdnId = keys.FieldInt(1);
+            }
+            const Move move{id, kinds && rs.Int(10) != 0, rs.Real(3), rs.Real(4), rs.Real(5), rs.Real(6), rs.Real(7),
+                            rs.Real(8), rs.Real(9)};
+            const auto [at, added] =
+                moveOf.try_emplace(lib::BatchGodownKey(std::int32_t(prdEntId), std::int16_t(gdnId)), move);
+            if (!added && id < at->second.id)
+                at->second = move;
+        }
         NextKey stkIds(nx, QStringLiteral("Select Max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"), {newId, nxtOld});
         NextKey moveIds(nx, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
         lib::BatchBook book(nx, newId);
         book.KeepAll();
         book.HoldNewBatches();
-        // Each batch of the open year (in every godown) with its line's key and its batch in the
-        // next year once found or made.
-        struct Carried {
-            bool keyed = false;
-            QString number, expiry;   // as LineKey compares them
-            std::int32_t next = 0;
-        };
-        std::unordered_map<std::int32_t, Carried> carriedOf;
+        // Each carried batch's batch in the next year once found or made.
+        std::vector<std::int32_t> nextOf(batchTexts.size(), 0);
         // New batches, lines and movements go in many at a time. A line or movement made in
         // this run can be met again (two batches of the open year on one line of the next), so
         // the rows held are written before any row is changed or removed.
@@ -524,18 +647,14 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         int done = 0;
         for (const Row& r : rows) {
             const lib::ReceiptBatch line{r.prdId, r.number, r.expiry, true};
-            Carried& c = carriedOf[r.prdEntId];
-            if (!c.keyed) {
-                c.number = LineKey::Number(r.number);
-                c.expiry = LineKey::Expiry(r.expiry);
-                c.keyed = true;
-            }
-            const LineKey key(r.prdId, r.gdnId, s.intLocId, c.number, c.expiry, LineKey::Keyed{});
+            const CarriedBatch& texts = batchTexts[r.batch];
+            std::int32_t& batch = nextOf[r.batch];
+            const LineSlot key{r.prdId, r.gdnId, s.intLocId, texts.number.key, texts.expiry.key};
             if (r.qty == 0) {
-                if (c.next == 0)
-                    c.next = book.Find(line);
-                if (c.next != 0) {
-                    if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
+                if (batch == 0)
+                    batch = book.Find(line);
+                if (batch != 0) {
+                    if (const auto m = moveOf.find(lib::BatchGodownKey(batch, r.gdnId)); m != moveOf.end()) {
                         change(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
                         moveOf.erase(m);
                     }
@@ -545,16 +664,16 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     lineOf.erase(l);
                 }
             } else {
-                if (c.next == 0)
-                    c.next = book.Make(line).prdEntId;
+                if (batch == 0)
+                    batch = book.Make(line).prdEntId;
                 std::int64_t stkId = 0;
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
                     const Line& o = l->second;
                     stkId = o.id;
                     const bool holds = o.fixed && o.gdnId == r.gdnId && o.qty == r.qty && o.unitId == r.unitId &&
-                                       o.rate == r.rate && o.number == r.number && o.expiry == r.expiry &&
-                                       o.rate1 == r.rate1 && o.rate2 == r.rate2 && o.mrp == r.mrp &&
-                                       o.taxType == r.taxType && o.taxRate == r.taxRate;
+                                       o.rate == r.rate && o.number == texts.number.text &&
+                                       o.expiry == texts.expiry.text && o.rate1 == r.rate1 && o.rate2 == r.rate2 &&
+                                       o.mrp == r.mrp && o.taxType == r.taxTypeId && o.taxRate == r.taxRate;
                     if (!holds)
                         change(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
                                               "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
@@ -573,7 +692,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 }
                 // The movement is written whole at once: the running batch balance of the
                 // file follows it by its triggers.
-                if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
+                if (const auto m = moveOf.find(lib::BatchGodownKey(batch, r.gdnId)); m != moveOf.end()) {
                     const Move& o = m->second;
                     const bool holds = o.fixed && o.spId == double(stkId) && o.qty == r.qty && o.unitId == r.unitId &&
                                        o.rate == r.rate && o.rate1 == r.rate1 && o.rate2 == r.rate2 && o.mrp == r.mrp;
@@ -587,9 +706,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                 s.intUserId, o.id});
                 } else {
                     const std::int64_t moveId = moveIds.Take();
-                    moveInserts.Add({moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
+                    moveInserts.Add({moveId, batch, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
                                      r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
-                    moveOf.emplace(lib::BatchGodownKey(c.next, r.gdnId), Move{moveId});
+                    moveOf.emplace(lib::BatchGodownKey(batch, r.gdnId), Move{moveId});
                 }
             }
             if (r.lastOfProduct)

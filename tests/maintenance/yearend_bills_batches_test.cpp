@@ -316,6 +316,40 @@ TEST_F(YearEndBatches, ARerunWritesNothingUnchangedAndRestoresAnyChangedColumn)
     EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from BatchBal where Qty <> 0")), QStringLiteral("3"));
 }
 
+// Where the next year holds two opening lines of one batch line, or two opening movements of one
+// batch in one godown, a rerun keeps to the first stored (the lowest key), in whatever order the
+// engine's index meets them: that one is rewritten, the other left as it is.
+TEST_F(YearEndBatches, OfTwoRowsForOneBatchInAGodownTheFirstStoredIsRewritten)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::FillBatchRows());
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    const QString line = Rows(nx, QStringLiteral("Select min(OpStkId) from OpStk"));
+    const QString move = Rows(nx, QStringLiteral("Select min(PrdEntDetId) from PrdEntDet"));
+    const QString qty = Rows(nx, QStringLiteral("Select Qty from OpStk where OpStkId = ?"), {line.toLongLong()});
+    // Copies stored before them (key 0) with another quantity; the movement's dated a day later,
+    // so that the index by type and day meets it after the carried one.
+    nx.Execute(QStringLiteral("Create temp table LineCopy as Select * from OpStk where OpStkId = ?"), {line.toLongLong()});
+    nx.Execute(QStringLiteral("Update LineCopy set OpStkId = 0, Qty = 99, BasQty = 99"));
+    nx.Execute(QStringLiteral("Insert into OpStk Select * from LineCopy"));
+    nx.Execute(QStringLiteral("Create temp table MoveCopy as Select * from PrdEntDet where PrdEntDetId = ?"),
+               {move.toLongLong()});
+    nx.Execute(QStringLiteral("Update MoveCopy set PrdEntDetId = 0, PrdQty = 99, BasQty = 99, DocDate = '2026-04-02'"));
+    nx.Execute(QStringLiteral("Insert into PrdEntDet Select * from MoveCopy"));
+    const QString counts = QStringLiteral("Select (Select count(*) from OpStk) || '/' || (Select count(*) from PrdEntDet)");
+    const QString before = Rows(nx, counts);
+
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, counts), before);
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select OpStkId, Qty, BasQty from OpStk where OpStkId in (0, ?) order by OpStkId"),
+                   {line.toLongLong()}),
+              QStringLiteral("0,%1,%1;%2,%1,%1").arg(qty, line));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select PrdEntDetId, SPId, PrdQty, DocDate from PrdEntDet where PrdEntDetId in "
+                                      "(0, ?) order by PrdEntDetId"),
+                   {move.toLongLong()}),
+              QStringLiteral("0,0,%1,2026-04-01;%2,%3,%1,2026-04-01").arg(qty, move, line));
+}
+
 TEST_F(YearEndBatches, BatchNumbersDifferingInCaseOrBlanksAreOneBatch)
 {
     const yearend::NextYear next = MakeNextYear();

@@ -50,6 +50,9 @@ public:
     // The cells of the row, as the engine converts them.
     bool IsNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
     bool IsInteger(int column) const { return sqlite3_column_type(st_, column) == SQLITE_INTEGER; }
+    // The cell's kind as stored (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or
+    // SQLITE_NULL), asked before the cell is read as another kind.
+    int Kind(int column) const { return sqlite3_column_type(st_, column); }
     // Whether the cell holds a whole number, and which.
     bool WholeNumber(int column, std::int64_t& value) const
     {
