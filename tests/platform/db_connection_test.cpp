@@ -588,6 +588,54 @@ TEST_F(DbTest, SameQueryCanRunNestedAndRepeatedly)
     EXPECT_DOUBLE_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 199.0);
 }
 
+TEST_F(DbTest, AKeptStatementNamesTheColumnsTheTableHasNow)
+{
+    // A "Select *" kept from before a change of its table's columns (Update Database adding one,
+    // here or on another computer) names the columns as they are now, with or without rows.
+    struct Case {
+        const char* what;
+        const char* change;
+        bool otherComputer;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"column added here", "ALTER TABLE T ADD COLUMN Extra TEXT DEFAULT 'x'", false,
+         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Extra")}},
+        {"column added by another computer", "ALTER TABLE T ADD COLUMN Extra TEXT DEFAULT 'x'", true,
+         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Extra")}},
+        {"column renamed, as many columns", "ALTER TABLE T RENAME COLUMN Name TO Extra", false,
+         {QStringLiteral("Id"), QStringLiteral("Extra")}},
+        {"column renamed by another computer", "ALTER TABLE T RENAME COLUMN Name TO Extra", true,
+         {QStringLiteral("Id"), QStringLiteral("Extra")}},
+        {"column dropped", "ALTER TABLE T DROP COLUMN Name", false, {QStringLiteral("Id")}},
+    };
+    const QString sql = QStringLiteral("SELECT * FROM T WHERE Id >= ? ORDER BY Id");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cn.Execute(QStringLiteral("DROP TABLE IF EXISTS T; CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT); "
+                                  "INSERT INTO T VALUES (1, 'x')"));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(cn.OpenRecordset(sql, {1}).FieldNames(), (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
+        if (c.otherComputer) {
+            Connection other;
+            other.Open(file);
+            other.Execute(QString::fromLatin1(c.change));
+        } else {
+            cn.Execute(QString::fromLatin1(c.change));
+        }
+        const Recordset none = cn.OpenRecordset(sql, {2});
+        EXPECT_TRUE(none.EOF_());
+        EXPECT_EQ(none.FieldNames(), c.columns);
+        const Recordset row = cn.OpenRecordset(sql, {1});
+        ASSERT_FALSE(row.EOF_());
+        EXPECT_EQ(row.FieldNames(), c.columns);
+        EXPECT_EQ(int(row.Row().size()), int(c.columns.size()));
+        if (c.columns.contains(QStringLiteral("Extra"))) {
+            EXPECT_EQ(row[QStringLiteral("Extra")].toString(), QStringLiteral("x"));
+        }
+    }
+}
+
 TEST_F(DbTest, RecordsetFindsFieldsByNameAnyCase)
 {
     auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActMst.ActName, OpBal AS Bal FROM ActMst WHERE ActId = 2"));

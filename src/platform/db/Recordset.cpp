@@ -68,7 +68,11 @@ void Recordset::step()
         eof_ = true;
         return;
     }
-    const int rc = sqlite3_step(stmt_);
+    stepped(sqlite3_step(stmt_));
+}
+
+void Recordset::stepped(int rc)
+{
     if (rc == SQLITE_ROW) {
         // The row's Values are made when first asked for.
         eof_ = false;

@@ -74,6 +74,7 @@ private:
     const Value& fetched(int index) const;
     sqlite3_value* cell(int index) const;   // the engine's cell; throws as Field does
     void step();             // advances; sets eof_
+    void stepped(int rc);    // what step does after the engine's step answered rc
     void release();
 
     Connection* cn_ = nullptr;
