@@ -567,13 +567,17 @@ lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgr
     std::vector<Doc> docs;
     int lineCount = 0;
     try {
-        for (auto rs = cn.OpenRecordset(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, Count(SPDet.SPDetId) "
-                                                       "from SP, SPDet where SP.SPId = SPDet.SPId and SP.DocId in (") +
+        // The period's documents found through their date, each with its count of lines; one
+        // without lines is passed over.
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, (Select Count(*) "
+                                                       "from SPDet where SPDet.SPId = SP.SPId) from SP where SP.DocId in (") +
                                             DocIdList(request.DocIds(), false) +
                                             QStringLiteral(") and SP.NewId = ? and SP.OldId = ? and SP.DocDate >= ? and "
-                                                           "SP.DocDate <= ? group by SP.SPId order by SP.SPId"),
+                                                           "SP.DocDate <= ? order by SP.SPId"),
                                         {s.intNewId, s.intOldId, request.from, request.to});
              !rs.EOF_(); rs.MoveNext()) {
+            if (rs.FieldInt(4) == 0)
+                continue;
             docs.push_back({std::int32_t(rs[0].toInt()), int(rs[1].toInt()), rs[2].toString(), rs[3].toInt(),
                             int(rs[4].toInt())});
             lineCount += docs.back().lines;
