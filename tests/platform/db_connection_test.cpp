@@ -323,6 +323,48 @@ TEST_F(DbTest, TypedCellReadsGiveWhatTheValuesGive)
     EXPECT_THROW(rs.FieldIsNull(0), DbError);
 }
 
+// A cell compared with a value as the writer compares a stored row with what it would write:
+// numbers by value whichever kind stores them, texts by their exact text, Null only as Null.
+TEST_F(DbTest, ACellHoldsAValueAsItsFieldComparesWithIt)
+{
+    struct Case {
+        const char* cell;
+        Value value;
+        bool holds;
+    };
+    const QString deja = QString::fromUtf8("D\xc3\xa9j\xc3\xa0");
+    const Case cases[] = {
+        {"7", Value(7), true},
+        {"7", Value(7.0), true},
+        {"7.0", Value(7), true},
+        {"7.5", Value(7), false},
+        {"7", Value(8), false},
+        {"'7'", Value(7), false},
+        {"7", Value(QStringLiteral("7")), false},
+        {"'abc'", Value(QStringLiteral("abc")), true},
+        {"'abc'", Value(QStringLiteral("ABC")), false},
+        {"'abc'", Value(QStringLiteral("abcd")), false},
+        {"'abcd'", Value(QStringLiteral("abc")), false},
+        {"''", Value(QString()), true},
+        {"''", Value(), false},
+        {"NULL", Value(), true},
+        {"NULL", Value(QString()), false},
+        {"NULL", Value(0), false},
+        {"0", Value(), false},
+        {"'D\xc3\xa9j\xc3\xa0'", Value(deja), true},
+        {"'D\xc3\xa9ja'", Value(deja), false},
+        {"'Deja'", Value(deja), false},
+        {"x'4142'", Value(QStringLiteral("AB")), true},
+        {"'2013-12-31'", Value(QDate(2013, 12, 31)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        SCOPED_TRACE(c.value.toString().toStdString());
+        auto rs = cn.OpenRecordset(QStringLiteral("SELECT ") + QString::fromUtf8(c.cell));
+        EXPECT_EQ(rs.FieldHolds(0, c.value), c.holds);
+    }
+}
+
 // A text read against one made before is that one when equal, shared rather than made again,
 // and the cell's own text otherwise: another text, another length, beyond ASCII, not a text.
 TEST_F(DbTest, ATextEqualToOneReadBeforeIsThatOne)
@@ -644,6 +686,37 @@ TEST_F(DbTest, RecordsetFindsFieldsByNameAnyCase)
     EXPECT_DOUBLE_EQ(rs[QStringLiteral("BAL")].toDouble(), 12.5);
     EXPECT_THROW(rs[QStringLiteral("NoSuchField")], DbError);
     EXPECT_EQ(rs.FieldCount(), 2);
+}
+
+TEST_F(DbTest, AFieldIsFoundByNameAsTheNamesAreCompared)
+{
+    // The first column of a name, any case; "Table.Column" as "Column"; a name beyond ASCII
+    // compared as the other names are; a name of no column.
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {{"Qty", 0},    {"QTY", 0},     {"qty1", 2},      {"Rate", 3},  {"SP.Rate", 3},
+                          {"Mst.x.Qty", 0}, {"Qt", -1},  {"Qtyy", -1},     {"", -1},     {"Näme", 4},
+                          {"NÄME", 4},   {"Name", -1},   {"Rate2", -1},    {"r", 5}};
+    const QString plain = QStringLiteral("SELECT 1 AS Qty, 2 AS qty, 3 AS Qty1, 4 AS Rate, 5 AS \"N\u00e4me\", 6 AS R");
+    for (int run = 0; run < 2; ++run) {   // as first prepared, and kept
+        auto rs = cn.OpenRecordset(plain);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(rs.FieldIndex(QString::fromUtf8(c.name)), c.index);
+        }
+    }
+    // Names all plain ASCII, many of them, one twice.
+    QString many = QStringLiteral("SELECT 0 AS c0");
+    for (int i = 1; i < 70; ++i)
+        many += QStringLiteral(", %1 AS C%1").arg(i);
+    many += QStringLiteral(", 99 AS c5");
+    auto rs = cn.OpenRecordset(many);
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("c%1").arg(i)), i);
+    EXPECT_EQ(rs[QStringLiteral("C5")].toInt(), 5);
+    EXPECT_EQ(rs.FieldIndex(QStringLiteral("c70")), -1);
 }
 
 TEST_F(DbTest, ReopeningAnotherFileDoesNotReuseOldStatements)

@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -171,16 +174,23 @@ void Update(db::Connection& cn, const char* table, const char* keyCol, std::int6
 }
 
 // A stored row of an edited document as read back to be written over in place: its key and
-// the cells of the columns of the fields it is compared with, in their order.
+// either the cells of the columns of the fields it is compared with, in their order, or, when
+// it was compared with its fields as it was read, the positions of those whose values differ.
 struct StoredRow {
     std::int64_t key = 0;
     std::vector<db::Value> cells;
+    bool compared = false;
+    std::vector<std::uint16_t> differing;
 };
 
 // The rows of the table that `where` (a condition on the parameters; none: the key is the
-// parameter) selects, in the order of their keys, with the columns of `fields`.
+// parameter) selects, in the order of their keys, with the columns of `fields`. With
+// `compareWith`, the nth row is compared with its nth fields (of the columns of `fields`) as it
+// is read, straight from the engine's cells, and a row past them is read for its key alone;
+// without, each row keeps its cells.
 std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const char* keyCol, const char* where,
-                                  const db::Params& params, const Fields& fields)
+                                  const db::Params& params, const Fields& fields,
+                                  std::optional<std::span<const Fields>> compareWith = std::nullopt)
 {
     const QString& sql = Texts().Get('S', table, keyCol, fields, [&] {
         QString cols = QString::fromLatin1(keyCol);
@@ -194,8 +204,16 @@ std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const c
     std::vector<StoredRow> rows;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         StoredRow r;
-        r.key = rs[0].toInt();
-        r.cells.assign(rs.Row().begin() + 1, rs.Row().end());
+        r.key = rs.FieldInt(0);
+        if (!compareWith) {
+            r.cells.assign(rs.Row().begin() + 1, rs.Row().end());
+        } else if (rows.size() < compareWith->size()) {
+            const Fields& with = (*compareWith)[rows.size()];
+            r.compared = true;
+            for (std::size_t i = 0; i < with.size(); ++i)
+                if (!rs.FieldHolds(int(i) + 1, with[i].second))
+                    r.differing.push_back(std::uint16_t(i));
+        }
         rows.push_back(std::move(r));
     }
     return rows;
@@ -220,12 +238,18 @@ bool HoldsField(const StoredRow& stored, const Fields& fields, const char* name)
 
 // Writes the fields over the stored row: only the columns whose values differ, so a row that
 // holds them all is left as it is and the triggers of the columns not written do not run.
+// A row compared as it was read is written the fields it was compared with.
 void Rewrite(db::Connection& cn, const char* table, const char* keyCol, const StoredRow& stored, const Fields& fields)
 {
     Fields changed;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (!Holds(stored.cells[i], fields[i].second))
+    if (stored.compared) {
+        for (const std::uint16_t i : stored.differing)
             changed.push_back(fields[i]);
+    } else {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (!Holds(stored.cells[i], fields[i].second))
+                changed.push_back(fields[i]);
+    }
     if (!changed.empty())
         Update(cn, table, keyCol, stored.key, changed);
 }
@@ -295,7 +319,8 @@ std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, s
                     const Fields& onCreate, KeyRun* run)
 {
     if (key > 0) {
-        const std::vector<StoredRow> stored = ReadStored(cn, table, keyCol, nullptr, {key}, fields);
+        const std::vector<StoredRow> stored =
+            ReadStored(cn, table, keyCol, nullptr, {key}, fields, std::span<const Fields>(&fields, 1));
         if (!stored.empty()) {
             Rewrite(cn, table, keyCol, stored.front(), fields);
             return key;
@@ -313,10 +338,14 @@ std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, s
 void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File2Row>& lines, const DocStamp& t,
                 KeyRun* run)
 {
+    std::vector<Fields> fields;
+    fields.reserve(lines.size());
+    for (const File2Row& line : lines)
+        fields.push_back(File2Fields(line, t));
     const std::vector<StoredRow> stored =
-        ReadStored(cn, "File2", "File2Id", "File1Id = ?", {file1Id}, File2Fields(File2Row{}, t));
+        ReadStored(cn, "File2", "File2Id", "File1Id = ?", {file1Id}, File2Fields(File2Row{}, t), fields);
     for (size_t i = 0; i < lines.size(); ++i) {
-        Fields f = File2Fields(lines[i], t);
+        Fields& f = fields[i];
         if (i < stored.size()) {
             Rewrite(cn, "File2", "File2Id", stored[i], f);
         } else {
@@ -438,7 +467,8 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         } else {
             if (kind.setsDcgrn)
                 f.push_back({"DCGRN", doc.sp.dcgrn});
-            const std::vector<StoredRow> stored = ReadStored(cn, "SP", "SPId", nullptr, {keys.spId}, f);
+            const std::vector<StoredRow> stored =
+                ReadStored(cn, "SP", "SPId", nullptr, {keys.spId}, f, std::span<const Fields>(&f, 1));
             if (!stored.empty())
                 Rewrite(cn, "SP", "SPId", stored.front(), f);
         }
@@ -481,9 +511,21 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
     std::unordered_map<std::int64_t, std::size_t> moveOfLine;
     std::vector<bool> moveKept;
     const bool sameSF1 = doc.sf1 && in.sf1Id > 0 && keys.sf1Id == in.sf1Id;
+    // Each line's rows as they are written, which the stored rows are compared with as read.
+    std::vector<Fields> detFields, sf2Fields;
+    for (const TradeDocLine& line : doc.lines) {
+        if (kind.hasSP) {
+            detFields.push_back(SPDetFields(line.det, t));
+            detFields.back().insert(detFields.back().begin(), {"SPId", keys.spId});
+        }
+        if (doc.sf1) {
+            sf2Fields.push_back(SF2Fields(line.sf2, t));
+            sf2Fields.back().insert(sf2Fields.back().begin(), {"SF1Id", keys.sf1Id});
+        }
+    }
     if (!newDoc) {
         if (kind.hasSP) {
-            storedDet = ReadStored(cn, "SPDet", "SPDetId", "SPId = ?", {keys.spId}, detShape);
+            storedDet = ReadStored(cn, "SPDet", "SPDetId", "SPId = ?", {keys.spId}, detShape, detFields);
             // Opening-stock rows carry their own ids in SPId: only this document's type is its own.
             storedMoves = ReadStored(cn, "PrdEntDet", "PrdEntDetId", "SPId = ? and DocId = ?", {keys.spId, t.docId},
                                      moveShape);
@@ -493,7 +535,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         }
         if (in.sf1Id > 0) {
             if (sameSF1)
-                storedSF2 = ReadStored(cn, "SF2", "SF2Id", "SF1Id = ?", {in.sf1Id}, sf2Shape);
+                storedSF2 = ReadStored(cn, "SF2", "SF2Id", "SF1Id = ?", {in.sf1Id}, sf2Shape, sf2Fields);
             else
                 cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {in.sf1Id});
         }
@@ -530,15 +572,11 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
                     return refused;
                 }
             }
-            Fields det = SPDetFields(line.det, t);
-            det.insert(det.begin(), {"SPId", keys.spId});
-            spDetId = WriteLineRow(cn, "SPDet", "SPDetId", storedDet, n, det, run);
+            spDetId = WriteLineRow(cn, "SPDet", "SPDetId", storedDet, n, detFields[n], run);
         }
         std::int32_t sf2Id = 0;
         if (doc.sf1) {
-            Fields f = SF2Fields(line.sf2, t);
-            f.insert(f.begin(), {"SF1Id", keys.sf1Id});
-            sf2Id = WriteLineRow(cn, "SF2", "SF2Id", storedSF2, n, f, run);
+            sf2Id = WriteLineRow(cn, "SF2", "SF2Id", storedSF2, n, sf2Fields[n], run);
         }
         if (line.batch) {
             const Fields f = moveFields(*line.batch, keys.spId, spDetId, keys.sf1Id, sf2Id);

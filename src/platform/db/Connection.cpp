@@ -279,21 +279,23 @@ struct Connection::StmtCache {
     // and a "Select *" then has other columns. An entry goes when its statement is finalized.
     struct Names {
         QStringList list;
+        std::shared_ptr<const ColumnIndex> index;
         int prepared = -1;
     };
     std::unordered_map<sqlite3_stmt*, Names> names;
 
     // The statement's column names as they stand after its first step (when the engine has
     // prepared it again if it had to).
-    const QStringList& namesOf(sqlite3_stmt* st)
+    const Names& namesOf(sqlite3_stmt* st)
     {
         Names& n = names[st];
         const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
         if (prepared != n.prepared || n.list.size() != sqlite3_column_count(st)) {
             n.list = columnNames(st);
+            n.index = std::make_shared<const ColumnIndex>(n.list);
             n.prepared = prepared;
         }
-        return n.list;
+        return n;
     }
 
     sqlite3_stmt* take(const QString& sql)
@@ -620,7 +622,9 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     // The names are read after the first step, which prepares the statement again when the
     // schema changed since it was kept.
     const int rc = sqlite3_step(st);
-    rs.names_ = cache_->namesOf(st);
+    const StmtCache::Names& names = cache_->namesOf(st);
+    rs.names_ = names.list;
+    rs.index_ = names.index;
     rs.stepped(rc);
     return rs;
 }

@@ -31,6 +31,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept
         eof_ = o.eof_;
         rowNo_ = o.rowNo_;
         names_ = std::move(o.names_);
+        index_ = std::move(o.index_);
         row_ = std::move(o.row_);
         fetched_ = o.fetched_;
         o.fetched_ = false;
@@ -230,6 +231,42 @@ QString Recordset::FieldText(int index, const QString& same) const
     return differ == 0 && high < 0x80 ? same : TextOf(v);
 }
 
+bool Recordset::FieldHolds(int index, const Value& value) const
+{
+    sqlite3_value* v = cell(index);
+    const int type = sqlite3_value_type(v);
+    switch (value.type()) {
+    case Value::Type::Null: return type == SQLITE_NULL;
+    case Value::Type::Integer:
+        if (type == SQLITE_INTEGER)
+            return sqlite3_value_int64(v) == value.toInt();
+        return type == SQLITE_FLOAT && sqlite3_value_double(v) == double(value.toInt());
+    case Value::Type::Real:
+        if (type == SQLITE_FLOAT)
+            return sqlite3_value_double(v) == value.toDouble();
+        return type == SQLITE_INTEGER && double(sqlite3_value_int64(v)) == value.toDouble();
+    case Value::Type::Text: break;
+    }
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+        return false;
+    // Plain ASCII is compared byte by byte with the text's characters; any other is decoded.
+    const QString& text = *std::get_if<QString>(&value.v_);
+    const auto* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    unsigned high = 0;
+    for (int i = 0; i < n; ++i)
+        high |= t[i];
+    if (high >= 0x80)
+        return TextOf(v) == text;
+    if (n != text.size())
+        return false;
+    const auto* s = reinterpret_cast<const char16_t*>(text.constData());
+    for (int i = 0; i < n; ++i)
+        if (char16_t(t[i]) != s[i])
+            return false;
+    return true;
+}
+
 bool Recordset::FieldIsNull(int index) const
 {
     return sqlite3_value_type(cell(index)) == SQLITE_NULL;
@@ -243,11 +280,68 @@ void Recordset::MoveNext()
     step();
 }
 
+namespace {
+
+// A hash of a plain ASCII name as the case-blind compare sees it; false for any other name.
+bool CaseBlindHash(const QString& name, std::size_t& hash)
+{
+    std::size_t h = 1469598103934665603ull;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return false;
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + ('a' - 'A'));
+        h = (h ^ u) * 1099511628211ull;
+    }
+    hash = h;
+    return true;
+}
+
+} // namespace
+
+ColumnIndex::ColumnIndex(const QStringList& names) : names_(names)
+{
+    std::size_t size = 8;
+    while (size < std::size_t(names.size()) * 2)
+        size *= 2;
+    slots_.assign(size, -1);
+    for (int k = 0; k < names.size() && plain_; ++k) {
+        std::size_t h = 0;
+        plain_ = CaseBlindHash(names[k], h);
+        std::size_t i = h & (size - 1);
+        // The first column of a name is the one found.
+        bool seen = false;
+        for (; plain_ && slots_[i] >= 0 && !seen; i = (i + 1) & (size - 1))
+            seen = names_[slots_[i]].size() == names[k].size() &&
+                   names_[slots_[i]].compare(names[k], Qt::CaseInsensitive) == 0;
+        if (plain_ && !seen)
+            slots_[i] = k;
+    }
+}
+
+int ColumnIndex::Find(const QString& name) const
+{
+    std::size_t h = 0;
+    if (!plain_ || !CaseBlindHash(name, h))
+        return -2;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i] >= 0; i = (i + 1) & mask) {
+        const QString& column = names_[slots_[i]];
+        if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
+            return slots_[i];
+    }
+    return -1;
+}
+
 int Recordset::FieldIndex(const QString& name) const
 {
+    const int found = index_ ? index_->Find(name) : -2;
+    if (found >= 0)
+        return found;
     // Names of other lengths are passed over without a case-blind compare: a row of sixty
     // columns read by name costs a length test a column, not sixty compares.
-    for (int i = 0; i < names_.size(); ++i)
+    for (int i = 0; found == -2 && i < names_.size(); ++i)
         if (names_[i].size() == name.size() && names_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     // "Table.Column" finds "Column".
