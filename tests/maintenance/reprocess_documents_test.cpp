@@ -266,13 +266,20 @@ TEST_F(ReprocessDocuments, SaleMovementKeepsItsRatesAndOneGoneTakesTheBatchs)
 
 TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)
 {
-    SaveCityBill();
-    maintenance::ReprocRequest r = Period(true, true);
-    r.from = r.to = QDate(2025, 6, 1);
-    const lib::Result<int> done = ReprocDocuments(r);
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.refusal().text, maintenance::kNotFoundText);
-    EXPECT_EQ(done.refusal().title, "Not found any transaction");
+    // A period without documents, and one whose only document has no lines left.
+    for (const bool linesGone : {false, true}) {
+        SCOPED_TRACE(linesGone ? "a header without lines" : "no document in the period");
+        SaveCityBill();
+        maintenance::ReprocRequest r = Period(true, true);
+        if (linesGone)
+            year().Execute(QStringLiteral("delete from SPDet"));
+        else
+            r.from = r.to = QDate(2025, 6, 1);
+        const lib::Result<int> done = ReprocDocuments(r);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.refusal().text, maintenance::kNotFoundText);
+        EXPECT_EQ(done.refusal().title, "Not found any transaction");
+    }
 }
 
 // The line amounts: sales lines with their add-on free goods, purchase lines without; the tax
