@@ -11,6 +11,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -403,9 +404,50 @@ lib::Refusal ChangedBox()
     return lib::Refuse(WriteRefused::DocumentChanged, QString::fromLatin1(kDocChangedText), QString(), ui::vbExclamation);
 }
 
+// The columns of a document's lines as the writer writes them, built once for the checks of
+// their values and for the writing: each line's SPDet row after its SPId, its SF2 row after its
+// SF1Id, and its movement (none for a line without a batch) before the keys of its document,
+// line, stock voucher and stock line. The keys are set as they become known.
+struct LineFields {
+    std::vector<Fields> det, sf2, moves;
+};
+
+// A movement's columns with the keys it names.
+Fields MoveFields(const PrdEntDetRow& r, const DocStamp& t, std::int32_t spId, std::int32_t spDetId,
+                  std::int32_t sf1Id, std::int32_t sf2Id)
+{
+    Fields f = PrdEntDetFields(r, t);
+    f.insert(f.end(), {{"SPId", spId}, {"SPDetId", spDetId}, {"SF1Id", sf1Id}, {"SF2Id", sf2Id}});
+    return f;
+}
+
+// The row's columns after the column naming its document or voucher.
+Fields After(const char* keyCol, Fields&& fields)
+{
+    Fields f;
+    f.reserve(fields.size() + 1);
+    f.emplace_back(keyCol, 0);
+    std::move(fields.begin(), fields.end(), std::back_inserter(f));
+    return f;
+}
+
+LineFields BuildLineFields(const TradeDoc& doc)
+{
+    const DocStamp& t = doc.stamp;
+    LineFields out;
+    for (const TradeDocLine& line : doc.lines) {
+        if (doc.kind.hasSP)
+            out.det.push_back(After("SPId", SPDetFields(line.det, t)));
+        if (doc.sf1)
+            out.sf2.push_back(After("SF1Id", SF2Fields(line.sf2, t)));
+        out.moves.push_back(line.batch ? MoveFields(*line.batch, t, 0, 0, 0, 0) : Fields{});
+    }
+    return out;
+}
+
 // The document's values in range, before a row is written: every number of its header, its
 // lines (and each line's quantity times its rate) and its voucher, named by line and column.
-std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
+std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc, const LineFields& lines)
 {
     const DocStamp& t = doc.stamp;
     if (doc.kind.hasSP)
@@ -416,17 +458,17 @@ std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
         const int n = int(i) + 1;
         std::optional<lib::Refusal> refused;
         if (doc.kind.hasSP) {
-            refused = FieldsOutOfRange(n, SPDetFields(line.det, t));
+            refused = FieldsOutOfRange(n, lines.det[i]);
             if (!refused)
                 refused = OutOfRange(n, QStringLiteral("Amount"), line.det.qty * line.det.rate);
         }
         if (!refused && doc.sf1) {
-            refused = FieldsOutOfRange(n, SF2Fields(line.sf2, t));
+            refused = FieldsOutOfRange(n, lines.sf2[i]);
             if (!refused)
                 refused = OutOfRange(n, QStringLiteral("Amount"), line.sf2.qty * line.sf2.rate);
         }
         if (!refused && line.batch)
-            refused = FieldsOutOfRange(n, PrdEntDetFields(*line.batch, t));
+            refused = FieldsOutOfRange(n, lines.moves[i]);
         if (refused)
             return refused;
     }
@@ -442,7 +484,8 @@ std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
 }
 
 // The rows written; the document's values were checked before (WriteTradeDoc).
-std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
+std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, LineFields& lines, TradeDocKeys& keys,
+                                     KeyRun* run)
 {
     const TradeDocKeys in = keys;
     const TradeDocKind& kind = doc.kind;
@@ -489,40 +532,28 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
     // keeps its batch and place; one that moves is deleted and inserted anew, as a new line's.
     // The documents it took are released (and taken again by its lines).
     std::vector<StoredRow> storedDet, storedSF2, storedMoves;
-    const Fields detShape = [&] {
-        Fields f = SPDetFields(SPDetRow{}, t);
-        f.insert(f.begin(), {"SPId", 0});
-        return f;
-    }();
-    const Fields sf2Shape = [&] {
-        Fields f = SF2Fields(SF2Row{}, t);
-        f.insert(f.begin(), {"SF1Id", 0});
-        return f;
-    }();
-    const auto moveFields = [&t](const PrdEntDetRow& r, std::int32_t spId, std::int32_t spDetId, std::int32_t sf1Id,
-                                 std::int32_t sf2Id) {
-        Fields f = PrdEntDetFields(r, t);
-        f.insert(f.end(), {{"SPId", spId}, {"SPDetId", spDetId}, {"SF1Id", sf1Id}, {"SF2Id", sf2Id}});
-        return f;
+    // The columns of each table's rows: a line's, or those of an empty row without lines.
+    const auto shapeOf = [](const std::vector<Fields>& rows, auto&& empty) {
+        for (const Fields& f : rows)
+            if (!f.empty())
+                return f;
+        return empty();
     };
-    const Fields moveShape = moveFields(PrdEntDetRow{}, 0, 0, 0, 0);
+    const Fields detShape = shapeOf(lines.det, [&] { return After("SPId", SPDetFields(SPDetRow{}, t)); });
+    const Fields sf2Shape = shapeOf(lines.sf2, [&] { return After("SF1Id", SF2Fields(SF2Row{}, t)); });
+    const Fields moveShape = shapeOf(lines.moves, [&] { return MoveFields(PrdEntDetRow{}, t, 0, 0, 0, 0); });
     // A stored movement by the key of its line (SPDetId, or SF2Id for a kind without SP): the
     // first stored of each line; used ones are marked.
     std::unordered_map<std::int64_t, std::size_t> moveOfLine;
     std::vector<bool> moveKept;
     const bool sameSF1 = doc.sf1 && in.sf1Id > 0 && keys.sf1Id == in.sf1Id;
     // Each line's rows as they are written, which the stored rows are compared with as read.
-    std::vector<Fields> detFields, sf2Fields;
-    for (const TradeDocLine& line : doc.lines) {
-        if (kind.hasSP) {
-            detFields.push_back(SPDetFields(line.det, t));
-            detFields.back().insert(detFields.back().begin(), {"SPId", keys.spId});
-        }
-        if (doc.sf1) {
-            sf2Fields.push_back(SF2Fields(line.sf2, t));
-            sf2Fields.back().insert(sf2Fields.back().begin(), {"SF1Id", keys.sf1Id});
-        }
-    }
+    std::vector<Fields>& detFields = lines.det;
+    std::vector<Fields>& sf2Fields = lines.sf2;
+    for (Fields& f : detFields)
+        f.front().second = keys.spId;
+    for (Fields& f : sf2Fields)
+        f.front().second = keys.sf1Id;
     if (!newDoc) {
         if (kind.hasSP) {
             storedDet = ReadStored(cn, "SPDet", "SPDetId", "SPId = ?", {keys.spId}, detShape, detFields);
@@ -579,7 +610,12 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
             sf2Id = WriteLineRow(cn, "SF2", "SF2Id", storedSF2, n, sf2Fields[n], run);
         }
         if (line.batch) {
-            const Fields f = moveFields(*line.batch, keys.spId, spDetId, keys.sf1Id, sf2Id);
+            Fields& f = lines.moves[n];
+            const std::size_t keysAt = f.size() - 4;
+            f[keysAt].second = keys.spId;
+            f[keysAt + 1].second = spDetId;
+            f[keysAt + 2].second = keys.sf1Id;
+            f[keysAt + 3].second = sf2Id;
             const std::int32_t lineKey = kind.hasSP ? spDetId : sf2Id;
             const auto stored = lineKey > 0 ? moveOfLine.find(lineKey) : moveOfLine.end();
             if (stored != moveOfLine.end() && !moveKept[stored->second]) {
@@ -682,7 +718,8 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
 {
     // A value out of range is named by its line and column before the totals are compared
     // (a value that is not a number would only show as totals that differ).
-    if (auto refused = DocOutOfRange(doc))
+    LineFields lines = BuildLineFields(doc);
+    if (auto refused = DocOutOfRange(doc, lines))
         return refused;
     if (doc.file1 && doc.totals && doc.totals->rule)
         if (const double lines = doc.totals->rule(doc); !SamePaise(lines, doc.file1->docAmt))
@@ -692,7 +729,7 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
     // A single save takes its keys as a run does: each table's Max read at its first row, the
     // keys of its other rows counted on (nothing else writes these tables meanwhile).
     KeyRun saveKeys;
-    if (auto refused = WriteRows(cn, doc, keys, run ? run : &saveKeys))
+    if (auto refused = WriteRows(cn, doc, lines, keys, run ? run : &saveKeys))
         return refused;
     if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit, doc.kind.hasSP ? keys.spId : keys.sf1Id))
         return refused;
