@@ -353,10 +353,20 @@ void RebuildActVchr(entries::TradeDoc& rows, double net)
 
 } // namespace
 
-std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key)
+std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key,
+                                            std::unordered_map<std::int32_t, bool>* keeps)
 {
     db::Connection& master = App::state().cnMaster;
-    if (!billwise::KeepsBillWise(master, key.actId))
+    std::optional<bool> kept;
+    if (keeps)
+        if (const auto it = keeps->find(key.actId); it != keeps->end())
+            kept = it->second;
+    if (!kept) {
+        kept = billwise::KeepsBillWise(master, key.actId);
+        if (keeps)
+            keeps->emplace(key.actId, *kept);
+    }
+    if (!*kept)
         return std::nullopt;
     billwise::AdjDoc doc = billwise::ListEditItems(cn, master, key);
     if (doc.NeedsShrink()) {
@@ -523,7 +533,9 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId)
 
 namespace {
 
-std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
+// keeps: the parties' bill-wise keeping as read so far in the run (none: read for this one).
+std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options,
+                                        std::unordered_map<std::int32_t, bool>* keeps = nullptr)
 {
     entries::TradeDocKeys keys = KeepFirstLinks(cn, spId);
     lib::Result<Rebuilt> rebuilt = RebuildStkVchr(cn, spId, docId, options);
@@ -542,7 +554,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
         return refused;
     RewritePlainMoves(cn, spId, r.rows);
     if (r.rows.file1)
-        return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
+        return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net), keeps);
     return std::nullopt;
 }
 
@@ -589,6 +601,9 @@ lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgr
         return lib::Refuse(kNotFoundText, QStringLiteral("Not found any transaction"), ui::vbInformation);
 
     const FormOptions options = FormOptions::Read();
+    // Whether a party keeps bill-wise items is its group's kind in the company master, which
+    // the run does not change: read once a party.
+    std::unordered_map<std::int32_t, bool> keeps;
     int done = 0;
     if (progress)
         progress(0, lineCount);
@@ -600,7 +615,7 @@ lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgr
         };
         try {
             db::Transaction tr(cn);
-            const std::optional<lib::Refusal> refused = RebuildWith(cn, d.spId, d.docId, options);
+            const std::optional<lib::Refusal> refused = RebuildWith(cn, d.spId, d.docId, options, &keeps);
             if (refused) {
                 tr.Rollback();
                 return named(*refused);
