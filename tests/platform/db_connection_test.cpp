@@ -323,6 +323,25 @@ TEST_F(DbTest, TypedCellReadsGiveWhatTheValuesGive)
     EXPECT_THROW(rs.FieldIsNull(0), DbError);
 }
 
+// A row's texts read after a row of the same texts: each row gives its own, equal or not.
+TEST_F(DbTest, ARowOfTextsAfterAnotherGivesItsOwn)
+{
+    const QString cells[] = {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("abd"), QStringLiteral("ABD"),
+                             QString::fromUtf8("ab\xc3\xa9"), QString::fromUtf8("ab\xc3\xa9"), QStringLiteral("abc"),
+                             QString(), QStringLiteral("abc"), QStringLiteral("7")};
+    cn.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Txt TEXT)"));
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        cn.Execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"),
+                   {int(i), i == 7 ? Value() : i == 9 ? Value(7) : Value(cells[i])});
+    std::size_t i = 0;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT Txt FROM T ORDER BY Id")); !rs.EOF_(); rs.MoveNext(), ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rs.Row()[0].isNull(), i == 7);
+        EXPECT_EQ(rs.Row()[0].toString(), cells[i]);
+    }
+    EXPECT_EQ(i, std::size(cells));
+}
+
 // A cell compared with a value as the writer compares a stored row with what it would write:
 // numbers by value whichever kind stores them, texts by their exact text, Null only as Null.
 TEST_F(DbTest, ACellHoldsAValueAsItsFieldComparesWithIt)

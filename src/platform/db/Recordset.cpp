@@ -115,6 +115,24 @@ QString TextOf(sqlite3_value* v)
     return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
 }
 
+// Whether a text cell holds the text `s`, compared as plain ASCII (a byte of UTF-8 beyond it is
+// no character of its own): false for any other cell, whose text is then made anew, which is
+// right whether it is equal or not.
+bool HoldsPlainText(sqlite3_value* v, const QString& s)
+{
+    const auto* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    if (n != s.size())
+        return false;
+    const auto* c = reinterpret_cast<const char16_t*>(s.constData());
+    unsigned differ = 0, high = 0;
+    for (int i = 0; i < n; ++i) {
+        differ |= unsigned(t[i]) ^ unsigned(c[i]);
+        high |= t[i];
+    }
+    return differ == 0 && high < 0x80;
+}
+
 // The Value of a cell as fetch stores it.
 Value ValueOf(sqlite3_value* v)
 {
@@ -135,7 +153,8 @@ const QString kNoItem =
 void Recordset::fetch() const
 {
     // One call into the engine per cell: the value it hands back is read without further calls,
-    // and set into the row's cell in place (a number over a number of the last row is a store).
+    // and set into the row's cell in place (a number over a number of the last row is a store,
+    // a text equal to the last row's is left as it is).
     const int n = int(names_.size());
     row_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -145,7 +164,12 @@ void Recordset::fetch() const
         case SQLITE_INTEGER: cell = std::int64_t(sqlite3_value_int64(v)); break;
         case SQLITE_FLOAT: cell = sqlite3_value_double(v); break;
         case SQLITE_NULL: cell = Null(); break;
-        default: cell = TextOf(v); break;
+        default: {
+            const QString* last = std::get_if<QString>(&cell);
+            if (!last || last->isEmpty() || !HoldsPlainText(v, *last))
+                cell = TextOf(v);
+            break;
+        }
         }
     }
     fetched_ = true;
@@ -216,19 +240,7 @@ QString Recordset::FieldText(int index, const QString& same) const
     sqlite3_value* v = cell(index);
     if (sqlite3_value_type(v) != SQLITE_TEXT || same.isEmpty())
         return FieldText(index);
-    const auto* t = sqlite3_value_text(v);
-    const int n = sqlite3_value_bytes(v);
-    if (n != same.size())
-        return TextOf(v);
-    // Compared as plain ASCII (a byte of UTF-8 beyond it is no character of its own); another
-    // text is made, and equal or not, is right.
-    const auto* s = reinterpret_cast<const char16_t*>(same.constData());
-    unsigned differ = 0, high = 0;
-    for (int i = 0; i < n; ++i) {
-        differ |= unsigned(t[i]) ^ unsigned(s[i]);
-        high |= t[i];
-    }
-    return differ == 0 && high < 0x80 ? same : TextOf(v);
+    return HoldsPlainText(v, same) ? same : TextOf(v);
 }
 
 bool Recordset::FieldHolds(int index, const Value& value) const
