@@ -228,6 +228,9 @@ double Recordset::FieldDouble(int index) const
 QString Recordset::FieldText(int index) const
 {
     sqlite3_value* v = cell(index);
+    // A row whose Values were made gives its text, shared rather than made again.
+    if (fetched_)
+        return row_[size_t(index)].toString();
     switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT: return TextOf(v);
     case SQLITE_NULL: return QString();

@@ -72,7 +72,8 @@ public:
     const std::vector<Value>& Row() const;
 
     // A cell of the current row by position, as Field(index).toInt(), .toDouble(), .toString()
-    // and .isNull() give it, read without making the row's Values. Throws as Field does.
+    // and .isNull() give it, read without making the row's Values (a text of a row whose Values
+    // were made is taken from them). Throws as Field does.
     std::int64_t FieldInt(int index) const;
     double FieldDouble(int index) const;
     QString FieldText(int index) const;
