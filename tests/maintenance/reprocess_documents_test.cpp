@@ -264,15 +264,39 @@ TEST_F(ReprocessDocuments, SaleMovementKeepsItsRatesAndOneGoneTakesTheBatchs)
     }
 }
 
+// One run over a cash bill and then a party's credit bills: the party's bill-wise items are
+// rebuilt, however many of its bills the run takes, after a bill of the cash account.
+TEST_F(ReprocessDocuments, ARunRebuildsEachPartysBillWiseItemsAfterACashBill)
+{
+    ASSERT_GT(SaveZenPurchase(azit, QStringLiteral("B7"), kStore, 8.50, 10.00), 0);
+    ASSERT_GT(SaveB7Sale(5), 0);
+    ASSERT_GT(SaveCityBill(QDate(2025, 6, 3), 1), 0);
+    ASSERT_GT(SaveCityBill(QDate(2025, 6, 4), 2), 0);
+    const QString items = Rows(year(), QStringLiteral("select DocNo, DocAmt from AgA1 where DocId = 93 order by DocNo"));
+    EXPECT_EQ(items, "1,214;2,214");
+    year().Execute(QStringLiteral("update AgA1 set DocAmt = 1 where DocId = 93"));
+    const lib::Result<int> done = ReprocDocuments(Period(true, false));
+    ASSERT_OK(done);
+    EXPECT_EQ(done.value(), 3);
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocNo, DocAmt from AgA1 where DocId = 93 order by DocNo")), items);
+}
+
 TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)
 {
-    SaveCityBill();
-    maintenance::ReprocRequest r = Period(true, true);
-    r.from = r.to = QDate(2025, 6, 1);
-    const lib::Result<int> done = ReprocDocuments(r);
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.refusal().text, maintenance::kNotFoundText);
-    EXPECT_EQ(done.refusal().title, "Not found any transaction");
+    // A period without documents, and one whose only document has no lines left.
+    for (const bool linesGone : {false, true}) {
+        SCOPED_TRACE(linesGone ? "a header without lines" : "no document in the period");
+        SaveCityBill();
+        maintenance::ReprocRequest r = Period(true, true);
+        if (linesGone)
+            year().Execute(QStringLiteral("delete from SPDet"));
+        else
+            r.from = r.to = QDate(2025, 6, 1);
+        const lib::Result<int> done = ReprocDocuments(r);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.refusal().text, maintenance::kNotFoundText);
+        EXPECT_EQ(done.refusal().title, "Not found any transaction");
+    }
 }
 
 // The line amounts: sales lines with their add-on free goods, purchase lines without; the tax

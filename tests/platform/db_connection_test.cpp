@@ -323,6 +323,67 @@ TEST_F(DbTest, TypedCellReadsGiveWhatTheValuesGive)
     EXPECT_THROW(rs.FieldIsNull(0), DbError);
 }
 
+// A row's texts read after a row of the same texts: each row gives its own, equal or not.
+TEST_F(DbTest, ARowOfTextsAfterAnotherGivesItsOwn)
+{
+    const QString cells[] = {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("abd"), QStringLiteral("ABD"),
+                             QString::fromUtf8("ab\xc3\xa9"), QString::fromUtf8("ab\xc3\xa9"), QStringLiteral("abc"),
+                             QString(), QStringLiteral("abc"), QStringLiteral("7")};
+    cn.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Txt TEXT)"));
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        cn.Execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"),
+                   {int(i), i == 7 ? Value() : i == 9 ? Value(7) : Value(cells[i])});
+    std::size_t i = 0;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT Txt FROM T ORDER BY Id")); !rs.EOF_(); rs.MoveNext(), ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rs.Row()[0].isNull(), i == 7);
+        EXPECT_EQ(rs.Row()[0].toString(), cells[i]);
+    }
+    EXPECT_EQ(i, std::size(cells));
+}
+
+// A cell compared with a value as the writer compares a stored row with what it would write:
+// numbers by value whichever kind stores them, texts by their exact text, Null only as Null.
+TEST_F(DbTest, ACellHoldsAValueAsItsFieldComparesWithIt)
+{
+    struct Case {
+        const char* cell;
+        Value value;
+        bool holds;
+    };
+    const QString deja = QString::fromUtf8("D\xc3\xa9j\xc3\xa0");
+    const Case cases[] = {
+        {"7", Value(7), true},
+        {"7", Value(7.0), true},
+        {"7.0", Value(7), true},
+        {"7.5", Value(7), false},
+        {"7", Value(8), false},
+        {"'7'", Value(7), false},
+        {"7", Value(QStringLiteral("7")), false},
+        {"'abc'", Value(QStringLiteral("abc")), true},
+        {"'abc'", Value(QStringLiteral("ABC")), false},
+        {"'abc'", Value(QStringLiteral("abcd")), false},
+        {"'abcd'", Value(QStringLiteral("abc")), false},
+        {"''", Value(QString()), true},
+        {"''", Value(), false},
+        {"NULL", Value(), true},
+        {"NULL", Value(QString()), false},
+        {"NULL", Value(0), false},
+        {"0", Value(), false},
+        {"'D\xc3\xa9j\xc3\xa0'", Value(deja), true},
+        {"'D\xc3\xa9ja'", Value(deja), false},
+        {"'Deja'", Value(deja), false},
+        {"x'4142'", Value(QStringLiteral("AB")), true},
+        {"'2013-12-31'", Value(QDate(2013, 12, 31)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        SCOPED_TRACE(c.value.toString().toStdString());
+        auto rs = cn.OpenRecordset(QStringLiteral("SELECT ") + QString::fromUtf8(c.cell));
+        EXPECT_EQ(rs.FieldHolds(0, c.value), c.holds);
+    }
+}
+
 // A text read against one made before is that one when equal, shared rather than made again,
 // and the cell's own text otherwise: another text, another length, beyond ASCII, not a text.
 TEST_F(DbTest, ATextEqualToOneReadBeforeIsThatOne)
@@ -588,6 +649,54 @@ TEST_F(DbTest, SameQueryCanRunNestedAndRepeatedly)
     EXPECT_DOUBLE_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 199.0);
 }
 
+TEST_F(DbTest, AKeptStatementNamesTheColumnsTheTableHasNow)
+{
+    // A "Select *" kept from before a change of its table's columns (Update Database adding one,
+    // here or on another computer) names the columns as they are now, with or without rows.
+    struct Case {
+        const char* what;
+        const char* change;
+        bool otherComputer;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"column added here", "ALTER TABLE T ADD COLUMN Extra TEXT DEFAULT 'x'", false,
+         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Extra")}},
+        {"column added by another computer", "ALTER TABLE T ADD COLUMN Extra TEXT DEFAULT 'x'", true,
+         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Extra")}},
+        {"column renamed, as many columns", "ALTER TABLE T RENAME COLUMN Name TO Extra", false,
+         {QStringLiteral("Id"), QStringLiteral("Extra")}},
+        {"column renamed by another computer", "ALTER TABLE T RENAME COLUMN Name TO Extra", true,
+         {QStringLiteral("Id"), QStringLiteral("Extra")}},
+        {"column dropped", "ALTER TABLE T DROP COLUMN Name", false, {QStringLiteral("Id")}},
+    };
+    const QString sql = QStringLiteral("SELECT * FROM T WHERE Id >= ? ORDER BY Id");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cn.Execute(QStringLiteral("DROP TABLE IF EXISTS T; CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT); "
+                                  "INSERT INTO T VALUES (1, 'x')"));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(cn.OpenRecordset(sql, {1}).FieldNames(), (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
+        if (c.otherComputer) {
+            Connection other;
+            other.Open(file);
+            other.Execute(QString::fromLatin1(c.change));
+        } else {
+            cn.Execute(QString::fromLatin1(c.change));
+        }
+        const Recordset none = cn.OpenRecordset(sql, {2});
+        EXPECT_TRUE(none.EOF_());
+        EXPECT_EQ(none.FieldNames(), c.columns);
+        const Recordset row = cn.OpenRecordset(sql, {1});
+        ASSERT_FALSE(row.EOF_());
+        EXPECT_EQ(row.FieldNames(), c.columns);
+        EXPECT_EQ(int(row.Row().size()), int(c.columns.size()));
+        if (c.columns.contains(QStringLiteral("Extra"))) {
+            EXPECT_EQ(row[QStringLiteral("Extra")].toString(), QStringLiteral("x"));
+        }
+    }
+}
+
 TEST_F(DbTest, RecordsetFindsFieldsByNameAnyCase)
 {
     auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActMst.ActName, OpBal AS Bal FROM ActMst WHERE ActId = 2"));
@@ -596,6 +705,37 @@ TEST_F(DbTest, RecordsetFindsFieldsByNameAnyCase)
     EXPECT_DOUBLE_EQ(rs[QStringLiteral("BAL")].toDouble(), 12.5);
     EXPECT_THROW(rs[QStringLiteral("NoSuchField")], DbError);
     EXPECT_EQ(rs.FieldCount(), 2);
+}
+
+TEST_F(DbTest, AFieldIsFoundByNameAsTheNamesAreCompared)
+{
+    // The first column of a name, any case; "Table.Column" as "Column"; a name beyond ASCII
+    // compared as the other names are; a name of no column.
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {{"Qty", 0},    {"QTY", 0},     {"qty1", 2},      {"Rate", 3},  {"SP.Rate", 3},
+                          {"Mst.x.Qty", 0}, {"Qt", -1},  {"Qtyy", -1},     {"", -1},     {"Näme", 4},
+                          {"NÄME", 4},   {"Name", -1},   {"Rate2", -1},    {"r", 5}};
+    const QString plain = QStringLiteral("SELECT 1 AS Qty, 2 AS qty, 3 AS Qty1, 4 AS Rate, 5 AS \"N\u00e4me\", 6 AS R");
+    for (int run = 0; run < 2; ++run) {   // as first prepared, and kept
+        auto rs = cn.OpenRecordset(plain);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(rs.FieldIndex(QString::fromUtf8(c.name)), c.index);
+        }
+    }
+    // Names all plain ASCII, many of them, one twice.
+    QString many = QStringLiteral("SELECT 0 AS c0");
+    for (int i = 1; i < 70; ++i)
+        many += QStringLiteral(", %1 AS C%1").arg(i);
+    many += QStringLiteral(", 99 AS c5");
+    auto rs = cn.OpenRecordset(many);
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(rs.FieldIndex(QStringLiteral("c%1").arg(i)), i);
+    EXPECT_EQ(rs[QStringLiteral("C5")].toInt(), 5);
+    EXPECT_EQ(rs.FieldIndex(QStringLiteral("c70")), -1);
 }
 
 TEST_F(DbTest, ReopeningAnotherFileDoesNotReuseOldStatements)

@@ -247,9 +247,10 @@ void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o, 
     if (out.stored)
         out.stored->lineColumns = lines.FieldNames();
     for (; !lines.EOF_(); lines.MoveNext()) {
-        out.bill.lines.push_back(ReadLine(lines, columns, out.bill, out.keys, o, out.otherSettings, load));
+        // The row kept first: the line's texts are then read from its Values.
         if (out.stored)
             out.stored->lines.push_back(lines.Row());
+        out.bill.lines.push_back(ReadLine(lines, columns, out.bill, out.keys, o, out.otherSettings, load));
     }
 }
 

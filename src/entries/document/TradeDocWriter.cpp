@@ -10,6 +10,10 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -171,16 +175,23 @@ void Update(db::Connection& cn, const char* table, const char* keyCol, std::int6
 }
 
 // A stored row of an edited document as read back to be written over in place: its key and
-// the cells of the columns of the fields it is compared with, in their order.
+// either the cells of the columns of the fields it is compared with, in their order, or, when
+// it was compared with its fields as it was read, the positions of those whose values differ.
 struct StoredRow {
     std::int64_t key = 0;
     std::vector<db::Value> cells;
+    bool compared = false;
+    std::vector<std::uint16_t> differing;
 };
 
 // The rows of the table that `where` (a condition on the parameters; none: the key is the
-// parameter) selects, in the order of their keys, with the columns of `fields`.
+// parameter) selects, in the order of their keys, with the columns of `fields`. With
+// `compareWith`, the nth row is compared with its nth fields (of the columns of `fields`) as it
+// is read, straight from the engine's cells, and a row past them is read for its key alone;
+// without, each row keeps its cells.
 std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const char* keyCol, const char* where,
-                                  const db::Params& params, const Fields& fields)
+                                  const db::Params& params, const Fields& fields,
+                                  std::optional<std::span<const Fields>> compareWith = std::nullopt)
 {
     const QString& sql = Texts().Get('S', table, keyCol, fields, [&] {
         QString cols = QString::fromLatin1(keyCol);
@@ -194,8 +205,16 @@ std::vector<StoredRow> ReadStored(db::Connection& cn, const char* table, const c
     std::vector<StoredRow> rows;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         StoredRow r;
-        r.key = rs[0].toInt();
-        r.cells.assign(rs.Row().begin() + 1, rs.Row().end());
+        r.key = rs.FieldInt(0);
+        if (!compareWith) {
+            r.cells.assign(rs.Row().begin() + 1, rs.Row().end());
+        } else if (rows.size() < compareWith->size()) {
+            const Fields& with = (*compareWith)[rows.size()];
+            r.compared = true;
+            for (std::size_t i = 0; i < with.size(); ++i)
+                if (!rs.FieldHolds(int(i) + 1, with[i].second))
+                    r.differing.push_back(std::uint16_t(i));
+        }
         rows.push_back(std::move(r));
     }
     return rows;
@@ -220,12 +239,18 @@ bool HoldsField(const StoredRow& stored, const Fields& fields, const char* name)
 
 // Writes the fields over the stored row: only the columns whose values differ, so a row that
 // holds them all is left as it is and the triggers of the columns not written do not run.
+// A row compared as it was read is written the fields it was compared with.
 void Rewrite(db::Connection& cn, const char* table, const char* keyCol, const StoredRow& stored, const Fields& fields)
 {
     Fields changed;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (!Holds(stored.cells[i], fields[i].second))
+    if (stored.compared) {
+        for (const std::uint16_t i : stored.differing)
             changed.push_back(fields[i]);
+    } else {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (!Holds(stored.cells[i], fields[i].second))
+                changed.push_back(fields[i]);
+    }
     if (!changed.empty())
         Update(cn, table, keyCol, stored.key, changed);
 }
@@ -295,7 +320,8 @@ std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, s
                     const Fields& onCreate, KeyRun* run)
 {
     if (key > 0) {
-        const std::vector<StoredRow> stored = ReadStored(cn, table, keyCol, nullptr, {key}, fields);
+        const std::vector<StoredRow> stored =
+            ReadStored(cn, table, keyCol, nullptr, {key}, fields, std::span<const Fields>(&fields, 1));
         if (!stored.empty()) {
             Rewrite(cn, table, keyCol, stored.front(), fields);
             return key;
@@ -313,10 +339,14 @@ std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, s
 void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File2Row>& lines, const DocStamp& t,
                 KeyRun* run)
 {
+    std::vector<Fields> fields;
+    fields.reserve(lines.size());
+    for (const File2Row& line : lines)
+        fields.push_back(File2Fields(line, t));
     const std::vector<StoredRow> stored =
-        ReadStored(cn, "File2", "File2Id", "File1Id = ?", {file1Id}, File2Fields(File2Row{}, t));
+        ReadStored(cn, "File2", "File2Id", "File1Id = ?", {file1Id}, File2Fields(File2Row{}, t), fields);
     for (size_t i = 0; i < lines.size(); ++i) {
-        Fields f = File2Fields(lines[i], t);
+        Fields& f = fields[i];
         if (i < stored.size()) {
             Rewrite(cn, "File2", "File2Id", stored[i], f);
         } else {
@@ -374,9 +404,50 @@ lib::Refusal ChangedBox()
     return lib::Refuse(WriteRefused::DocumentChanged, QString::fromLatin1(kDocChangedText), QString(), ui::vbExclamation);
 }
 
+// The columns of a document's lines as the writer writes them, built once for the checks of
+// their values and for the writing: each line's SPDet row after its SPId, its SF2 row after its
+// SF1Id, and its movement (none for a line without a batch) before the keys of its document,
+// line, stock voucher and stock line. The keys are set as they become known.
+struct LineFields {
+    std::vector<Fields> det, sf2, moves;
+};
+
+// A movement's columns with the keys it names.
+Fields MoveFields(const PrdEntDetRow& r, const DocStamp& t, std::int32_t spId, std::int32_t spDetId,
+                  std::int32_t sf1Id, std::int32_t sf2Id)
+{
+    Fields f = PrdEntDetFields(r, t);
+    f.insert(f.end(), {{"SPId", spId}, {"SPDetId", spDetId}, {"SF1Id", sf1Id}, {"SF2Id", sf2Id}});
+    return f;
+}
+
+// The row's columns after the column naming its document or voucher.
+Fields After(const char* keyCol, Fields&& fields)
+{
+    Fields f;
+    f.reserve(fields.size() + 1);
+    f.emplace_back(keyCol, 0);
+    std::move(fields.begin(), fields.end(), std::back_inserter(f));
+    return f;
+}
+
+LineFields BuildLineFields(const TradeDoc& doc)
+{
+    const DocStamp& t = doc.stamp;
+    LineFields out;
+    for (const TradeDocLine& line : doc.lines) {
+        if (doc.kind.hasSP)
+            out.det.push_back(After("SPId", SPDetFields(line.det, t)));
+        if (doc.sf1)
+            out.sf2.push_back(After("SF1Id", SF2Fields(line.sf2, t)));
+        out.moves.push_back(line.batch ? MoveFields(*line.batch, t, 0, 0, 0, 0) : Fields{});
+    }
+    return out;
+}
+
 // The document's values in range, before a row is written: every number of its header, its
 // lines (and each line's quantity times its rate) and its voucher, named by line and column.
-std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
+std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc, const LineFields& lines)
 {
     const DocStamp& t = doc.stamp;
     if (doc.kind.hasSP)
@@ -387,17 +458,17 @@ std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
         const int n = int(i) + 1;
         std::optional<lib::Refusal> refused;
         if (doc.kind.hasSP) {
-            refused = FieldsOutOfRange(n, SPDetFields(line.det, t));
+            refused = FieldsOutOfRange(n, lines.det[i]);
             if (!refused)
                 refused = OutOfRange(n, QStringLiteral("Amount"), line.det.qty * line.det.rate);
         }
         if (!refused && doc.sf1) {
-            refused = FieldsOutOfRange(n, SF2Fields(line.sf2, t));
+            refused = FieldsOutOfRange(n, lines.sf2[i]);
             if (!refused)
                 refused = OutOfRange(n, QStringLiteral("Amount"), line.sf2.qty * line.sf2.rate);
         }
         if (!refused && line.batch)
-            refused = FieldsOutOfRange(n, PrdEntDetFields(*line.batch, t));
+            refused = FieldsOutOfRange(n, lines.moves[i]);
         if (refused)
             return refused;
     }
@@ -413,7 +484,8 @@ std::optional<lib::Refusal> DocOutOfRange(const TradeDoc& doc)
 }
 
 // The rows written; the document's values were checked before (WriteTradeDoc).
-std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
+std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, LineFields& lines, TradeDocKeys& keys,
+                                     KeyRun* run)
 {
     const TradeDocKeys in = keys;
     const TradeDocKind& kind = doc.kind;
@@ -438,7 +510,8 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         } else {
             if (kind.setsDcgrn)
                 f.push_back({"DCGRN", doc.sp.dcgrn});
-            const std::vector<StoredRow> stored = ReadStored(cn, "SP", "SPId", nullptr, {keys.spId}, f);
+            const std::vector<StoredRow> stored =
+                ReadStored(cn, "SP", "SPId", nullptr, {keys.spId}, f, std::span<const Fields>(&f, 1));
             if (!stored.empty())
                 Rewrite(cn, "SP", "SPId", stored.front(), f);
         }
@@ -459,31 +532,31 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
     // keeps its batch and place; one that moves is deleted and inserted anew, as a new line's.
     // The documents it took are released (and taken again by its lines).
     std::vector<StoredRow> storedDet, storedSF2, storedMoves;
-    const Fields detShape = [&] {
-        Fields f = SPDetFields(SPDetRow{}, t);
-        f.insert(f.begin(), {"SPId", 0});
-        return f;
-    }();
-    const Fields sf2Shape = [&] {
-        Fields f = SF2Fields(SF2Row{}, t);
-        f.insert(f.begin(), {"SF1Id", 0});
-        return f;
-    }();
-    const auto moveFields = [&t](const PrdEntDetRow& r, std::int32_t spId, std::int32_t spDetId, std::int32_t sf1Id,
-                                 std::int32_t sf2Id) {
-        Fields f = PrdEntDetFields(r, t);
-        f.insert(f.end(), {{"SPId", spId}, {"SPDetId", spDetId}, {"SF1Id", sf1Id}, {"SF2Id", sf2Id}});
-        return f;
+    // The columns of each table's rows: a line's, or those of an empty row without lines.
+    const auto shapeOf = [](const std::vector<Fields>& rows, auto&& empty) {
+        for (const Fields& f : rows)
+            if (!f.empty())
+                return f;
+        return empty();
     };
-    const Fields moveShape = moveFields(PrdEntDetRow{}, 0, 0, 0, 0);
+    const Fields detShape = shapeOf(lines.det, [&] { return After("SPId", SPDetFields(SPDetRow{}, t)); });
+    const Fields sf2Shape = shapeOf(lines.sf2, [&] { return After("SF1Id", SF2Fields(SF2Row{}, t)); });
+    const Fields moveShape = shapeOf(lines.moves, [&] { return MoveFields(PrdEntDetRow{}, t, 0, 0, 0, 0); });
     // A stored movement by the key of its line (SPDetId, or SF2Id for a kind without SP): the
     // first stored of each line; used ones are marked.
     std::unordered_map<std::int64_t, std::size_t> moveOfLine;
     std::vector<bool> moveKept;
     const bool sameSF1 = doc.sf1 && in.sf1Id > 0 && keys.sf1Id == in.sf1Id;
+    // Each line's rows as they are written, which the stored rows are compared with as read.
+    std::vector<Fields>& detFields = lines.det;
+    std::vector<Fields>& sf2Fields = lines.sf2;
+    for (Fields& f : detFields)
+        f.front().second = keys.spId;
+    for (Fields& f : sf2Fields)
+        f.front().second = keys.sf1Id;
     if (!newDoc) {
         if (kind.hasSP) {
-            storedDet = ReadStored(cn, "SPDet", "SPDetId", "SPId = ?", {keys.spId}, detShape);
+            storedDet = ReadStored(cn, "SPDet", "SPDetId", "SPId = ?", {keys.spId}, detShape, detFields);
             // Opening-stock rows carry their own ids in SPId: only this document's type is its own.
             storedMoves = ReadStored(cn, "PrdEntDet", "PrdEntDetId", "SPId = ? and DocId = ?", {keys.spId, t.docId},
                                      moveShape);
@@ -493,7 +566,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         }
         if (in.sf1Id > 0) {
             if (sameSF1)
-                storedSF2 = ReadStored(cn, "SF2", "SF2Id", "SF1Id = ?", {in.sf1Id}, sf2Shape);
+                storedSF2 = ReadStored(cn, "SF2", "SF2Id", "SF1Id = ?", {in.sf1Id}, sf2Shape, sf2Fields);
             else
                 cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {in.sf1Id});
         }
@@ -530,18 +603,19 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
                     return refused;
                 }
             }
-            Fields det = SPDetFields(line.det, t);
-            det.insert(det.begin(), {"SPId", keys.spId});
-            spDetId = WriteLineRow(cn, "SPDet", "SPDetId", storedDet, n, det, run);
+            spDetId = WriteLineRow(cn, "SPDet", "SPDetId", storedDet, n, detFields[n], run);
         }
         std::int32_t sf2Id = 0;
         if (doc.sf1) {
-            Fields f = SF2Fields(line.sf2, t);
-            f.insert(f.begin(), {"SF1Id", keys.sf1Id});
-            sf2Id = WriteLineRow(cn, "SF2", "SF2Id", storedSF2, n, f, run);
+            sf2Id = WriteLineRow(cn, "SF2", "SF2Id", storedSF2, n, sf2Fields[n], run);
         }
         if (line.batch) {
-            const Fields f = moveFields(*line.batch, keys.spId, spDetId, keys.sf1Id, sf2Id);
+            Fields& f = lines.moves[n];
+            const std::size_t keysAt = f.size() - 4;
+            f[keysAt].second = keys.spId;
+            f[keysAt + 1].second = spDetId;
+            f[keysAt + 2].second = keys.sf1Id;
+            f[keysAt + 3].second = sf2Id;
             const std::int32_t lineKey = kind.hasSP ? spDetId : sf2Id;
             const auto stored = lineKey > 0 ? moveOfLine.find(lineKey) : moveOfLine.end();
             if (stored != moveOfLine.end() && !moveKept[stored->second]) {
@@ -644,7 +718,8 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
 {
     // A value out of range is named by its line and column before the totals are compared
     // (a value that is not a number would only show as totals that differ).
-    if (auto refused = DocOutOfRange(doc))
+    LineFields lines = BuildLineFields(doc);
+    if (auto refused = DocOutOfRange(doc, lines))
         return refused;
     if (doc.file1 && doc.totals && doc.totals->rule)
         if (const double lines = doc.totals->rule(doc); !SamePaise(lines, doc.file1->docAmt))
@@ -654,7 +729,7 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
     // A single save takes its keys as a run does: each table's Max read at its first row, the
     // keys of its other rows counted on (nothing else writes these tables meanwhile).
     KeyRun saveKeys;
-    if (auto refused = WriteRows(cn, doc, keys, run ? run : &saveKeys))
+    if (auto refused = WriteRows(cn, doc, lines, keys, run ? run : &saveKeys))
         return refused;
     if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit, doc.kind.hasSP ? keys.spId : keys.sf1Id))
         return refused;

@@ -353,10 +353,20 @@ void RebuildActVchr(entries::TradeDoc& rows, double net)
 
 } // namespace
 
-std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key)
+std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key,
+                                            std::unordered_map<std::int32_t, bool>* keeps)
 {
     db::Connection& master = App::state().cnMaster;
-    if (!billwise::KeepsBillWise(master, key.actId))
+    std::optional<bool> kept;
+    if (keeps)
+        if (const auto it = keeps->find(key.actId); it != keeps->end())
+            kept = it->second;
+    if (!kept) {
+        kept = billwise::KeepsBillWise(master, key.actId);
+        if (keeps)
+            keeps->emplace(key.actId, *kept);
+    }
+    if (!*kept)
         return std::nullopt;
     billwise::AdjDoc doc = billwise::ListEditItems(cn, master, key);
     if (doc.NeedsShrink()) {
@@ -523,7 +533,9 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId)
 
 namespace {
 
-std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
+// keeps: the parties' bill-wise keeping as read so far in the run (none: read for this one).
+std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options,
+                                        std::unordered_map<std::int32_t, bool>* keeps = nullptr)
 {
     entries::TradeDocKeys keys = KeepFirstLinks(cn, spId);
     lib::Result<Rebuilt> rebuilt = RebuildStkVchr(cn, spId, docId, options);
@@ -542,7 +554,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
         return refused;
     RewritePlainMoves(cn, spId, r.rows);
     if (r.rows.file1)
-        return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
+        return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net), keeps);
     return std::nullopt;
 }
 
@@ -567,13 +579,17 @@ lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgr
     std::vector<Doc> docs;
     int lineCount = 0;
     try {
-        for (auto rs = cn.OpenRecordset(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, Count(SPDet.SPDetId) "
-                                                       "from SP, SPDet where SP.SPId = SPDet.SPId and SP.DocId in (") +
+        // The period's documents found through their date, each with its count of lines; one
+        // without lines is passed over.
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, (Select Count(*) "
+                                                       "from SPDet where SPDet.SPId = SP.SPId) from SP where SP.DocId in (") +
                                             DocIdList(request.DocIds(), false) +
                                             QStringLiteral(") and SP.NewId = ? and SP.OldId = ? and SP.DocDate >= ? and "
-                                                           "SP.DocDate <= ? group by SP.SPId order by SP.SPId"),
+                                                           "SP.DocDate <= ? order by SP.SPId"),
                                         {s.intNewId, s.intOldId, request.from, request.to});
              !rs.EOF_(); rs.MoveNext()) {
+            if (rs.FieldInt(4) == 0)
+                continue;
             docs.push_back({std::int32_t(rs[0].toInt()), int(rs[1].toInt()), rs[2].toString(), rs[3].toInt(),
                             int(rs[4].toInt())});
             lineCount += docs.back().lines;
@@ -585,6 +601,9 @@ lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgr
         return lib::Refuse(kNotFoundText, QStringLiteral("Not found any transaction"), ui::vbInformation);
 
     const FormOptions options = FormOptions::Read();
+    // Whether a party keeps bill-wise items is its group's kind in the company master, which
+    // the run does not change: read once a party.
+    std::unordered_map<std::int32_t, bool> keeps;
     int done = 0;
     if (progress)
         progress(0, lineCount);
@@ -596,7 +615,7 @@ lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgr
         };
         try {
             db::Transaction tr(cn);
-            const std::optional<lib::Refusal> refused = RebuildWith(cn, d.spId, d.docId, options);
+            const std::optional<lib::Refusal> refused = RebuildWith(cn, d.spId, d.docId, options, &keeps);
             if (refused) {
                 tr.Rollback();
                 return named(*refused);

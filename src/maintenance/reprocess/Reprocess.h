@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -75,9 +76,11 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId);
 // that now covers less than others applied to it is shrunk, else its amount is spread oldest
 // first; a shrunk document is then spread the same way in the same run, so a second run
 // changes nothing. Nothing for a party that keeps no bill-wise items. Runs inside the caller's
-// transaction (the saves as savepoints of it); a refusal: nothing of it is to be kept.
-// Throws db::DbError.
-std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key);
+// transaction (the saves as savepoints of it); a refusal: nothing of it is to be kept. With
+// `keeps`, whether an account keeps bill-wise items is looked up there first and kept there
+// once read, for a run over many documents of the same parties. Throws db::DbError.
+std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key,
+                                            std::unordered_map<std::int32_t, bool>* keeps = nullptr);
 
 // One document rebuilt inside the caller's transaction on the year connection: its surplus
 // links dropped (RebuildStkLink), its stock voucher and lines (RebuildStkVchr) and its

@@ -253,12 +253,50 @@ int OpenTransactions()
     return g_openTransactions.load();
 }
 
+namespace {
+
+QStringList columnNames(sqlite3_stmt* st)
+{
+    QStringList names;
+    const int n = sqlite3_column_count(st);
+    names.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(st, i));
+    return names;
+}
+
+} // namespace
+
 // Prepared statements kept for reuse, keyed by their SQL text. A statement is taken out
 // while a recordset or an Execute uses it and put back when done, so one text may be
 // running twice (nested loops) without sharing a statement.
 struct Connection::StmtCache {
     static constexpr size_t kMax = 64;
     std::list<std::pair<QString, sqlite3_stmt*>> idle;   // most recent first
+    // The names of the columns of a kept statement's rows, with the engine's count of its
+    // prepares again when they were read: the engine prepares a statement again when the
+    // schema changed under it (a column added by Update Database, here or on another computer),
+    // and a "Select *" then has other columns. An entry goes when its statement is finalized.
+    struct Names {
+        QStringList list;
+        std::shared_ptr<const ColumnIndex> index;
+        int prepared = -1;
+    };
+    std::unordered_map<sqlite3_stmt*, Names> names;
+
+    // The statement's column names as they stand after its first step (when the engine has
+    // prepared it again if it had to).
+    const Names& namesOf(sqlite3_stmt* st)
+    {
+        Names& n = names[st];
+        const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (prepared != n.prepared || n.list.size() != sqlite3_column_count(st)) {
+            n.list = columnNames(st);
+            n.index = std::make_shared<const ColumnIndex>(n.list);
+            n.prepared = prepared;
+        }
+        return n;
+    }
 
     sqlite3_stmt* take(const QString& sql)
     {
@@ -276,6 +314,7 @@ struct Connection::StmtCache {
         sqlite3_reset(st);
         idle.emplace_front(sql, st);
         while (idle.size() > kMax) {
+            names.erase(idle.back().second);
             sqlite3_finalize(idle.back().second);
             idle.pop_back();
         }
@@ -285,6 +324,7 @@ struct Connection::StmtCache {
         for (auto& p : idle)
             sqlite3_finalize(p.second);
         idle.clear();
+        names.clear();
     }
 };
 
@@ -556,20 +596,6 @@ void Connection::RequireWritable() const
     RequireUndamaged(db_);
 }
 
-namespace {
-
-QStringList columnNames(sqlite3_stmt* st)
-{
-    QStringList names;
-    const int n = sqlite3_column_count(st);
-    names.reserve(n);
-    for (int i = 0; i < n; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(st, i));
-    return names;
-}
-
-} // namespace
-
 QStringList Connection::ResultColumns(const QString& sql)
 {
     sqlite3_stmt* st = takeQuery(sql);
@@ -593,8 +619,13 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     rs.sql_ = sql;
     rs.generation_ = generation_;
     rs.cached_ = true;
-    rs.names_ = columnNames(st);
-    rs.step();
+    // The names are read after the first step, which prepares the statement again when the
+    // schema changed since it was kept.
+    const int rc = sqlite3_step(st);
+    const StmtCache::Names& names = cache_->namesOf(st);
+    rs.names_ = names.list;
+    rs.index_ = names.index;
+    rs.stepped(rc);
     return rs;
 }
 

@@ -31,6 +31,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept
         eof_ = o.eof_;
         rowNo_ = o.rowNo_;
         names_ = std::move(o.names_);
+        index_ = std::move(o.index_);
         row_ = std::move(o.row_);
         fetched_ = o.fetched_;
         o.fetched_ = false;
@@ -68,7 +69,11 @@ void Recordset::step()
         eof_ = true;
         return;
     }
-    const int rc = sqlite3_step(stmt_);
+    stepped(sqlite3_step(stmt_));
+}
+
+void Recordset::stepped(int rc)
+{
     if (rc == SQLITE_ROW) {
         // The row's Values are made when first asked for.
         eof_ = false;
@@ -110,6 +115,24 @@ QString TextOf(sqlite3_value* v)
     return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
 }
 
+// Whether a text cell holds the text `s`, compared as plain ASCII (a byte of UTF-8 beyond it is
+// no character of its own): false for any other cell, whose text is then made anew, which is
+// right whether it is equal or not.
+bool HoldsPlainText(sqlite3_value* v, const QString& s)
+{
+    const auto* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    if (n != s.size())
+        return false;
+    const auto* c = reinterpret_cast<const char16_t*>(s.constData());
+    unsigned differ = 0, high = 0;
+    for (int i = 0; i < n; ++i) {
+        differ |= unsigned(t[i]) ^ unsigned(c[i]);
+        high |= t[i];
+    }
+    return differ == 0 && high < 0x80;
+}
+
 // The Value of a cell as fetch stores it.
 Value ValueOf(sqlite3_value* v)
 {
@@ -130,7 +153,8 @@ const QString kNoItem =
 void Recordset::fetch() const
 {
     // One call into the engine per cell: the value it hands back is read without further calls,
-    // and set into the row's cell in place (a number over a number of the last row is a store).
+    // and set into the row's cell in place (a number over a number of the last row is a store,
+    // a text equal to the last row's is left as it is).
     const int n = int(names_.size());
     row_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -140,7 +164,12 @@ void Recordset::fetch() const
         case SQLITE_INTEGER: cell = std::int64_t(sqlite3_value_int64(v)); break;
         case SQLITE_FLOAT: cell = sqlite3_value_double(v); break;
         case SQLITE_NULL: cell = Null(); break;
-        default: cell = TextOf(v); break;
+        default: {
+            const QString* last = std::get_if<QString>(&cell);
+            if (!last || last->isEmpty() || !HoldsPlainText(v, *last))
+                cell = TextOf(v);
+            break;
+        }
         }
     }
     fetched_ = true;
@@ -199,6 +228,9 @@ double Recordset::FieldDouble(int index) const
 QString Recordset::FieldText(int index) const
 {
     sqlite3_value* v = cell(index);
+    // A row whose Values were made gives its text, shared rather than made again.
+    if (fetched_)
+        return row_[size_t(index)].toString();
     switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT: return TextOf(v);
     case SQLITE_NULL: return QString();
@@ -211,19 +243,43 @@ QString Recordset::FieldText(int index, const QString& same) const
     sqlite3_value* v = cell(index);
     if (sqlite3_value_type(v) != SQLITE_TEXT || same.isEmpty())
         return FieldText(index);
+    return HoldsPlainText(v, same) ? same : TextOf(v);
+}
+
+bool Recordset::FieldHolds(int index, const Value& value) const
+{
+    sqlite3_value* v = cell(index);
+    const int type = sqlite3_value_type(v);
+    switch (value.type()) {
+    case Value::Type::Null: return type == SQLITE_NULL;
+    case Value::Type::Integer:
+        if (type == SQLITE_INTEGER)
+            return sqlite3_value_int64(v) == value.toInt();
+        return type == SQLITE_FLOAT && sqlite3_value_double(v) == double(value.toInt());
+    case Value::Type::Real:
+        if (type == SQLITE_FLOAT)
+            return sqlite3_value_double(v) == value.toDouble();
+        return type == SQLITE_INTEGER && double(sqlite3_value_int64(v)) == value.toDouble();
+    case Value::Type::Text: break;
+    }
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+        return false;
+    // Plain ASCII is compared byte by byte with the text's characters; any other is decoded.
+    const QString& text = *std::get_if<QString>(&value.v_);
     const auto* t = sqlite3_value_text(v);
     const int n = sqlite3_value_bytes(v);
-    if (n != same.size())
-        return TextOf(v);
-    // Compared as plain ASCII (a byte of UTF-8 beyond it is no character of its own); another
-    // text is made, and equal or not, is right.
-    const auto* s = reinterpret_cast<const char16_t*>(same.constData());
-    unsigned differ = 0, high = 0;
-    for (int i = 0; i < n; ++i) {
-        differ |= unsigned(t[i]) ^ unsigned(s[i]);
+    unsigned high = 0;
+    for (int i = 0; i < n; ++i)
         high |= t[i];
-    }
-    return differ == 0 && high < 0x80 ? same : TextOf(v);
+    if (high >= 0x80)
+        return TextOf(v) == text;
+    if (n != text.size())
+        return false;
+    const auto* s = reinterpret_cast<const char16_t*>(text.constData());
+    for (int i = 0; i < n; ++i)
+        if (char16_t(t[i]) != s[i])
+            return false;
+    return true;
 }
 
 bool Recordset::FieldIsNull(int index) const
@@ -239,11 +295,68 @@ void Recordset::MoveNext()
     step();
 }
 
+namespace {
+
+// A hash of a plain ASCII name as the case-blind compare sees it; false for any other name.
+bool CaseBlindHash(const QString& name, std::size_t& hash)
+{
+    std::size_t h = 1469598103934665603ull;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return false;
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + ('a' - 'A'));
+        h = (h ^ u) * 1099511628211ull;
+    }
+    hash = h;
+    return true;
+}
+
+} // namespace
+
+ColumnIndex::ColumnIndex(const QStringList& names) : names_(names)
+{
+    std::size_t size = 8;
+    while (size < std::size_t(names.size()) * 2)
+        size *= 2;
+    slots_.assign(size, -1);
+    for (int k = 0; k < names.size() && plain_; ++k) {
+        std::size_t h = 0;
+        plain_ = CaseBlindHash(names[k], h);
+        std::size_t i = h & (size - 1);
+        // The first column of a name is the one found.
+        bool seen = false;
+        for (; plain_ && slots_[i] >= 0 && !seen; i = (i + 1) & (size - 1))
+            seen = names_[slots_[i]].size() == names[k].size() &&
+                   names_[slots_[i]].compare(names[k], Qt::CaseInsensitive) == 0;
+        if (plain_ && !seen)
+            slots_[i] = k;
+    }
+}
+
+int ColumnIndex::Find(const QString& name) const
+{
+    std::size_t h = 0;
+    if (!plain_ || !CaseBlindHash(name, h))
+        return -2;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i] >= 0; i = (i + 1) & mask) {
+        const QString& column = names_[slots_[i]];
+        if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
+            return slots_[i];
+    }
+    return -1;
+}
+
 int Recordset::FieldIndex(const QString& name) const
 {
+    const int found = index_ ? index_->Find(name) : -2;
+    if (found >= 0)
+        return found;
     // Names of other lengths are passed over without a case-blind compare: a row of sixty
     // columns read by name costs a length test a column, not sixty compares.
-    for (int i = 0; i < names_.size(); ++i)
+    for (int i = 0; found == -2 && i < names_.size(); ++i)
         if (names_[i].size() == name.size() && names_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     // "Table.Column" finds "Column".

@@ -25,6 +25,22 @@ namespace db {
 
 class Connection;
 
+// The positions of a statement's columns by name, found case-blind through a table of hashes
+// of the names: made once for the names a connection keeps with a statement, so that a row
+// read by name costs a look-up a name, not a walk of the names.
+class ColumnIndex {
+public:
+    explicit ColumnIndex(const QStringList& names);
+    // The first column of the name, as Recordset::FieldIndex compares names; -1 when none; -2
+    // when the name or a column holds other than plain ASCII (the caller compares them itself).
+    int Find(const QString& name) const;
+
+private:
+    QStringList names_;
+    std::vector<int> slots_;   // positions in names_, -1 for an empty slot; a power of two long
+    bool plain_ = true;        // every name plain ASCII
+};
+
 class Recordset {
 public:
     Recordset();
@@ -56,7 +72,8 @@ public:
     const std::vector<Value>& Row() const;
 
     // A cell of the current row by position, as Field(index).toInt(), .toDouble(), .toString()
-    // and .isNull() give it, read without making the row's Values. Throws as Field does.
+    // and .isNull() give it, read without making the row's Values (a text of a row whose Values
+    // were made is taken from them). Throws as Field does.
     std::int64_t FieldInt(int index) const;
     double FieldDouble(int index) const;
     QString FieldText(int index) const;
@@ -64,6 +81,10 @@ public:
     // FieldText, a text equal to `same` given as `same` itself (shared, not made again): for a
     // column whose rows mostly hold the text of a row read before.
     QString FieldText(int index, const QString& same) const;
+    // Whether the cell holds the value as Field(index) would compare with it: numbers by their
+    // value (a whole number in a real column reads back as a real), texts by their text, Null
+    // as Null. No Value made for the cell.
+    bool FieldHolds(int index, const Value& value) const;
 
     // Reads every remaining row (the current one first) and leaves the recordset at EOF.
     std::vector<std::vector<Value>> ReadAll();
@@ -74,6 +95,7 @@ private:
     const Value& fetched(int index) const;
     sqlite3_value* cell(int index) const;   // the engine's cell; throws as Field does
     void step();             // advances; sets eof_
+    void stepped(int rc);    // what step does after the engine's step answered rc
     void release();
 
     Connection* cn_ = nullptr;
@@ -84,6 +106,7 @@ private:
     bool eof_ = true;
     long rowNo_ = 0;
     QStringList names_;
+    std::shared_ptr<const ColumnIndex> index_;   // of names_, when the connection keeps one
     mutable std::vector<Value> row_;
     mutable bool fetched_ = false;   // row_ holds the current row
 };
