@@ -82,39 +82,31 @@ private:
     std::unordered_map<std::uint64_t, double> sums_;
 };
 
-// The cost centre of each voucher of the year by its key: a table indexed by key while the
-// keys are dense enough, else a hash map.
+// The cost centre of each voucher of the year by its key: a table indexed by key for the keys
+// that come dense enough (as a year's keys do, one after another), a hash map for the others.
 class VoucherCentres {
 public:
-    void Set(std::int64_t id, std::int16_t costId) { held_.push_back({id, costId}); }
-    // Called once every voucher is set.
-    void Index()
+    void Set(std::int64_t id, std::int16_t costId)
     {
-        std::int64_t low = 0, high = -1;
-        for (const Held& h : held_) {
-            low = std::min(low, h.id);
-            high = std::max(high, h.id);
+        ++count_;
+        // The table grows to a key only while it stays within a few slots a voucher.
+        if (costId != kNone && id >= 0 && id < std::int64_t(count_) * 4 + 65536) {
+            if (std::uint64_t(id) >= dense_.size())
+                dense_.resize(std::max(std::size_t(id) + 1, dense_.size() * 2), kNone);
+            dense_[std::size_t(id)] = costId;
+            return;
         }
-        if (low >= 0 && high < std::int64_t(held_.size()) * 4 + 65536) {
-            dense_.assign(std::size_t(high + 1), kNone);
-            for (const Held& h : held_)
-                dense_[std::size_t(h.id)] = h.costId;
-        } else {
-            sparse_.reserve(held_.size());
-            for (const Held& h : held_)
-                sparse_[h.id] = h.costId;
-        }
-        held_ = {};
+        sparse_[id] = costId;
     }
     // The voucher's cost centre, or false when the key is no voucher of the year.
     bool Find(std::int64_t id, std::int16_t& costId) const
     {
-        if (!dense_.empty() || sparse_.empty()) {
-            if (id < 0 || std::uint64_t(id) >= dense_.size() || dense_[std::size_t(id)] == kNone)
-                return false;
-            costId = std::int16_t(dense_[std::size_t(id)]);
+        if (id >= 0 && std::uint64_t(id) < dense_.size() && dense_[std::size_t(id)] != kNone) {
+            costId = dense_[std::size_t(id)];
             return true;
         }
+        if (sparse_.empty())
+            return false;
         const auto found = sparse_.find(id);
         if (found == sparse_.end())
             return false;
@@ -123,13 +115,10 @@ public:
     }
 
 private:
-    static constexpr std::int32_t kNone = INT32_MIN;
-    struct Held {
-        std::int64_t id;
-        std::int16_t costId;
-    };
-    std::vector<Held> held_;
-    std::vector<std::int32_t> dense_;
+    // An empty slot of the table; a voucher of this cost centre is kept in the hash map.
+    static constexpr std::int16_t kNone = INT16_MIN;
+    std::size_t count_ = 0;
+    std::vector<std::int16_t> dense_;
     std::unordered_map<std::int64_t, std::int16_t> sparse_;
 };
 
@@ -145,10 +134,11 @@ std::unordered_map<std::uint64_t, double> ClosingBalances(int centreCount)
     BalanceSums sums(centreCount);
     // Each row read straight from the engine: the lines are the year's million postings. A
     // posting's side is told here, not by the statement (its column compares without case):
-    // '1' adds the amount, '2' takes it off, any other side adds nothing.
+    // '1' adds the amount, '2' takes it off, any other side adds nothing (a Null amount adds
+    // nothing either way).
     const auto sided = [](const db::EngineRows& rows, int side, int amount, double& value) {
-        const std::string_view text = rows.Text(side);
-        if (text.size() != 1 || (text[0] != '1' && text[0] != '2') || rows.IsNull(amount))
+        const char* text = rows.CText(side);
+        if (!text || (text[0] != '1' && text[0] != '2') || text[1] != 0)
             return false;
         value = text[0] == '1' ? rows.Real(amount) : -rows.Real(amount);
         return true;
@@ -158,8 +148,7 @@ std::unordered_map<std::uint64_t, double> ClosingBalances(int centreCount)
                                             "OldId = ?"),
                              {s.intNewId, s.intOldId});
          rows.Next();)
-        if (!rows.IsNull(2))
-            sums.Add(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1)), rows.Real(2));
+        sums.Add(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1)), rows.Real(2));
     VoucherCentres centres;
     double amount = 0;
     for (db::EngineRows rows(s.cnYear,
@@ -172,10 +161,11 @@ std::unordered_map<std::uint64_t, double> ClosingBalances(int centreCount)
         if (sided(rows, 3, 4, amount))
             sums.Add(std::int32_t(rows.Int(1)), cost, amount);
     }
-    centres.Index();
+    // A line names its voucher by a whole number: one stored otherwise names none.
+    std::int64_t voucher = 0;
     for (db::EngineRows rows(s.cnYear, QStringLiteral("Select File1Id, ActId, ActEffect, Amt from File2")); rows.Next();) {
         std::int16_t cost = 0;
-        if (!rows.IsInteger(0) || !centres.Find(rows.Int(0), cost) || !sided(rows, 2, 3, amount))
+        if (!rows.WholeNumber(0, voucher) || !centres.Find(voucher, cost) || !sided(rows, 2, 3, amount))
             continue;
         sums.Add(std::int32_t(rows.Int(1)), cost, amount);
     }
