@@ -10,7 +10,8 @@
 // voucher of the year once (SELECT File1Id, ActId, CostId, ActEffect, DocAmt FROM File1: its
 // own posting summed, its cost centre kept by its key) and every voucher line once in the order
 // stored (SELECT File1Id, ActId, ActEffect, Amt FROM File2) summed under its voucher's cost
-// centre; then in one transaction it reads the next year's rows once and writes each account
+// centre; then in one transaction of the next year alone (a deferred BEGIN, so the commit is
+// one file's as the program's is) it reads the next year's rows once and writes each account
 // and cost centre: new rows by a multi-row INSERT Or Fail prepared once (RowsInserter), others
 // by one prepared UPDATE (DELETE), a row that holds its amount left as it is (the second run
 // writes nothing), and each cost centre's balancing row.
@@ -527,7 +528,11 @@ double RawAccountCarry(const QString& year, const QString& master, const QString
     }
     sqlite3_finalize(st);
 
-    Exec(db, "BEGIN IMMEDIATE");
+    // A deferred BEGIN: only the next year takes a write transaction, so its commit is one
+    // file's, as the program's on its own connection to that file is. BEGIN IMMEDIATE would
+    // start one on the year and the master as well, and the commit would write and sync a
+    // super-journal over the three.
+    Exec(db, "BEGIN");
     // The first row of each account and cost centre in the next year (all of account 13's),
     // with whether it holds what the carry writes.
     struct Found {

@@ -42,79 +42,78 @@ std::uint64_t AccountCentre(std::int32_t actId, std::int16_t costId)
     return (std::uint64_t(std::uint32_t(actId)) << 16) | std::uint16_t(costId);
 }
 
-// What each account and cost centre adds up to, summed in memory by key: in a table by
-// account and cost centre while both are small (a hash look-up per row costs about as much as
-// the row's read), as many centres a row as there are up to the largest carried, so the table
-// stays in the cache; others by a hash map.
-class BalanceSums {
+// An entry for each account and cost centre, kept in memory: in a table by account and cost
+// centre while both are small (a hash look-up per row costs about as much as the row's read),
+// as many centres a row as there are up to the largest carried, so the table stays in the
+// cache; others by a hash map. An entry not yet made reads as T{}.
+template <class T>
+class ByAccountCentre {
 public:
     // centres: the largest cost centre carried + 1.
-    explicit BalanceSums(int centres) : centres_(std::clamp(centres, 1, int(kMostCentres))) {}
-    void Add(std::int32_t actId, std::int16_t costId, double amount)
+    explicit ByAccountCentre(int centres) : centres_(std::clamp(centres, 1, int(kMostCentres))) {}
+    // The entry, made when it is not held.
+    T& operator()(std::int32_t actId, std::int16_t costId)
     {
-        if (actId >= 0 && actId < kAccounts && costId >= 0 && costId < centres_) {
-            const std::size_t at = std::size_t(actId) * std::size_t(centres_) + std::size_t(costId);
+        if (InTable(actId, costId)) {
+            const std::size_t at = Slot(actId, costId);
             if (at >= table_.size())
-                table_.resize(std::max(at + 1, table_.size() * 2), 0.0);
-            table_[at] += amount;
-            return;
+                table_.resize(std::max(at + 1, table_.size() * 2), T{});
+            return table_[at];
         }
-        sums_[AccountCentre(actId, costId)] += amount;
+        return others_[AccountCentre(actId, costId)];
     }
-    // Each account and cost centre's sum by AccountCentre; one that comes to nothing may be
-    // left out.
-    std::unordered_map<std::uint64_t, double> ByKey() const
+    // The entry, or T{} when it is not held.
+    T At(std::int32_t actId, std::int16_t costId) const
     {
-        std::unordered_map<std::uint64_t, double> out(sums_);
-        for (std::size_t at = 0; at < table_.size(); ++at)
-            if (table_[at] != 0)
-                out.emplace(AccountCentre(std::int32_t(at / std::size_t(centres_)),
-                                          std::int16_t(at % std::size_t(centres_))),
-                            table_[at]);
-        return out;
+        if (InTable(actId, costId)) {
+            const std::size_t at = Slot(actId, costId);
+            return at < table_.size() ? table_[at] : T{};
+        }
+        const auto found = others_.find(AccountCentre(actId, costId));
+        return found == others_.end() ? T{} : found->second;
     }
 
 private:
     static constexpr std::int32_t kAccounts = 1 << 17;
     static constexpr std::int16_t kMostCentres = 16;
+    bool InTable(std::int32_t actId, std::int16_t costId) const
+    {
+        return actId >= 0 && actId < kAccounts && costId >= 0 && costId < centres_;
+    }
+    std::size_t Slot(std::int32_t actId, std::int16_t costId) const
+    {
+        return std::size_t(actId) * std::size_t(centres_) + std::size_t(costId);
+    }
     int centres_;
-    std::vector<double> table_;
-    std::unordered_map<std::uint64_t, double> sums_;
+    std::vector<T> table_;
+    std::unordered_map<std::uint64_t, T> others_;
 };
 
-// The cost centre of each voucher of the year by its key: a table indexed by key while the
-// keys are dense enough, else a hash map.
+// The cost centre of each voucher of the year by its key: a table indexed by key for the keys
+// that come dense enough (as a year's keys do, one after another), a hash map for the others.
 class VoucherCentres {
 public:
-    void Set(std::int64_t id, std::int16_t costId) { held_.push_back({id, costId}); }
-    // Called once every voucher is set.
-    void Index()
+    void Set(std::int64_t id, std::int16_t costId)
     {
-        std::int64_t low = 0, high = -1;
-        for (const Held& h : held_) {
-            low = std::min(low, h.id);
-            high = std::max(high, h.id);
+        ++count_;
+        // The table grows to a key only while it stays within a few slots a voucher.
+        if (costId != kNone && id >= 0 && id < std::int64_t(count_) * 4 + 65536) {
+            if (std::uint64_t(id) >= dense_.size())
+                dense_.resize(std::max(std::size_t(id) + 1, dense_.size() * 2), kNone);
+            dense_[std::size_t(id)] = costId;
+            return;
         }
-        if (low >= 0 && high < std::int64_t(held_.size()) * 4 + 65536) {
-            dense_.assign(std::size_t(high + 1), kNone);
-            for (const Held& h : held_)
-                dense_[std::size_t(h.id)] = h.costId;
-        } else {
-            sparse_.reserve(held_.size());
-            for (const Held& h : held_)
-                sparse_[h.id] = h.costId;
-        }
-        held_ = {};
+        sparse_[id] = costId;
     }
     // The voucher's cost centre, or false when the key is no voucher of the year.
     bool Find(std::int64_t id, std::int16_t& costId) const
     {
-        if (!dense_.empty() || sparse_.empty()) {
-            if (id < 0 || std::uint64_t(id) >= dense_.size() || dense_[std::size_t(id)] == kNone)
-                return false;
-            costId = std::int16_t(dense_[std::size_t(id)]);
+        if (id >= 0 && std::uint64_t(id) < dense_.size() && dense_[std::size_t(id)] != kNone) {
+            costId = dense_[std::size_t(id)];
             return true;
         }
+        if (sparse_.empty())
+            return false;
         const auto found = sparse_.find(id);
         if (found == sparse_.end())
             return false;
@@ -123,13 +122,10 @@ public:
     }
 
 private:
-    static constexpr std::int32_t kNone = INT32_MIN;
-    struct Held {
-        std::int64_t id;
-        std::int16_t costId;
-    };
-    std::vector<Held> held_;
-    std::vector<std::int32_t> dense_;
+    // An empty slot of the table; a voucher of this cost centre is kept in the hash map.
+    static constexpr std::int16_t kNone = INT16_MIN;
+    std::size_t count_ = 0;
+    std::vector<std::int16_t> dense_;
     std::unordered_map<std::int64_t, std::int16_t> sparse_;
 };
 
@@ -138,48 +134,50 @@ private:
 // their lines under the voucher's cost centre; each row read once, summed in memory by
 // key (a row whose side is neither debit nor credit adds nothing, a line whose voucher is
 // not of the year adds nothing). centreCount: the largest cost centre carried + 1.
-std::unordered_map<std::uint64_t, double> ClosingBalances(int centreCount)
+ByAccountCentre<double> ClosingBalances(int centreCount)
 {
     lib::AppState& s = S();
     const db::Value dayAfter = lib::stock::DayAfter(s.dtYrToDt);
-    BalanceSums sums(centreCount);
+    ByAccountCentre<double> sums(centreCount);
     // Each row read straight from the engine: the lines are the year's million postings. A
     // posting's side is told here, not by the statement (its column compares without case):
-    // '1' adds the amount, '2' takes it off, any other side adds nothing.
+    // '1' adds the amount, '2' takes it off, any other side adds nothing (a Null amount adds
+    // nothing either way). A cost centre read as a whole number is 0 when Null, as ifnull
+    // would give it.
     const auto sided = [](const db::EngineRows& rows, int side, int amount, double& value) {
-        const std::string_view text = rows.Text(side);
-        if (text.size() != 1 || (text[0] != '1' && text[0] != '2') || rows.IsNull(amount))
+        const char* text = rows.CText(side);
+        if (!text || (text[0] != '1' && text[0] != '2') || text[1] != 0)
             return false;
         value = text[0] == '1' ? rows.Real(amount) : -rows.Real(amount);
         return true;
     };
     for (db::EngineRows rows(s.cnYear,
-                             QStringLiteral("Select ActId, ifnull(CostId, 0), OpAmt from OpBal where NewId = ? And "
+                             QStringLiteral("Select ActId, CostId, OpAmt from OpBal where NewId = ? And "
                                             "OldId = ?"),
                              {s.intNewId, s.intOldId});
          rows.Next();)
-        if (!rows.IsNull(2))
-            sums.Add(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1)), rows.Real(2));
+        sums(std::int32_t(rows.Int(0)), std::int16_t(rows.Int(1))) += rows.Real(2);
     VoucherCentres centres;
     double amount = 0;
     for (db::EngineRows rows(s.cnYear,
-                             QStringLiteral("Select File1Id, ActId, ifnull(CostId, 0), ActEffect, DocAmt from File1 where "
+                             QStringLiteral("Select File1Id, ActId, CostId, ActEffect, DocAmt from File1 where "
                                             "NewId = ? And OldId = ? And DocDate < ?"),
                              {s.intNewId, s.intOldId, dayAfter});
          rows.Next();) {
         const std::int16_t cost = std::int16_t(rows.Int(2));
         centres.Set(rows.Int(0), cost);
         if (sided(rows, 3, 4, amount))
-            sums.Add(std::int32_t(rows.Int(1)), cost, amount);
+            sums(std::int32_t(rows.Int(1)), cost) += amount;
     }
-    centres.Index();
+    // A line names its voucher by a whole number: one stored otherwise names none.
+    std::int64_t voucher = 0;
     for (db::EngineRows rows(s.cnYear, QStringLiteral("Select File1Id, ActId, ActEffect, Amt from File2")); rows.Next();) {
         std::int16_t cost = 0;
-        if (!rows.IsInteger(0) || !centres.Find(rows.Int(0), cost) || !sided(rows, 2, 3, amount))
+        if (!rows.WholeNumber(0, voucher) || !centres.Find(voucher, cost) || !sided(rows, 2, 3, amount))
             continue;
-        sums.Add(std::int32_t(rows.Int(1)), cost, amount);
+        sums(std::int32_t(rows.Int(1)), cost) += amount;
     }
-    return sums.ByKey();
+    return sums;
 }
 
 } // namespace
@@ -195,7 +193,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
     std::vector<std::int16_t> centres;
     double profit = 0;
     std::map<std::pair<std::int32_t, std::int16_t>, double> shares;
-    std::unordered_map<std::uint64_t, double> balances;   // by AccountCentre
+    ByAccountCentre<double> balances(1);
     const QString stage = QStringLiteral("Updating Account Balances ...");
     try {
         for (db::Recordset rs = s.cnMaster.OpenRecordset(
@@ -231,17 +229,18 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         const std::int16_t newId = s.intNewId;
         const std::int16_t nxtOld = next.oldId;
         // A year closed on a date still starts the next on the day after its end.
-        const QDate docDate = next.from.isValid() ? next.from : s.dtYrToDt.addDays(1);
+        // Its text made once for every row that takes it.
+        const db::Value docDate = next.from.isValid() ? next.from : s.dtYrToDt.addDays(1);
         // The first row of every account and cost centre (and all rows of account 13), with
         // whether it holds what a carry writes but for OpAmt: such a row keeps its amount
         // unwritten when the amount is the same, so a run over an unchanged year writes nothing.
         struct Found {
-            std::int64_t id;
-            bool same;
-            double amount;
+            bool held = false;
+            bool same = false;
+            std::int64_t id = 0;
+            double amount = 0;
         };
-        std::unordered_map<std::uint64_t, Found> first;   // by AccountCentre
-        first.reserve(accounts.size() * centres.size() + centres.size());
+        ByAccountCentre<Found> first(centres.back() + 1);
         std::map<std::int16_t, std::vector<std::int64_t>> diffRows;
         for (db::EngineRows rows(nx,
                                  QStringLiteral("Select OpBalId, ActId, ifnull(CostId, 0), LocId = ? And DocDate = ? And "
@@ -255,7 +254,9 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
             // Its account and cost centre stored as the whole numbers they are read as.
             const bool same = rows.Int(3) != 0 && rows.IsInteger(1) && rows.Int(1) == act && rows.IsInteger(5) &&
                               rows.Int(5) == cost;
-            first.emplace(AccountCentre(act, cost), Found{rows.Int(0), same, rows.Real(4)});
+            Found& f = first(act, cost);
+            if (!f.held)
+                f = {true, same, rows.Int(0), rows.Real(4)};
             if (act == billwise::kDiffAccount)
                 diffRows[cost].push_back(rows.Int(0));
         }
@@ -269,20 +270,20 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
                                                  "(?, ?, ?, ?, 'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"));
         const db::Value stts = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;
         const auto write = [&](std::int32_t act, std::int16_t cost, double amount) {
-            const auto found = first.find(AccountCentre(act, cost));
-            if (found == first.end()) {
+            const Found found = first.At(act, cost);
+            if (!found.held) {
                 inserts.Add({ids.Take(), newId, nxtOld, stts, docNos.Take(), s.intLocId, docDate, act, amount,
                              s.intUserId, cost});
-            } else if (!found->second.same || found->second.amount != amount) {
+            } else if (!found.same || found.amount != amount) {
                 nx.Execute(QStringLiteral("Update OpBal set LocId = ?, DocDate = ?, ActId = ?, OpRmk = '', OpAmt = ?, "
                                           "UserId = ?, CostId = ?, OpExt = '' where OpBalId = ?"),
-                           {s.intLocId, docDate, act, amount, s.intUserId, cost, found->second.id});
+                           {s.intLocId, docDate, act, amount, s.intUserId, cost, found.id});
             }
         };
         const auto remove = [&](std::int32_t act, std::int16_t cost) {
-            const auto found = first.find(AccountCentre(act, cost));
-            if (found != first.end())
-                nx.Execute(QStringLiteral("Delete from OpBal where OpBalId = ?"), {found->second.id});
+            const Found found = first.At(act, cost);
+            if (found.held)
+                nx.Execute(QStringLiteral("Delete from OpBal where OpBalId = ?"), {found.id});
         };
 
         const int maximum = int(accounts.size());
@@ -290,8 +291,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         int done = 0;
         for (const Account& a : accounts) {
             for (const std::int16_t cost : centres) {
-                const auto b = balances.find(AccountCentre(a.actId, cost));
-                double amount = b == balances.end() ? 0.0 : lib::RoundAmt(b->second);
+                double amount = lib::RoundAmt(balances.At(a.actId, cost));
                 if (a.capital) {
                     const auto share = shares.find({a.actId, cost});
                     if (share != shares.end())

@@ -5,6 +5,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using yearend::RateBy;
@@ -75,6 +76,42 @@ protected:
         for (const auto& [act, amt] : rows)
             out << QStringLiteral("%1,%2,Auto,2026-04-01,2,1").arg(act).arg(amt);
         return out.join(QLatin1Char(';'));
+    }
+    // A list of keys as the JSON array a statement reads by json_each.
+    template <class Key>
+    static QString KeyList(const std::vector<Key>& keys)
+    {
+        QStringList out;
+        for (const Key k : keys)
+            out << QString::number(k);
+        return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    // What the engine's grouping of every posting of the year gives the accounts in the cost
+    // centres, to the paisa, by cost centre and account: the opening rows, the vouchers' own
+    // postings and their lines under the voucher's cost centre, up to the year's end.
+    QString Grouped(const std::vector<int>& costs, const std::vector<std::int32_t>& accounts)
+    {
+        return Rows(
+            year(),
+            QStringLiteral(
+                "Select CostId, ActId, printf('%.2f', round(Sum(a), 2)) from (Select ActId, ifnull(CostId, 0) as "
+                "CostId, OpAmt as a from OpBal where NewId = 1 And OldId = 1 union all Select ActId, "
+                "ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when ActEffect = '2' then -DocAmt end "
+                "from File1 where NewId = 1 And OldId = 1 And DocDate < '2026-04-01' union all Select "
+                "File2.ActId, ifnull(File1.CostId, 0), case when File2.ActEffect = '1' then File2.Amt when "
+                "File2.ActEffect = '2' then -File2.Amt end from File2 join File1 on File1.File1Id = "
+                "File2.File1Id where File1.NewId = 1 And File1.OldId = 1 And File1.DocDate < '2026-04-01') "
+                "where CostId in (select value from json_each(?)) and ActId in (select value from json_each(?)) "
+                "group by CostId, ActId having round(Sum(a), 2) <> 0 order by CostId, ActId"),
+            {KeyList(costs), KeyList(accounts)});
+    }
+    // The next year's rows of the accounts, as Grouped gives them.
+    QString CarriedOf(const std::vector<std::int32_t>& accounts)
+    {
+        return Rows(nx,
+                    QStringLiteral("Select CostId, ActId, printf('%.2f', OpAmt) from OpBal where ActId in (select "
+                                   "value from json_each(?)) order by CostId, ActId"),
+                    {KeyList(accounts)});
     }
     std::int32_t hospital = 0, bank = 0, zen = 0, capital = 0, interest = 0, rent = 0;
 };
@@ -182,22 +219,7 @@ TEST_F(YearEndAccounts, CarriedFiguresAreTheYearsSumsByAccountAndCostCentre)
               QStringLiteral("61;62"));
 
     // The same figures as the engine's grouping of every posting gives.
-    const QString grouped = Rows(
-        year(),
-        QStringLiteral("Select CostId, ActId, printf('%.2f', round(Sum(a), 2)) from (Select ActId, ifnull(CostId, 0) as "
-                       "CostId, OpAmt as a from OpBal where NewId = 1 And OldId = 1 union all Select ActId, "
-                       "ifnull(CostId, 0), case when ActEffect = '1' then DocAmt when ActEffect = '2' then -DocAmt end "
-                       "from File1 where NewId = 1 And OldId = 1 And DocDate < '2026-04-01' union all Select "
-                       "File2.ActId, ifnull(File1.CostId, 0), case when File2.ActEffect = '1' then File2.Amt when "
-                       "File2.ActEffect = '2' then -File2.Amt end from File2 join File1 on File1.File1Id = "
-                       "File2.File1Id where File1.NewId = 1 And File1.OldId = 1 And File1.DocDate < '2026-04-01') "
-                       "where CostId in (1, 2) and ActId in (?, ?, ?) group by CostId, ActId having round(Sum(a), 2) "
-                       "<> 0 order by CostId, ActId"),
-        {hospital, bank, zen});
-    EXPECT_EQ(Rows(nx, QStringLiteral("Select CostId, ActId, printf('%.2f', OpAmt) from OpBal where ActId in (?, ?, ?) "
-                                      "order by CostId, ActId"),
-                   {hospital, bank, zen}),
-              grouped);
+    EXPECT_EQ(CarriedOf({hospital, bank, zen}), Grouped({1, 2}, {hospital, bank, zen}));
 
     // A second run over the unchanged year leaves every row as it is.
     const QString all = QStringLiteral("Select OpBalId, CostId, ActId, OpAmt, DocPref, DocNo, DocDate, OpRmk, UserId, "
@@ -205,6 +227,67 @@ TEST_F(YearEndAccounts, CarriedFiguresAreTheYearsSumsByAccountAndCostCentre)
     const QString before = Rows(nx, all);
     ASSERT_OK(yearend::CarryActBal(next));
     EXPECT_EQ(Rows(nx, all), before);
+}
+
+// The same figures whatever keys the year's rows hold: vouchers whose keys a table by key
+// cannot hold, lines that name their voucher by no whole number, and an account and a cost
+// centre past what a table by account and cost centre holds. The cases add up, each carried
+// over the one before.
+TEST_F(YearEndAccounts, CarriedFiguresAreTheSameWhateverKeysTheRowsHold)
+{
+    constexpr int kFarCentre = 40;
+    constexpr std::int32_t kFarAccount = 200000;
+    master().Execute(QStringLiteral("Insert into CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'BRANCH', 1), "
+                                    "(?, 1, 'FAR', 1)"),
+                     {kFarCentre});
+    master().Execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActGrpId) values (?, 1, "
+                                    "1, 1, 'FAR PARTY', 4)"),
+                     {kFarAccount});
+    const yearend::NextYear next = MakeNextYear();
+    const QDate day(2025, 8, 1);
+    // A voucher with its lines moved to another key.
+    const auto moved = [&](std::int64_t voucher, std::int64_t to) {
+        year().Execute(QStringLiteral("Update File1 set File1Id = ? where File1Id = ?"), {to, voucher});
+        year().Execute(QStringLiteral("Update File2 set File1Id = ? where File1Id = ?"), {to, voucher});
+    };
+    const auto journal = [&](std::int32_t head, const char* side, std::int32_t line, double amount, int cost = 1) {
+        return AddVoucher(lib::doc::kJournal, day, head, QLatin1String(side), line, amount, cost);
+    };
+    const struct {
+        const char* layout;
+        std::function<void()> add;
+    } cases[] = {
+        {"keys as made", [&] { journal(hospital, "1", bank, 120.50); }},
+        {"a key far past the others", [&] { moved(journal(zen, "2", bank, 75.25), 5000000000LL); }},
+        {"keys spread apart",
+         [&] {
+             for (const std::int64_t key : {60000LL, 70000LL, 300000LL, 1200000LL})
+                 moved(journal(hospital, "2", zen, double(key) / 1000), key);
+         }},
+        {"a key below 0", [&] { moved(journal(bank, "1", zen, 18.10, 2), -7); }},
+        {"a line naming its voucher by a fraction or a text",
+         [&] {
+             const std::int64_t fraction = journal(bank, "1", hospital, 33);
+             year().Execute(QStringLiteral("Update File2 set File1Id = File1Id + 0.5 where File1Id = ?"), {fraction});
+             const std::int64_t text = journal(bank, "2", hospital, 44);
+             year().Execute(QStringLiteral("Update File2 set File1Id = 'x' || File1Id where File1Id = ?"), {text});
+         }},
+        {"an account and a cost centre past the table",
+         [&] {
+             journal(kFarAccount, "1", hospital, 44.40, kFarCentre);
+             journal(hospital, "1", kFarAccount, 9.95);
+             AddOpBal(kFarAccount, 12.5, kFarCentre);
+         }},
+    };
+    const std::vector<std::int32_t> accounts = {hospital, bank, zen, kFarAccount};
+    for (const auto& c : cases) {
+        c.add();
+        ASSERT_OK(yearend::CarryActBal(next));
+        EXPECT_EQ(CarriedOf(accounts), Grouped({1, 2, kFarCentre}, accounts)) << c.layout;
+    }
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpBal where ActId = ? And CostId = ?"),
+                   {kFarAccount, kFarCentre}),
+              QStringLiteral("1"));
 }
 
 // --- product stock --------------------------------------------------------------------------

@@ -71,6 +71,9 @@ public:
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
         return text ? std::string_view(text, std::size_t(sqlite3_column_bytes(st_, column))) : std::string_view();
     }
+    // The same up to the NUL the engine ends every text with (its length not asked for): for
+    // a cell told by its first characters; null for Null.
+    const char* CText(int column) const { return reinterpret_cast<const char*>(sqlite3_column_text(st_, column)); }
 
 private:
     sqlite3* db_ = nullptr;
