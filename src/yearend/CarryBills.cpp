@@ -149,7 +149,7 @@ void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge)
 
 // Values by key for as many keys as a year holds items: the rows of one read are added, then
 // sorted once and found by halves, which costs less than a hash map's node and look-up per key.
-// A key found later (Insert) goes into a map of its own, small beside the read.
+// A key found later (Insert) goes into a table of its own.
 template <class Key, class Value, class Hash>
 class KeyTable {
 public:
@@ -167,22 +167,27 @@ public:
     {
         if (Value* v = Read(key))
             return v;
-        if (added_.empty())
-            return nullptr;
-        const auto a = added_.find(key);
-        return a == added_.end() ? nullptr : &a->second;
+        return Added(key);
     }
-    // The value of a key, made (Value{}) when it has none.
+    // The value of a key, made (Value{}) when it has none. A value made here stays where it is
+    // only until the next key is made.
     Value& Insert(const Key& key)
     {
         if (Value* v = Read(key))
             return *v;
-        return added_[key];
+        if (Value* v = Added(key))
+            return *v;
+        if ((added_.size() + 1) * 2 > slots_.size())
+            Grow();
+        added_.emplace_back(key, Value{});
+        Place(added_.size() - 1);
+        return added_.back().second;
     }
     void Clear()
     {
         rows_.clear();
         added_.clear();
+        slots_.clear();
     }
 
 private:
@@ -195,8 +200,43 @@ private:
                                          [](const auto& row, const Key& k) { return row.first < k; });
         return it != rows_.end() && it->first == key ? &it->second : nullptr;
     }
+    // The value of a key made by Insert (nullptr: none).
+    Value* Added(const Key& key)
+    {
+        if (added_.empty())
+            return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t at = slots_[i];
+            if (at == 0)
+                return nullptr;
+            if (added_[at - 1].first == key)
+                return &added_[at - 1].second;
+        }
+    }
+    // Puts the key made n-th into the first free slot from its hash on.
+    void Place(std::size_t n)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash{}(added_[n].first) & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = std::uint32_t(n + 1);
+    }
+    // Twice the slots (at least 64), every key made placed again.
+    void Grow()
+    {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        for (std::size_t n = 0; n < added_.size(); ++n)
+            Place(n);
+    }
     std::vector<std::pair<Key, Value>> rows_;
-    std::unordered_map<Key, Value, Hash> added_;
+    // The keys made by Insert, in the order made, found through slots_: at least twice as many
+    // slots as keys, each 0 (free) or one more than its key's place, searched on from the key's
+    // hash. A year's carry makes a key for each item it adds, which a node per key (a hash map)
+    // makes and frees at a cost beside the item's own write.
+    std::vector<std::pair<Key, Value>> added_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // The place of a column in a recordset, found by name once for all its rows. Throws
@@ -239,6 +279,26 @@ billwise::DocKey KeyOf(const db::Recordset& rs, const ItemColumns& c, billwise::
     k.file1Id = rs[c.file1Id].toInt();
     k.amount = amount;
     return k;
+}
+
+// A date cell as KeyOf reads it and db::Value writes it back: `text` (the cell's text) itself
+// when it is already a day written "yyyy-MM-dd" from the year 1000 on, as most are; else read
+// and written again.
+db::Value DayAsWritten(const db::Recordset& rs, int column, const QString& text)
+{
+    if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        int part[3] = {0, 0, 0};
+        bool digits = true;
+        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = text[i].unicode();
+            digits = digits && c >= u'0' && c <= u'9';
+            int& p = part[i < 4 ? 0 : i < 7 ? 1 : 2];
+            p = p * 10 + (c - u'0');
+        }
+        if (digits && part[0] >= 1000 && QDate::isValid(part[0], part[1], part[2]))
+            return text;
+    }
+    return rs[column].toDate();
 }
 
 // Whether SQLite's UPPER(TRIM()) of the prefix gives its PrefixKey: printable ASCII only (TRIM
@@ -578,7 +638,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 return;
             }
         }
-        db::Recordset items = s.cnYear.OpenRecordset(QStringLiteral("Select AgA1.*, ") + pendingSql, {newId});
+        // GrpWhole: whether the item's group is a whole number, written on as one without
+        // making the row's values.
+        db::Recordset items = s.cnYear.OpenRecordset(
+            QStringLiteral("Select AgA1.*, typeof(GrpId) = 'integer' as GrpWhole, ") + pendingSql, {newId});
         Tell(progress, 0, maximum);
         int done = 0;
         // Read again after each call of the bill-wise service, which makes items of its own;
@@ -601,18 +664,40 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         // The walk's columns by place, found by name once.
         const ItemColumns columns(items);
         const int pendingAt = ColumnAt(items, "Pending"), grpAt = ColumnAt(items, "GrpId"),
-                  rmkAt = ColumnAt(items, "DocRmk"), extAt = ColumnAt(items, "AgA1Ext");
+                  grpWholeAt = ColumnAt(items, "GrpWhole"), rmkAt = ColumnAt(items, "DocRmk"),
+                  extAt = ColumnAt(items, "AgA1Ext");
+        // The texts of the row read before: a row holding the same shares them, and its prefix
+        // and side keep their numbers among the texts.
+        QString pref, effect, docDate, dueDate, rmk, ext;
+        int prefKey = 0, sideKey = 0;
+        QString prefKeyOf, sideKeyOf;   // the texts the two numbers were found for
+        bool keysFound = false;
         for (; !items.EOF_(); items.MoveNext()) {
-            const billwise::Paise pending = billwise::ToPaise(items[pendingAt].toDouble());
-            const billwise::DocKey key = KeyOf(items, columns, pending);
-            const Identity sided{key.newId, key.oldId, key.locId, key.docId, key.docNo, key.actId,
-                                 texts.Of(billwise::PrefixKey(key.docPref)), texts.Of(key.svActEff)};
+            const billwise::Paise pending = billwise::ToPaise(items.FieldDouble(pendingAt));
+            pref = items.FieldText(columns.docPref, pref);
+            effect = items.FieldText(columns.actEffect, effect);
+            if (!keysFound || pref != prefKeyOf) {
+                prefKeyOf = pref;
+                prefKey = texts.Of(billwise::PrefixKey(pref));
+            }
+            if (!keysFound || effect != sideKeyOf) {
+                sideKeyOf = effect;
+                sideKey = texts.Of(effect.trimmed());
+            }
+            keysFound = true;
+            // The parts as the item's DocKey holds them (KeyOf).
+            const auto whole32 = [&](int column) { return std::int64_t(std::int32_t(items.FieldInt(column))); };
+            const Identity sided{whole32(columns.newId), whole32(columns.oldId), whole32(columns.locId),
+                                 whole32(columns.docId),  items.FieldInt(columns.docNo), whole32(columns.actId),
+                                 prefKey,                 sideKey};
             const Identity whole = Whole(sided);
+            // The whole key, for the rows that change what the next year holds.
+            const auto docKey = [&] { return KeyOf(items, columns, pending); };
             Tell(progress, ++done, maximum);
             if (pending == 0) {
                 if (bool* p = present.Find(whole); p && *p) {
                     inserts.Flush();
-                    Require(billwise::ReleaseDocItems(nx, key));
+                    Require(billwise::ReleaseDocItems(nx, docKey()));
                     lastItemId = 0;
                     *p = false;
                     if (Held* h = held.Find(sided))
@@ -627,15 +712,16 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             const std::int64_t firstItem = h ? h->firstItem : 0;
             if (excess > 0) {
                 inserts.Flush();
+                const billwise::DocKey k = docKey();
                 // Out of the document's own next-year adjustments first.
                 const QString own = QStringLiteral(
                     "Select * from AgA2 where NewId = ? And OldId = ? And LocId = ? And DocId = ? And ") +
                                     billwise::PrefixCondition() +
                                     QStringLiteral(" And DocNo = ? And ActId = ? And ActEffect = ? order by AgA2Id");
                 for (const billwise::StoredAdj& adj :
-                     billwise::ReadAdjustments(nx, own, {key.newId, key.oldId, key.locId, key.docId,
-                                                         billwise::PrefixKey(key.docPref), key.docNo, key.actId,
-                                                         key.svActEff})) {
+                     billwise::ReadAdjustments(nx, own, {k.newId, k.oldId, k.locId, k.docId,
+                                                         billwise::PrefixKey(k.docPref), k.docNo, k.actId,
+                                                         k.svActEff})) {
                     if (excess == 0)
                         break;
                     const billwise::Paise cut = std::min(excess, adj.adjAmt);
@@ -679,6 +765,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             const billwise::Paise missing = -excess;
             if (firstItem != 0) {
                 inserts.Flush();
+                const billwise::DocKey key = docKey();
                 nx.Execute(QStringLiteral("Update AgA1 set DocAmt = DocAmt + ?, LocId = ?, DocId = ?, DocNo = ?, "
                                           "DocDate = ?, DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, DocPref = ?, "
                                           "ActEffect = ?, DocRmk = ?, AgA1Ext = ? where AgA1Id = ?"),
@@ -688,10 +775,28 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                             firstItem});
             } else {
                 const std::int64_t id = newItemId();
-                inserts.Add({id, key.newId, key.oldId, key.locId, key.docId, items[columns.docPref].toString(), key.docNo,
-                             key.docDate, key.dueDate, key.file1Id, key.actId, items[grpAt],
-                             items[columns.actEffect].toString(), billwise::ToRupees(missing), items[rmkAt].toString(),
-                             items[extAt].toString()});
+                docDate = items.FieldText(columns.docDate, docDate);
+                dueDate = items.FieldText(columns.dueDate, dueDate);
+                rmk = items.FieldText(rmkAt, rmk);
+                ext = items.FieldText(extAt, ext);
+                inserts.AddBy([&](db::Params& row) {
+                    row.emplace_back(id);
+                    row.emplace_back(sided.newId);
+                    row.emplace_back(sided.oldId);
+                    row.emplace_back(sided.locId);
+                    row.emplace_back(sided.docId);
+                    row.emplace_back(pref);
+                    row.emplace_back(sided.docNo);
+                    row.push_back(DayAsWritten(items, columns.docDate, docDate));
+                    row.push_back(DayAsWritten(items, columns.dueDate, dueDate));
+                    row.emplace_back(items.FieldInt(columns.file1Id));
+                    row.emplace_back(sided.actId);
+                    row.push_back(items.FieldInt(grpWholeAt) != 0 ? db::Value(items.FieldInt(grpAt)) : items[grpAt]);
+                    row.emplace_back(effect);
+                    row.emplace_back(billwise::ToRupees(missing));
+                    row.emplace_back(rmk);
+                    row.emplace_back(ext);
+                });
                 held.Insert(sided).firstItem = id;
             }
         }
