@@ -96,22 +96,66 @@ struct IdentityHash {
     }
 };
 
-// The identity of the row at hand from its columns, starting at `first` in the order NewId,
-// OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect.
-Identity IdentityAt(const db::Recordset& rs, int first, bool sided, Texts& texts)
-{
-    Identity k;
-    k.newId = rs[first].toInt();
-    k.oldId = rs[first + 1].toInt();
-    k.locId = rs[first + 2].toInt();
-    k.docId = rs[first + 3].toInt();
-    k.pref = texts.Of(billwise::PrefixKey(rs[first + 4].toString()));
-    k.docNo = rs[first + 5].toInt();
-    k.actId = rs[first + 6].toInt();
-    if (sided)
-        k.side = texts.Of(rs[first + 7].toString().trimmed());
-    return k;
-}
+// The number among the texts of a column's key text (made of the cell's text by `keyOf`), for
+// row after row: found again only when a row holds another text than the row before, as most
+// rows of a year hold the prefix and side of the row before them.
+template <QString (*keyOf)(const QString&)>
+class TextKey {
+public:
+    explicit TextKey(Texts& texts) : texts_(texts) {}
+    // The cell's text as Field(column).toString() gives it.
+    const QString& Read(const db::Recordset& rs, int column)
+    {
+        text_ = rs.FieldText(column, text_);
+        if (!found_ || text_ != keyText_) {
+            keyText_ = text_;
+            key_ = texts_.Of(keyOf(text_));
+            found_ = true;
+        }
+        return text_;
+    }
+    // The number of the text Read read last, and that text.
+    int Key() const { return key_; }
+    const QString& Text() const { return text_; }
+
+private:
+    Texts& texts_;
+    QString text_, keyText_;   // the cell read last; the one key_ was found for
+    int key_ = 0;
+    bool found_ = false;
+};
+
+QString Trimmed(const QString& text) { return text.trimmed(); }
+
+// The identities of rows, from their columns starting at `first` in the order NewId, OldId,
+// LocId, DocId, DocPref, DocNo, ActId, ActEffect.
+class IdentityReader {
+public:
+    explicit IdentityReader(Texts& texts) : pref_(texts), side_(texts) {}
+    Identity At(const db::Recordset& rs, int first, bool sided)
+    {
+        Identity k;
+        k.newId = rs.FieldInt(first);
+        k.oldId = rs.FieldInt(first + 1);
+        k.locId = rs.FieldInt(first + 2);
+        k.docId = rs.FieldInt(first + 3);
+        pref_.Read(rs, first + 4);
+        k.pref = pref_.Key();
+        k.docNo = rs.FieldInt(first + 5);
+        k.actId = rs.FieldInt(first + 6);
+        if (sided) {
+            side_.Read(rs, first + 7);
+            k.side = side_.Key();
+        }
+        return k;
+    }
+    // The prefix of the row read last, as stored.
+    const QString& Prefix() const { return pref_.Text(); }
+
+private:
+    TextKey<billwise::PrefixKey> pref_;
+    TextKey<Trimmed> side_;
+};
 
 Identity Whole(Identity k)
 {
@@ -356,6 +400,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     // it is empty), so the check does not grow with the year's postings.
     KeyTable<DocRef, bool, DocRefHash> known;
     Texts texts;
+    IdentityReader identities(texts);
     // The lookups run under one read of the open year's file: a statement left open keeps its
     // shared lock, so each lookup does not take the lock and check the file again.
     std::optional<db::Recordset> oneRead;
@@ -481,8 +526,8 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         for (db::Recordset rs =
                  s.cnYear.OpenRecordset(QStringLiteral("Select AgA1Id, AdjAmt from AgA2 where NewId = ?"), {s.intNewId});
              !rs.EOF_(); rs.MoveNext())
-            if (!rs[0].isNull() && !rs[1].isNull())
-                adjusted.emplace_back(rs[0].toInt(), rs[1].toDouble());
+            if (!rs.FieldIsNull(0) && !rs.FieldIsNull(1))
+                adjusted.emplace_back(rs.FieldInt(0), rs.FieldDouble(1));
         SortAndFold(adjusted, [](double& sum, double next) { sum += next; });
         std::size_t nextAdjusted = 0;   // the first item's sum not yet passed
         for (db::Recordset rs = s.cnYear.OpenRecordset(
@@ -491,24 +536,21 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                      found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
-            const Identity sided = IdentityAt(rs, 0, true, texts);
-            if (!rs[8].isNull()) {
-                const QString pref = rs[4].toString();
-                if (PlainPrefix(pref))
-                    known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
-            }
+            const Identity sided = identities.At(rs, 0, true);
+            if (!rs.FieldIsNull(8) && PlainPrefix(identities.Prefix()))
+                known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs.FieldInt(8) != 0);
             // A missing amount leaves nothing pending, as in pendingSql.
             double pending = 0;
-            if (!rs[9].isNull()) {
+            if (!rs.FieldIsNull(9)) {
                 double adj = 0;
-                if (!rs[10].isNull()) {
-                    const std::int64_t item = rs[10].toInt();
+                if (!rs.FieldIsNull(10)) {
+                    const std::int64_t item = rs.FieldInt(10);
                     while (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first < item)
                         ++nextAdjusted;
                     if (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first == item)
                         adj = adjusted[nextAdjusted].second;
                 }
-                pending = rs[9].toDouble() - adj;
+                pending = rs.FieldDouble(9) - adj;
             }
             openItems.push_back({sided, billwise::ToPaise(pending)});
         }
@@ -556,10 +598,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                     "from AgA1 where NewId = ? order by AgA1Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = IdentityAt(rs, 1, true, texts);
+                const Identity id = identities.At(rs, 1, true);
                 if (phase1 && goneFromOpenYear(id))
-                    gone.push_back(rs[0].toInt());
-                held.Add(id, Held{billwise::ToPaise(rs[9].toDouble()), rs[0].toInt()});
+                    gone.push_back(rs.FieldInt(0));
+                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), rs.FieldInt(0)});
                 present.Add(Whole(id), true);
             }
             if (!gone.empty()) {
@@ -572,10 +614,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                     "from AgA2 where NewId = ? order by AgA2Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = IdentityAt(rs, 1, true, texts);
+                const Identity id = identities.At(rs, 1, true);
                 if (phase1 && goneFromOpenYear(id))
-                    gone.push_back(rs[0].toInt());
-                held.Add(id, Held{billwise::ToPaise(rs[9].toDouble()), 0});
+                    gone.push_back(rs.FieldInt(0));
+                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), 0});
                 present.Add(Whole(id), true);
             }
             // Each identity's amounts summed, its first item the first read (in the order of
@@ -632,7 +674,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                              pendingSql,
                          {newId});
                      !any && !rs.EOF_(); rs.MoveNext())
-                    any = changes(billwise::ToPaise(rs[8].toDouble()), IdentityAt(rs, 0, true, texts));
+                    any = changes(billwise::ToPaise(rs.FieldDouble(8)), identities.At(rs, 0, true));
             if (!any) {
                 Tell(progress, maximum, maximum);
                 return;
@@ -666,30 +708,19 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         const int pendingAt = ColumnAt(items, "Pending"), grpAt = ColumnAt(items, "GrpId"),
                   grpWholeAt = ColumnAt(items, "GrpWhole"), rmkAt = ColumnAt(items, "DocRmk"),
                   extAt = ColumnAt(items, "AgA1Ext");
-        // The texts of the row read before: a row holding the same shares them, and its prefix
-        // and side keep their numbers among the texts.
-        QString pref, effect, docDate, dueDate, rmk, ext;
-        int prefKey = 0, sideKey = 0;
-        QString prefKeyOf, sideKeyOf;   // the texts the two numbers were found for
-        bool keysFound = false;
+        // The texts of the row read before: a row holding the same shares them.
+        TextKey<billwise::PrefixKey> prefKey(texts);
+        TextKey<Trimmed> sideKey(texts);
+        QString docDate, dueDate, rmk, ext;
         for (; !items.EOF_(); items.MoveNext()) {
             const billwise::Paise pending = billwise::ToPaise(items.FieldDouble(pendingAt));
-            pref = items.FieldText(columns.docPref, pref);
-            effect = items.FieldText(columns.actEffect, effect);
-            if (!keysFound || pref != prefKeyOf) {
-                prefKeyOf = pref;
-                prefKey = texts.Of(billwise::PrefixKey(pref));
-            }
-            if (!keysFound || effect != sideKeyOf) {
-                sideKeyOf = effect;
-                sideKey = texts.Of(effect.trimmed());
-            }
-            keysFound = true;
+            const QString& pref = prefKey.Read(items, columns.docPref);
+            const QString& effect = sideKey.Read(items, columns.actEffect);
             // The parts as the item's DocKey holds them (KeyOf).
             const auto whole32 = [&](int column) { return std::int64_t(std::int32_t(items.FieldInt(column))); };
             const Identity sided{whole32(columns.newId), whole32(columns.oldId), whole32(columns.locId),
                                  whole32(columns.docId),  items.FieldInt(columns.docNo), whole32(columns.actId),
-                                 prefKey,                 sideKey};
+                                 prefKey.Key(),           sideKey.Key()};
             const Identity whole = Whole(sided);
             // The whole key, for the rows that change what the next year holds.
             const auto docKey = [&] { return KeyOf(items, columns, pending); };
