@@ -461,12 +461,6 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     std::vector<OpenItem> openItems;
     bool openItemsRead = false;
     const auto readOpenItems = [&] {
-        // Room for every item and its document at once, not grown item by item.
-        const auto items = std::size_t(
-            lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"), {s.intNewId})
-                .toInt());
-        openItems.reserve(items);
-        known.Reserve(items);
         std::vector<std::int64_t> types;
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
