@@ -127,12 +127,22 @@ private:
 
 QString Trimmed(const QString& text) { return text.trimmed(); }
 
+// A column telling a side stored as the debit's or the credit's own text (1, 2) from any
+// other (0): most rows' side is read without making its text.
+QString SideCode()
+{
+    return QStringLiteral("case ActEffect when '%1' then 1 when '%2' then 2 else 0 end").arg(billwise::kDebit, billwise::kCredit);
+}
+
 // The identities of rows, from their columns starting at `first` in the order NewId, OldId,
-// LocId, DocId, DocPref, DocNo, ActId, ActEffect.
+// LocId, DocId, DocPref, DocNo, ActId, ActEffect; with the side, its SideCode at `sideCode`.
 class IdentityReader {
 public:
-    explicit IdentityReader(Texts& texts) : pref_(texts), side_(texts) {}
-    Identity At(const db::Recordset& rs, int first, bool sided)
+    explicit IdentityReader(Texts& texts)
+        : pref_(texts), side_(texts), sides_{texts.Of(billwise::kDebit), texts.Of(billwise::kCredit)}
+    {
+    }
+    Identity At(const db::Recordset& rs, int first, int sideCode)
     {
         Identity k;
         k.newId = rs.FieldInt(first);
@@ -143,7 +153,9 @@ public:
         k.pref = pref_.Key();
         k.docNo = rs.FieldInt(first + 5);
         k.actId = rs.FieldInt(first + 6);
-        if (sided) {
+        if (const std::int64_t code = rs.FieldInt(sideCode); code == 1 || code == 2)
+            k.side = sides_[code - 1];
+        else {
             side_.Read(rs, first + 7);
             k.side = side_.Key();
         }
@@ -155,6 +167,7 @@ public:
 private:
     TextKey<billwise::PrefixKey> pref_;
     TextKey<Trimmed> side_;
+    int sides_[2];   // the numbers of the debit's and the credit's texts
 };
 
 Identity Whole(Identity k)
@@ -527,10 +540,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
-                     found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
+                     found + QStringLiteral(" end, DocAmt, AgA1Id, ") + SideCode() +
+                     QStringLiteral(" from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
-            const Identity sided = identities.At(rs, 0, true);
+            const Identity sided = identities.At(rs, 0, 11);
             if (!rs.FieldIsNull(8) && PlainPrefix(identities.Prefix()))
                 known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs.FieldInt(8) != 0);
             // A missing amount leaves nothing pending, as in pendingSql.
@@ -588,11 +602,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             bool released = false;
             std::vector<std::int64_t> gone;
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
-                                    "from AgA1 where NewId = ? order by AgA1Id"),
+                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt, ") +
+                         SideCode() + QStringLiteral(" from AgA1 where NewId = ? order by AgA1Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = identities.At(rs, 1, true);
+                const Identity id = identities.At(rs, 1, 10);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs.FieldInt(0));
                 held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), rs.FieldInt(0)});
@@ -604,11 +618,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 gone.clear();
             }
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
-                                    "from AgA2 where NewId = ? order by AgA2Id"),
+                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt, ") +
+                         SideCode() + QStringLiteral(" from AgA2 where NewId = ? order by AgA2Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = identities.At(rs, 1, true);
+                const Identity id = identities.At(rs, 1, 10);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs.FieldInt(0));
                 held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), 0});
@@ -665,10 +679,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             else
                 for (db::Recordset rs = s.cnYear.OpenRecordset(
                          QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
-                             pendingSql,
+                             SideCode() + QStringLiteral(", ") + pendingSql,
                          {newId});
                      !any && !rs.EOF_(); rs.MoveNext())
-                    any = changes(billwise::ToPaise(rs.FieldDouble(8)), identities.At(rs, 0, true));
+                    any = changes(billwise::ToPaise(rs.FieldDouble(9)), identities.At(rs, 0, 8));
             if (!any) {
                 Tell(progress, maximum, maximum);
                 return;
