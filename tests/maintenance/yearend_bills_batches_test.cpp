@@ -163,6 +163,23 @@ TEST_F(YearEndBills, ADocumentIsFoundWhateverTheCaseAndPaddingOfItsStoredPrefix)
     EXPECT_FALSE(Items().contains(QStringLiteral(",67,,2,"))) << Items().toStdString();
 }
 
+// A side stored padded is the same side, in the open year and in the next: a run over such
+// rows finds every item held as it was and changes nothing.
+TEST_F(YearEndBills, ASideStoredPaddedIsTheSameSide)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const QString items = QStringLiteral("Select AgA1Id, ActId, DocId, DocNo, trim(ActEffect), printf('%.2f', DocAmt) "
+                                         "from AgA1 order by AgA1Id");
+    const QString carried = Rows(nx, items);
+    ASSERT_EQ(nx.Execute(QStringLiteral("Update AgA1 set ActEffect = ' ' || ActEffect || ' '")), 3);
+    ASSERT_EQ(year().Execute(QStringLiteral("Update AgA1 set ActEffect = ActEffect || ' ' where AgA1Id = ?"), {billItem}), 1);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        EXPECT_EQ(Rows(nx, items), carried) << "run " << run;
+    }
+}
+
 // Many items into an empty next year: one item there for each document and side, whatever
 // the number of items the open year keeps of it; one held as two sums them.
 TEST_F(YearEndBills, ManyItemsCarryAsOneItemForEachDocumentAndSide)
