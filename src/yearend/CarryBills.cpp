@@ -189,12 +189,20 @@ struct DocRefHash {
     std::size_t operator()(const DocRef& k) const { return MixedHash({k.docId, k.docNo, k.pref}); }
 };
 
-// Sorts rows by key, keeping the order of those of one key, and folds each key's rows into its
-// first, merge(first, next) in that order.
+// Whether the rows of one key must stay in the order added when they are gathered.
+enum class Order { Kept, Any };
+
+// Sorts rows by key and folds each key's rows into one, merge(first, next): with Order::Kept
+// in the order added (a sort that keeps it needs room for a copy of the rows); with Order::Any
+// in any order, for a merge whose result is the same whatever the order.
 template <class Key, class Value, class Merge>
-void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge)
+void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge, Order order = Order::Kept)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (order == Order::Kept)
+        std::stable_sort(rows.begin(), rows.end(), byKey);
+    else
+        std::sort(rows.begin(), rows.end(), byKey);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (kept > 0 && rows[kept - 1].first == rows[i].first)
@@ -215,9 +223,9 @@ public:
     void Add(const Key& key, const Value& value) { rows_.emplace_back(key, value); }
     // Gathers each key's rows added into one (SortAndFold).
     template <class Merge>
-    void Seal(Merge merge)
+    void Seal(Merge merge, Order order)
     {
-        SortAndFold(rows_, merge);
+        SortAndFold(rows_, merge, order);
     }
     // The value of a key (nullptr: none). Only after Seal.
     Value* Find(const Key& key)
@@ -562,7 +570,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             }
             openItems.push_back({sided, billwise::ToPaise(pending)});
         }
-        known.Seal([](bool&, bool) {});   // the first of a document's rows, as each gives the same
+        known.Seal([](bool&, bool) {}, Order::Any);   // each of a document's rows gives the same
         openItemsRead = true;
     };
 
@@ -628,14 +636,16 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), 0});
                 present.Add(Whole(id), true);
             }
-            // Each identity's amounts summed, its first item the first read (in the order of
-            // the items' keys, before any adjustment).
-            held.Seal([](Held& first, const Held& next) {
-                first.amount += next.amount;
-                if (first.firstItem == 0)
-                    first.firstItem = next.firstItem;
-            });
-            present.Seal([](bool&, bool) {});
+            // Each identity's amounts summed (in paise: the same in any order), its first item
+            // the one of the lowest key, the first read.
+            held.Seal(
+                [](Held& first, const Held& next) {
+                    first.amount += next.amount;
+                    if (next.firstItem != 0 && (first.firstItem == 0 || next.firstItem < first.firstItem))
+                        first.firstItem = next.firstItem;
+                },
+                Order::Any);
+            present.Seal([](bool&, bool) {}, Order::Any);
             if (!gone.empty()) {
                 release("AgA2", gone);
                 released = true;
