@@ -127,22 +127,12 @@ private:
 
 QString Trimmed(const QString& text) { return text.trimmed(); }
 
-// A column telling a side stored as the debit's or the credit's own text (1, 2) from any
-// other (0): most rows' side is read without making its text.
-QString SideCode()
-{
-    return QStringLiteral("case ActEffect when '%1' then 1 when '%2' then 2 else 0 end").arg(billwise::kDebit, billwise::kCredit);
-}
-
 // The identities of rows, from their columns starting at `first` in the order NewId, OldId,
-// LocId, DocId, DocPref, DocNo, ActId, ActEffect; with the side, its SideCode at `sideCode`.
+// LocId, DocId, DocPref, DocNo, ActId, ActEffect.
 class IdentityReader {
 public:
-    explicit IdentityReader(Texts& texts)
-        : pref_(texts), side_(texts), sides_{texts.Of(billwise::kDebit), texts.Of(billwise::kCredit)}
-    {
-    }
-    Identity At(const db::Recordset& rs, int first, int sideCode)
+    explicit IdentityReader(Texts& texts) : pref_(texts), side_(texts) {}
+    Identity At(const db::Recordset& rs, int first, bool sided)
     {
         Identity k;
         k.newId = rs.FieldInt(first);
@@ -153,9 +143,7 @@ public:
         k.pref = pref_.Key();
         k.docNo = rs.FieldInt(first + 5);
         k.actId = rs.FieldInt(first + 6);
-        if (const std::int64_t code = rs.FieldInt(sideCode); code == 1 || code == 2)
-            k.side = sides_[code - 1];
-        else {
+        if (sided) {
             side_.Read(rs, first + 7);
             k.side = side_.Key();
         }
@@ -167,7 +155,6 @@ public:
 private:
     TextKey<billwise::PrefixKey> pref_;
     TextKey<Trimmed> side_;
-    int sides_[2];   // the numbers of the debit's and the credit's texts
 };
 
 Identity Whole(Identity k)
@@ -548,11 +535,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
-                     found + QStringLiteral(" end, DocAmt, AgA1Id, ") + SideCode() +
-                     QStringLiteral(" from AgA1 where NewId = ? order by AgA1Id"),
+                     found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
-            const Identity sided = identities.At(rs, 0, 11);
+            const Identity sided = identities.At(rs, 0, true);
             if (!rs.FieldIsNull(8) && PlainPrefix(identities.Prefix()))
                 known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs.FieldInt(8) != 0);
             // A missing amount leaves nothing pending, as in pendingSql.
@@ -610,11 +596,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             bool released = false;
             std::vector<std::int64_t> gone;
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt, ") +
-                         SideCode() + QStringLiteral(" from AgA1 where NewId = ? order by AgA1Id"),
+                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
+                                    "from AgA1 where NewId = ? order by AgA1Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = identities.At(rs, 1, 10);
+                const Identity id = identities.At(rs, 1, true);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs.FieldInt(0));
                 held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), rs.FieldInt(0)});
@@ -626,11 +612,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 gone.clear();
             }
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt, ") +
-                         SideCode() + QStringLiteral(" from AgA2 where NewId = ? order by AgA2Id"),
+                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
+                                    "from AgA2 where NewId = ? order by AgA2Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = identities.At(rs, 1, 10);
+                const Identity id = identities.At(rs, 1, true);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs.FieldInt(0));
                 held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), 0});
@@ -689,10 +675,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             else
                 for (db::Recordset rs = s.cnYear.OpenRecordset(
                          QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
-                             SideCode() + QStringLiteral(", ") + pendingSql,
+                             pendingSql,
                          {newId});
                      !any && !rs.EOF_(); rs.MoveNext())
-                    any = changes(billwise::ToPaise(rs.FieldDouble(9)), identities.At(rs, 0, 8));
+                    any = changes(billwise::ToPaise(rs.FieldDouble(8)), identities.At(rs, 0, true));
             if (!any) {
                 Tell(progress, maximum, maximum);
                 return;
