@@ -127,24 +127,25 @@ private:
 
 QString Trimmed(const QString& text) { return text.trimmed(); }
 
-// The identities of rows, from their columns starting at `first` in the order NewId, OldId,
-// LocId, DocId, DocPref, DocNo, ActId, ActEffect.
+// The identities of rows of one company, from their columns starting at `first` in the order
+// OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect. The company is the one the rows were
+// read for (NewId = it), not read again from each row.
 class IdentityReader {
 public:
     explicit IdentityReader(Texts& texts) : pref_(texts), side_(texts) {}
-    Identity At(const db::Recordset& rs, int first, bool sided)
+    Identity At(const db::Recordset& rs, int first, std::int64_t newId, bool sided)
     {
         Identity k;
-        k.newId = rs.FieldInt(first);
-        k.oldId = rs.FieldInt(first + 1);
-        k.locId = rs.FieldInt(first + 2);
-        k.docId = rs.FieldInt(first + 3);
-        pref_.Read(rs, first + 4);
+        k.newId = newId;
+        k.oldId = rs.FieldInt(first);
+        k.locId = rs.FieldInt(first + 1);
+        k.docId = rs.FieldInt(first + 2);
+        pref_.Read(rs, first + 3);
         k.pref = pref_.Key();
-        k.docNo = rs.FieldInt(first + 5);
-        k.actId = rs.FieldInt(first + 6);
+        k.docNo = rs.FieldInt(first + 4);
+        k.actId = rs.FieldInt(first + 5);
         if (sided) {
-            side_.Read(rs, first + 7);
+            side_.Read(rs, first + 6);
             k.side = side_.Key();
         }
         return k;
@@ -533,26 +534,26 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         SortAndFold(adjusted, [](double& sum, double next) { sum += next; });
         std::size_t nextAdjusted = 0;   // the first item's sum not yet passed
         for (db::Recordset rs = s.cnYear.OpenRecordset(
-                 QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
+                 QStringLiteral("Select OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
                      found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
-            const Identity sided = identities.At(rs, 0, true);
-            if (!rs.FieldIsNull(8) && PlainPrefix(identities.Prefix()))
-                known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs.FieldInt(8) != 0);
+            const Identity sided = identities.At(rs, 0, s.intNewId, true);
+            if (!rs.FieldIsNull(7) && PlainPrefix(identities.Prefix()))
+                known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs.FieldInt(7) != 0);
             // A missing amount leaves nothing pending, as in pendingSql.
             double pending = 0;
-            if (!rs.FieldIsNull(9)) {
+            if (!rs.FieldIsNull(8)) {
                 double adj = 0;
-                if (!rs.FieldIsNull(10)) {
-                    const std::int64_t item = rs.FieldInt(10);
+                if (!rs.FieldIsNull(9)) {
+                    const std::int64_t item = rs.FieldInt(9);
                     while (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first < item)
                         ++nextAdjusted;
                     if (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first == item)
                         adj = adjusted[nextAdjusted].second;
                 }
-                pending = rs.FieldDouble(9) - adj;
+                pending = rs.FieldDouble(8) - adj;
             }
             openItems.push_back({sided, billwise::ToPaise(pending)});
         }
@@ -596,14 +597,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             bool released = false;
             std::vector<std::int64_t> gone;
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
+                     QStringLiteral("Select AgA1Id, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
                                     "from AgA1 where NewId = ? order by AgA1Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = identities.At(rs, 1, true);
+                const Identity id = identities.At(rs, 1, newId, true);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs.FieldInt(0));
-                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), rs.FieldInt(0)});
+                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(8)), rs.FieldInt(0)});
                 present.Add(Whole(id), true);
             }
             if (!gone.empty()) {
@@ -612,14 +613,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 gone.clear();
             }
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
+                     QStringLiteral("Select AgA2Id, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
                                     "from AgA2 where NewId = ? order by AgA2Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = identities.At(rs, 1, true);
+                const Identity id = identities.At(rs, 1, newId, true);
                 if (phase1 && goneFromOpenYear(id))
                     gone.push_back(rs.FieldInt(0));
-                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(9)), 0});
+                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(8)), 0});
                 present.Add(Whole(id), true);
             }
             // Each identity's amounts summed (in paise: the same in any order), its first item
@@ -674,11 +675,11 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                   [&](const OpenItem& i) { return changes(i.pending, i.sided); });
             else
                 for (db::Recordset rs = s.cnYear.OpenRecordset(
-                         QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
+                         QStringLiteral("Select OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
                              pendingSql,
                          {newId});
                      !any && !rs.EOF_(); rs.MoveNext())
-                    any = changes(billwise::ToPaise(rs.FieldDouble(8)), identities.At(rs, 0, true));
+                    any = changes(billwise::ToPaise(rs.FieldDouble(7)), identities.At(rs, 0, newId, true));
             if (!any) {
                 Tell(progress, maximum, maximum);
                 return;
