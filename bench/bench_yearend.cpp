@@ -19,10 +19,11 @@
 // The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
 // INSERT ... SELECT of the pending amounts, every pending item one new row) and again
-// unchanged (raw SQLite: the next year's items and adjustments read once, those of the open
-// year's documents checked in the same read to have their document there still, by an EXISTS on
-// its type-and-number index, then the open year's adjustments and items read once as stored and
-// each pending amount compared in memory with what the next year holds: RawBillsCompare).
+// unchanged (raw SQLite: the open year's adjustments and items read once as stored, each item's
+// document checked in the same read to be there still, by an EXISTS on its type-and-number
+// index, then the next year's items and adjustments read once, their documents found among
+// those answers, and each pending amount compared in memory with what the next year holds:
+// RawBillsCompare).
 // The stock of products without batches and the stock of batches the same way: as many stock
 // lines as postings, in purchases and sales of 10 lines each over 20,000 products without
 // batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
@@ -88,6 +89,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <variant>
@@ -642,16 +644,23 @@ double RawBills(const QString& year, const QString& master, const QString& next)
 }
 
 // Raw SQLite's second run of the bills, the plainest way of the carry's work with std
-// containers: the next year's items and adjustments read once each with their identity
-// (company, year, location, type, prefix trimmed in upper case, number, account, side) and
-// amount in paise, each of the open year's documents on an account that keeps bill-wise items
-// checked in the same read to be still in the open year (File1 or SP by type, prefix and
-// number, on their index of those; an empty prefix also stored missing; an opening item by its
-// account's opening rows), then sorted by identity and summed; the open year's adjustments read
-// once as stored, summed by their item's key into an array, and its items once as stored, each
-// pending amount compared with what the next year holds of it (a settled item must be held no
-// more, an open one held in full). Both counts, of gone documents and of items to change, are
-// 0 on an unchanged year.
+// containers, each document looked up once:
+// - the accounts that keep bill-wise items (master) and the accounts of the open year's opening
+//   rows, read once into tables;
+// - the open year's adjustments read once as stored, summed by their item's key into an array;
+// - its items once as stored, each with its identity (company, year, location, type, prefix
+//   trimmed in upper case, number, account, side) and pending amount, and, for an item of the
+//   open year's own documents, whether its document is still there: File1 or SP by type,
+//   prefix and number on their index of those, an empty prefix also stored missing, a CASE
+//   that stops at the first search that finds it; each document's answer kept in a table
+//   sorted by document;
+// - the next year's items and adjustments once each with their identity and amount in paise,
+//   sorted by identity and summed; each of the open year's documents there on an account that
+//   keeps bill-wise items found in the table of answers (one the open year keeps no item of
+//   asked of the indexes the same way; an opening item by its account's opening rows);
+// then each pending amount compared with what the next year holds of it (a settled item must
+// be held no more, an open one held in full). Both counts, of gone documents and of items to
+// change, are 0 on an unchanged year.
 double RawBillsCompare(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
@@ -662,19 +671,108 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
         int pref, side;
         auto operator<=>(const Identity&) const = default;
     };
-    std::unordered_map<std::string, int> texts;
-    const auto text = [&](sqlite3_stmt* st, int col) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        return texts.try_emplace(std::string(t ? t : "", std::size_t(sqlite3_column_bytes(st, col))), int(texts.size()))
-            .first->second;
+    // The key texts as numbers: a prefix trimmed of blanks in upper case (as SQLite's
+    // upper(trim()) makes it), a side trimmed. Each column's texts as stored are kept beside the
+    // number of their key, found again by their bytes: a year holds few prefixes and sides, so
+    // each row's text is found among a few, and made a key only the first time.
+    std::unordered_map<std::string, int> keys;
+    struct Stored {
+        std::vector<std::pair<std::string, int>> seen;   // as stored, its key's number
+        bool upper;
     };
-    // The identity of a row from its columns: OldId, LocId, DocId, prefix key, DocNo, ActId, side.
+    Stored stored[2] = {{{}, true}, {{}, false}};
+    const auto text = [&](sqlite3_stmt* st, int col, Stored& column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        const std::string_view v(t ? t : "", std::size_t(sqlite3_column_bytes(st, col)));
+        for (const auto& [as, id] : column.seen)
+            if (as == v)
+                return id;
+        std::string key(v);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        if (column.upper)
+            for (char& c : key)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 'a' + 'A');
+        const int id = keys.try_emplace(key, int(keys.size())).first->second;
+        if (column.seen.size() < 16)   // a text past those made a key at each row
+            column.seen.emplace_back(std::string(v), id);
+        return id;
+    };
+    // The identity of a row from its columns: OldId, LocId, DocId, DocPref, DocNo, ActId,
+    // ActEffect.
     const auto identity = [&](sqlite3_stmt* st) {
         return Identity{sqlite3_column_int64(st, 4), sqlite3_column_int64(st, 5), sqlite3_column_int64(st, 2),
-                        sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text(st, 3), text(st, 6)};
+                        sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text(st, 3, stored[0]),
+                        text(st, 6, stored[1])};
     };
-    const std::string columns = "OldId, LocId, DocId, upper(trim(ifnull(DocPref, ''))), DocNo, ActId, "
-                                "trim(ifnull(ActEffect, ''))";
+    const std::string columns = "OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect";
+    std::vector<char> listed, opening;   // by account
+    const auto mark = [&](std::vector<char>& table, const std::string& sql) {
+        sqlite3_stmt* st = Prepare(db, sql);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const sqlite3_int64 id = sqlite3_column_int64(st, 0); id >= 0) {
+                if (std::uint64_t(id) >= table.size())
+                    table.resize(std::size_t(id) + 1, 0);
+                table[std::size_t(id)] = 1;
+            }
+        sqlite3_finalize(st);
+    };
+    mark(listed, "select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on g.ActGrpId = m.ActGrpId where m.NewId = 1 "
+                 "and ifnull(g.ActGrpType, '') <> '' and g.ActGrpType not in (" +
+                     billwise::kNoBillWiseTypes.toStdString() + ")");
+    mark(opening, "select ActId from OpBal where NewId = 1 and OldId = 1");
+    const auto in = [](const std::vector<char>& table, sqlite3_int64 id) {
+        return id >= 0 && std::uint64_t(id) < table.size() && table[std::size_t(id)] != 0;
+    };
+    // Whether a document of the open year (its type ?1, the prefix as the row holds it ?2,
+    // number ?3) is there: each search made only when the one before it found nothing (a CASE
+    // stops at its first true branch).
+    const auto search = [](const char* in, const char* type, const char* prefix, const char* number) {
+        return std::string(" when exists (select 1 from ") + in + " d where d.NewId = 1 and d.OldId = 1 and d.DocId = " +
+               type + " and " + prefix + " and d.DocNo = " + number + ") then 1";
+    };
+    const auto documentThere = [&](const char* type, const char* pref, const char* number) {
+        const std::string key = std::string("upper(trim(d.DocPref)) = upper(trim(ifnull(") + pref + ", '')))";
+        const std::string text = std::string("cast(") + type + " as text)";
+        return "case" + search("File1", text.c_str(), key.c_str(), number) + search("SP", type, key.c_str(), number) +
+               " when trim(ifnull(" + pref + ", '')) <> '' then 0" +
+               search("File1", text.c_str(), "d.DocPref is null", number) +
+               search("SP", type, "d.DocPref is null", number) + " else 0 end";
+    };
+    // The open year's adjustments by their item's key, as stored.
+    ByKey<double> adjusted(0.0);
+    sqlite3_stmt* st = Prepare(db, "select AgA1Id, AdjAmt from AgA2 where NewId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const sqlite3_int64 item = sqlite3_column_int64(st, 0);
+        adjusted.Set(item, adjusted.At(item) + sqlite3_column_double(st, 1));
+    }
+    sqlite3_finalize(st);
+    // The open year's items with their pending amounts in paise, and the answers for their
+    // documents.
+    struct Document {
+        sqlite3_int64 docId, docNo;
+        int pref;
+        auto operator<=>(const Document&) const = default;
+    };
+    std::vector<std::pair<Identity, std::int64_t>> pending;
+    std::vector<std::pair<Document, bool>> documents;
+    st = Prepare(db, "select " + columns + ", DocAmt, AgA1Id, case when OldId = 1 and DocId <> -1 then " +
+                         documentThere("g.DocId", "g.DocPref", "g.DocNo") + " end from AgA1 g where NewId = 1");
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const Identity k = identity(st);
+        pending.emplace_back(
+            k, std::llround((sqlite3_column_double(st, 7) - adjusted.At(sqlite3_column_int64(st, 8))) * 100));
+        if (sqlite3_column_type(st, 9) != SQLITE_NULL)
+            documents.push_back({Document{k.docId, k.docNo, k.pref}, sqlite3_column_int(st, 9) != 0});
+    }
+    sqlite3_finalize(st);
+    std::sort(documents.begin(), documents.end());
+    documents.erase(std::unique(documents.begin(), documents.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    documents.end());
+    // A document the open year keeps no item of, asked on its own.
+    sqlite3_stmt* ask = Prepare(db, "select " + documentThere("?1", "?2", "?3"));
     // What the next year holds of each identity, in paise, and the identities it holds without
     // their side: sorted once, each searched by halves (a hash map of as many rows costs more
     // here in its memory than the sort).
@@ -682,33 +780,35 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     std::vector<Identity> present;
     double gone = 0;
     for (const char* table : {"AgA1", "AgA2"}) {
-        // Each search made only when the one before it found nothing (a CASE stops at its first
-        // true branch, where OR and AND compute both sides).
-        const auto doc = [](const char* in, const char* type, const char* prefix) {
-            return std::string(" when exists (select 1 from ") + in + " d where d.NewId = 1 and d.OldId = 1 and "
-                   "d.DocId = " + type + " and " + prefix + " and d.DocNo = n.DocNo) then 0";
-        };
-        const std::string expr = "upper(trim(d.DocPref)) = upper(trim(ifnull(n.DocPref, '')))";
-        const std::string goneSql =
-            "case when n.OldId = 1 and n.ActId in (select m.ActId from Mst.ActMst m join Mst.ActGrpMst g on "
-            "g.ActGrpId = m.ActGrpId where m.NewId = 1 and ifnull(g.ActGrpType, '') <> '' and g.ActGrpType not in (" +
-            billwise::kNoBillWiseTypes.toStdString() + ")) then case when n.DocId = -1 then n.ActId not in (select "
-            "ActId from OpBal where NewId = 1 and OldId = 1)" + doc("File1", "cast(n.DocId as text)", expr.c_str()) +
-            doc("SP", "n.DocId", expr.c_str()) + " when trim(ifnull(n.DocPref, '')) <> '' then 1" +
-            doc("File1", "cast(n.DocId as text)", "d.DocPref is null") + doc("SP", "n.DocId", "d.DocPref is null") +
-            " else 1 end else 0 end";
-        sqlite3_stmt* st = Prepare(db, "select " + columns + ", cast(round(n." +
-                                           (std::string(table) == "AgA1" ? "DocAmt" : "AdjAmt") + " * 100) as integer), " +
-                                           goneSql + " from Nx." + table + " n where n.NewId = 1");
+        st = Prepare(db, "select " + columns + ", cast(round(" + (std::string(table) == "AgA1" ? "DocAmt" : "AdjAmt") +
+                             " * 100) as integer) from Nx." + table + " where NewId = 1");
         while (sqlite3_step(st) == SQLITE_ROW) {
             Identity k = identity(st);
             held.emplace_back(k, sqlite3_column_int64(st, 7));
-            gone += sqlite3_column_int(st, 8);
+            if (k.oldId == 1 && in(listed, k.actId)) {
+                bool there = false;
+                if (k.docId == -1)
+                    there = in(opening, k.actId);
+                else if (const auto d = std::lower_bound(
+                             documents.begin(), documents.end(), Document{k.docId, k.docNo, k.pref},
+                             [](const auto& row, const Document& doc) { return row.first < doc; });
+                         d != documents.end() && d->first == Document{k.docId, k.docNo, k.pref})
+                    there = d->second;
+                else {
+                    sqlite3_bind_int64(ask, 1, k.docId);
+                    sqlite3_bind_value(ask, 2, sqlite3_column_value(st, 3));
+                    sqlite3_bind_int64(ask, 3, k.docNo);
+                    there = sqlite3_step(ask) == SQLITE_ROW && sqlite3_column_int(ask, 0) != 0;
+                    sqlite3_reset(ask);
+                }
+                gone += !there;
+            }
             k.side = 0;
             present.push_back(k);
         }
         sqlite3_finalize(st);
     }
+    sqlite3_finalize(ask);
     std::sort(held.begin(), held.end());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < held.size(); ++i)
@@ -719,30 +819,16 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     held.resize(kept);
     std::sort(present.begin(), present.end());
     present.erase(std::unique(present.begin(), present.end()), present.end());
-    // The open year's adjustments by their item's key, as stored.
-    ByKey<double> adjusted(0.0);
-    sqlite3_stmt* st = Prepare(db, "select AgA1Id, AdjAmt from AgA2 where NewId = 1");
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const sqlite3_int64 item = sqlite3_column_int64(st, 0);
-        adjusted.Set(item, adjusted.At(item) + sqlite3_column_double(st, 1));
-    }
-    sqlite3_finalize(st);
     double changed = 0;
-    st = Prepare(db, "select " + columns + ", DocAmt, AgA1Id from AgA1 where NewId = 1");
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const std::int64_t pending =
-            std::llround((sqlite3_column_double(st, 7) - adjusted.At(sqlite3_column_int64(st, 8))) * 100);
-        Identity k = identity(st);
-        if (pending > 0) {
+    for (auto& [k, amount] : pending)
+        if (amount > 0) {
             const auto h = std::lower_bound(held.begin(), held.end(), k,
                                             [](const auto& row, const Identity& id) { return row.first < id; });
-            changed += (h == held.end() || h->first != k ? 0 : h->second) != pending;
-        } else if (pending == 0) {
+            changed += (h == held.end() || h->first != k ? 0 : h->second) != amount;
+        } else if (amount == 0) {
             k.side = 0;
             changed += std::binary_search(present.begin(), present.end(), k);
         }
-    }
-    sqlite3_finalize(st);
     CloseRawCarry(db);
     return ItemsOfNext(next) + gone + changed;
 }
@@ -1805,7 +1891,7 @@ int main(int argc, char** argv)
                       RawBills(year, s.strMasterPath, rawNext);
                   });
         table.OneCallPerRun();
-    }
+            }
     const auto carried = [&](const char* what, const lib::Result<>& r, double (*of)(const QString&)) {
         if (!r.ok()) {
             std::fprintf(stderr, "the %s carry was refused: %s\n", what, r.refusal().text.toStdString().c_str());

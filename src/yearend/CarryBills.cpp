@@ -96,22 +96,67 @@ struct IdentityHash {
     }
 };
 
-// The identity of the row at hand from its columns, starting at `first` in the order NewId,
-// OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect.
-Identity IdentityAt(const db::Recordset& rs, int first, bool sided, Texts& texts)
-{
-    Identity k;
-    k.newId = rs[first].toInt();
-    k.oldId = rs[first + 1].toInt();
-    k.locId = rs[first + 2].toInt();
-    k.docId = rs[first + 3].toInt();
-    k.pref = texts.Of(billwise::PrefixKey(rs[first + 4].toString()));
-    k.docNo = rs[first + 5].toInt();
-    k.actId = rs[first + 6].toInt();
-    if (sided)
-        k.side = texts.Of(rs[first + 7].toString().trimmed());
-    return k;
-}
+// The number among the texts of a column's key text (made of the cell's text by `keyOf`), for
+// row after row: found again only when a row holds another text than the row before, as most
+// rows of a year hold the prefix and side of the row before them.
+template <QString (*keyOf)(const QString&)>
+class TextKey {
+public:
+    explicit TextKey(Texts& texts) : texts_(texts) {}
+    // The cell's text as Field(column).toString() gives it.
+    const QString& Read(const db::Recordset& rs, int column)
+    {
+        text_ = rs.FieldText(column, text_);
+        if (!found_ || text_ != keyText_) {
+            keyText_ = text_;
+            key_ = texts_.Of(keyOf(text_));
+            found_ = true;
+        }
+        return text_;
+    }
+    // The number of the text Read read last, and that text.
+    int Key() const { return key_; }
+    const QString& Text() const { return text_; }
+
+private:
+    Texts& texts_;
+    QString text_, keyText_;   // the cell read last; the one key_ was found for
+    int key_ = 0;
+    bool found_ = false;
+};
+
+QString Trimmed(const QString& text) { return text.trimmed(); }
+
+// The identities of rows of one company, from their columns starting at `first` in the order
+// OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect. The company is the one the rows were
+// read for (NewId = it), not read again from each row.
+class IdentityReader {
+public:
+    explicit IdentityReader(Texts& texts) : pref_(texts), side_(texts) {}
+    Identity At(const db::Recordset& rs, int first, std::int64_t newId, bool sided)
+    {
+        Identity k;
+        k.newId = newId;
+        k.oldId = rs.FieldInt(first);
+        k.locId = rs.FieldInt(first + 1);
+        k.docId = rs.FieldInt(first + 2);
+        pref_.Read(rs, first + 3);
+        k.pref = pref_.Key();
+        k.docNo = rs.FieldInt(first + 4);
+        k.actId = rs.FieldInt(first + 5);
+        if (sided) {
+            side_.Read(rs, first + 6);
+            k.side = side_.Key();
+        }
+        return k;
+    }
+    // The prefix of the row read last, as stored.
+    const QString& Prefix() const { return pref_.Text(); }
+
+private:
+    TextKey<billwise::PrefixKey> pref_;
+    TextKey<Trimmed> side_;
+};
 
 Identity Whole(Identity k)
 {
@@ -132,12 +177,20 @@ struct DocRefHash {
     std::size_t operator()(const DocRef& k) const { return MixedHash({k.docId, k.docNo, k.pref}); }
 };
 
-// Sorts rows by key, keeping the order of those of one key, and folds each key's rows into its
-// first, merge(first, next) in that order.
+// Whether the rows of one key must stay in the order added when they are gathered.
+enum class Order { Kept, Any };
+
+// Sorts rows by key and folds each key's rows into one, merge(first, next): with Order::Kept
+// in the order added (a sort that keeps it needs room for a copy of the rows); with Order::Any
+// in any order, for a merge whose result is the same whatever the order.
 template <class Key, class Value, class Merge>
-void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge)
+void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge, Order order = Order::Kept)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (order == Order::Kept)
+        std::stable_sort(rows.begin(), rows.end(), byKey);
+    else
+        std::sort(rows.begin(), rows.end(), byKey);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (kept > 0 && rows[kept - 1].first == rows[i].first)
@@ -149,7 +202,7 @@ void SortAndFold(std::vector<std::pair<Key, Value>>& rows, Merge merge)
 
 // Values by key for as many keys as a year holds items: the rows of one read are added, then
 // sorted once and found by halves, which costs less than a hash map's node and look-up per key.
-// A key found later (Insert) goes into a map of its own, small beside the read.
+// A key found later (Insert) goes into a table of its own.
 template <class Key, class Value, class Hash>
 class KeyTable {
 public:
@@ -158,31 +211,36 @@ public:
     void Add(const Key& key, const Value& value) { rows_.emplace_back(key, value); }
     // Gathers each key's rows added into one (SortAndFold).
     template <class Merge>
-    void Seal(Merge merge)
+    void Seal(Merge merge, Order order)
     {
-        SortAndFold(rows_, merge);
+        SortAndFold(rows_, merge, order);
     }
     // The value of a key (nullptr: none). Only after Seal.
     Value* Find(const Key& key)
     {
         if (Value* v = Read(key))
             return v;
-        if (added_.empty())
-            return nullptr;
-        const auto a = added_.find(key);
-        return a == added_.end() ? nullptr : &a->second;
+        return Added(key);
     }
-    // The value of a key, made (Value{}) when it has none.
+    // The value of a key, made (Value{}) when it has none. A value made here stays where it is
+    // only until the next key is made.
     Value& Insert(const Key& key)
     {
         if (Value* v = Read(key))
             return *v;
-        return added_[key];
+        if (Value* v = Added(key))
+            return *v;
+        if ((added_.size() + 1) * 2 > slots_.size())
+            Grow();
+        added_.emplace_back(key, Value{});
+        Place(added_.size() - 1);
+        return added_.back().second;
     }
     void Clear()
     {
         rows_.clear();
         added_.clear();
+        slots_.clear();
     }
 
 private:
@@ -195,8 +253,43 @@ private:
                                          [](const auto& row, const Key& k) { return row.first < k; });
         return it != rows_.end() && it->first == key ? &it->second : nullptr;
     }
+    // The value of a key made by Insert (nullptr: none).
+    Value* Added(const Key& key)
+    {
+        if (added_.empty())
+            return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t at = slots_[i];
+            if (at == 0)
+                return nullptr;
+            if (added_[at - 1].first == key)
+                return &added_[at - 1].second;
+        }
+    }
+    // Puts the key made n-th into the first free slot from its hash on.
+    void Place(std::size_t n)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash{}(added_[n].first) & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = std::uint32_t(n + 1);
+    }
+    // Twice the slots (at least 64), every key made placed again.
+    void Grow()
+    {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        for (std::size_t n = 0; n < added_.size(); ++n)
+            Place(n);
+    }
     std::vector<std::pair<Key, Value>> rows_;
-    std::unordered_map<Key, Value, Hash> added_;
+    // The keys made by Insert, in the order made, found through slots_: at least twice as many
+    // slots as keys, each 0 (free) or one more than its key's place, searched on from the key's
+    // hash. A year's carry makes a key for each item it adds, which a node per key (a hash map)
+    // makes and frees at a cost beside the item's own write.
+    std::vector<std::pair<Key, Value>> added_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // The place of a column in a recordset, found by name once for all its rows. Throws
@@ -239,6 +332,26 @@ billwise::DocKey KeyOf(const db::Recordset& rs, const ItemColumns& c, billwise::
     k.file1Id = rs[c.file1Id].toInt();
     k.amount = amount;
     return k;
+}
+
+// A date cell as KeyOf reads it and db::Value writes it back: `text` (the cell's text) itself
+// when it is already a day written "yyyy-MM-dd" from the year 1000 on, as most are; else read
+// and written again.
+db::Value DayAsWritten(const db::Recordset& rs, int column, const QString& text)
+{
+    if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        int part[3] = {0, 0, 0};
+        bool digits = true;
+        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = text[i].unicode();
+            digits = digits && c >= u'0' && c <= u'9';
+            int& p = part[i < 4 ? 0 : i < 7 ? 1 : 2];
+            p = p * 10 + (c - u'0');
+        }
+        if (digits && part[0] >= 1000 && QDate::isValid(part[0], part[1], part[2]))
+            return text;
+    }
+    return rs[column].toDate();
 }
 
 // Whether SQLite's UPPER(TRIM()) of the prefix gives its PrefixKey: printable ASCII only (TRIM
@@ -296,6 +409,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     // it is empty), so the check does not grow with the year's postings.
     KeyTable<DocRef, bool, DocRefHash> known;
     Texts texts;
+    IdentityReader identities(texts);
     // The lookups run under one read of the open year's file: a statement left open keeps its
     // shared lock, so each lookup does not take the lock and check the file again.
     std::optional<db::Recordset> oneRead;
@@ -356,12 +470,6 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     std::vector<OpenItem> openItems;
     bool openItemsRead = false;
     const auto readOpenItems = [&] {
-        // Room for every item and its document at once, not grown item by item.
-        const auto items = std::size_t(
-            lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"), {s.intNewId})
-                .toInt());
-        openItems.reserve(items);
-        known.Reserve(items);
         std::vector<std::int64_t> types;
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
@@ -421,38 +529,35 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         for (db::Recordset rs =
                  s.cnYear.OpenRecordset(QStringLiteral("Select AgA1Id, AdjAmt from AgA2 where NewId = ?"), {s.intNewId});
              !rs.EOF_(); rs.MoveNext())
-            if (!rs[0].isNull() && !rs[1].isNull())
-                adjusted.emplace_back(rs[0].toInt(), rs[1].toDouble());
+            if (!rs.FieldIsNull(0) && !rs.FieldIsNull(1))
+                adjusted.emplace_back(rs.FieldInt(0), rs.FieldDouble(1));
         SortAndFold(adjusted, [](double& sum, double next) { sum += next; });
         std::size_t nextAdjusted = 0;   // the first item's sum not yet passed
         for (db::Recordset rs = s.cnYear.OpenRecordset(
-                 QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
+                 QStringLiteral("Select OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
                                 "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
                      found + QStringLiteral(" end, DocAmt, AgA1Id from AgA1 where NewId = ? order by AgA1Id"),
                  params);
              !rs.EOF_(); rs.MoveNext()) {
-            const Identity sided = IdentityAt(rs, 0, true, texts);
-            if (!rs[8].isNull()) {
-                const QString pref = rs[4].toString();
-                if (PlainPrefix(pref))
-                    known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
-            }
+            const Identity sided = identities.At(rs, 0, s.intNewId, true);
+            if (!rs.FieldIsNull(7) && PlainPrefix(identities.Prefix()))
+                known.Add(DocRef{sided.docId, sided.docNo, sided.pref}, rs.FieldInt(7) != 0);
             // A missing amount leaves nothing pending, as in pendingSql.
             double pending = 0;
-            if (!rs[9].isNull()) {
+            if (!rs.FieldIsNull(8)) {
                 double adj = 0;
-                if (!rs[10].isNull()) {
-                    const std::int64_t item = rs[10].toInt();
+                if (!rs.FieldIsNull(9)) {
+                    const std::int64_t item = rs.FieldInt(9);
                     while (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first < item)
                         ++nextAdjusted;
                     if (nextAdjusted < adjusted.size() && adjusted[nextAdjusted].first == item)
                         adj = adjusted[nextAdjusted].second;
                 }
-                pending = rs[9].toDouble() - adj;
+                pending = rs.FieldDouble(8) - adj;
             }
             openItems.push_back({sided, billwise::ToPaise(pending)});
         }
-        known.Seal([](bool&, bool) {});   // the first of a document's rows, as each gives the same
+        known.Seal([](bool&, bool) {}, Order::Any);   // each of a document's rows gives the same
         openItemsRead = true;
     };
 
@@ -492,14 +597,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             bool released = false;
             std::vector<std::int64_t> gone;
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
+                     QStringLiteral("Select AgA1Id, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
                                     "from AgA1 where NewId = ? order by AgA1Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = IdentityAt(rs, 1, true, texts);
+                const Identity id = identities.At(rs, 1, newId, true);
                 if (phase1 && goneFromOpenYear(id))
-                    gone.push_back(rs[0].toInt());
-                held.Add(id, Held{billwise::ToPaise(rs[9].toDouble()), rs[0].toInt()});
+                    gone.push_back(rs.FieldInt(0));
+                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(8)), rs.FieldInt(0)});
                 present.Add(Whole(id), true);
             }
             if (!gone.empty()) {
@@ -508,24 +613,26 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                 gone.clear();
             }
             for (db::Recordset rs = nx.OpenRecordset(
-                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
+                     QStringLiteral("Select AgA2Id, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
                                     "from AgA2 where NewId = ? order by AgA2Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                const Identity id = IdentityAt(rs, 1, true, texts);
+                const Identity id = identities.At(rs, 1, newId, true);
                 if (phase1 && goneFromOpenYear(id))
-                    gone.push_back(rs[0].toInt());
-                held.Add(id, Held{billwise::ToPaise(rs[9].toDouble()), 0});
+                    gone.push_back(rs.FieldInt(0));
+                held.Add(id, Held{billwise::ToPaise(rs.FieldDouble(8)), 0});
                 present.Add(Whole(id), true);
             }
-            // Each identity's amounts summed, its first item the first read (in the order of
-            // the items' keys, before any adjustment).
-            held.Seal([](Held& first, const Held& next) {
-                first.amount += next.amount;
-                if (first.firstItem == 0)
-                    first.firstItem = next.firstItem;
-            });
-            present.Seal([](bool&, bool) {});
+            // Each identity's amounts summed (in paise: the same in any order), its first item
+            // the one of the lowest key, the first read.
+            held.Seal(
+                [](Held& first, const Held& next) {
+                    first.amount += next.amount;
+                    if (next.firstItem != 0 && (first.firstItem == 0 || next.firstItem < first.firstItem))
+                        first.firstItem = next.firstItem;
+                },
+                Order::Any);
+            present.Seal([](bool&, bool) {}, Order::Any);
             if (!gone.empty()) {
                 release("AgA2", gone);
                 released = true;
@@ -568,17 +675,20 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                   [&](const OpenItem& i) { return changes(i.pending, i.sided); });
             else
                 for (db::Recordset rs = s.cnYear.OpenRecordset(
-                         QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
+                         QStringLiteral("Select OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
                              pendingSql,
                          {newId});
                      !any && !rs.EOF_(); rs.MoveNext())
-                    any = changes(billwise::ToPaise(rs[8].toDouble()), IdentityAt(rs, 0, true, texts));
+                    any = changes(billwise::ToPaise(rs.FieldDouble(7)), identities.At(rs, 0, newId, true));
             if (!any) {
                 Tell(progress, maximum, maximum);
                 return;
             }
         }
-        db::Recordset items = s.cnYear.OpenRecordset(QStringLiteral("Select AgA1.*, ") + pendingSql, {newId});
+        // GrpWhole: whether the item's group is a whole number, written on as one without
+        // making the row's values.
+        db::Recordset items = s.cnYear.OpenRecordset(
+            QStringLiteral("Select AgA1.*, typeof(GrpId) = 'integer' as GrpWhole, ") + pendingSql, {newId});
         Tell(progress, 0, maximum);
         int done = 0;
         // Read again after each call of the bill-wise service, which makes items of its own;
@@ -601,18 +711,29 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         // The walk's columns by place, found by name once.
         const ItemColumns columns(items);
         const int pendingAt = ColumnAt(items, "Pending"), grpAt = ColumnAt(items, "GrpId"),
-                  rmkAt = ColumnAt(items, "DocRmk"), extAt = ColumnAt(items, "AgA1Ext");
+                  grpWholeAt = ColumnAt(items, "GrpWhole"), rmkAt = ColumnAt(items, "DocRmk"),
+                  extAt = ColumnAt(items, "AgA1Ext");
+        // The texts of the row read before: a row holding the same shares them.
+        TextKey<billwise::PrefixKey> prefKey(texts);
+        TextKey<Trimmed> sideKey(texts);
+        QString docDate, dueDate, rmk, ext;
         for (; !items.EOF_(); items.MoveNext()) {
-            const billwise::Paise pending = billwise::ToPaise(items[pendingAt].toDouble());
-            const billwise::DocKey key = KeyOf(items, columns, pending);
-            const Identity sided{key.newId, key.oldId, key.locId, key.docId, key.docNo, key.actId,
-                                 texts.Of(billwise::PrefixKey(key.docPref)), texts.Of(key.svActEff)};
+            const billwise::Paise pending = billwise::ToPaise(items.FieldDouble(pendingAt));
+            const QString& pref = prefKey.Read(items, columns.docPref);
+            const QString& effect = sideKey.Read(items, columns.actEffect);
+            // The parts as the item's DocKey holds them (KeyOf).
+            const auto whole32 = [&](int column) { return std::int64_t(std::int32_t(items.FieldInt(column))); };
+            const Identity sided{whole32(columns.newId), whole32(columns.oldId), whole32(columns.locId),
+                                 whole32(columns.docId),  items.FieldInt(columns.docNo), whole32(columns.actId),
+                                 prefKey.Key(),           sideKey.Key()};
             const Identity whole = Whole(sided);
+            // The whole key, for the rows that change what the next year holds.
+            const auto docKey = [&] { return KeyOf(items, columns, pending); };
             Tell(progress, ++done, maximum);
             if (pending == 0) {
                 if (bool* p = present.Find(whole); p && *p) {
                     inserts.Flush();
-                    Require(billwise::ReleaseDocItems(nx, key));
+                    Require(billwise::ReleaseDocItems(nx, docKey()));
                     lastItemId = 0;
                     *p = false;
                     if (Held* h = held.Find(sided))
@@ -627,15 +748,16 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             const std::int64_t firstItem = h ? h->firstItem : 0;
             if (excess > 0) {
                 inserts.Flush();
+                const billwise::DocKey k = docKey();
                 // Out of the document's own next-year adjustments first.
                 const QString own = QStringLiteral(
                     "Select * from AgA2 where NewId = ? And OldId = ? And LocId = ? And DocId = ? And ") +
                                     billwise::PrefixCondition() +
                                     QStringLiteral(" And DocNo = ? And ActId = ? And ActEffect = ? order by AgA2Id");
                 for (const billwise::StoredAdj& adj :
-                     billwise::ReadAdjustments(nx, own, {key.newId, key.oldId, key.locId, key.docId,
-                                                         billwise::PrefixKey(key.docPref), key.docNo, key.actId,
-                                                         key.svActEff})) {
+                     billwise::ReadAdjustments(nx, own, {k.newId, k.oldId, k.locId, k.docId,
+                                                         billwise::PrefixKey(k.docPref), k.docNo, k.actId,
+                                                         k.svActEff})) {
                     if (excess == 0)
                         break;
                     const billwise::Paise cut = std::min(excess, adj.adjAmt);
@@ -679,6 +801,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             const billwise::Paise missing = -excess;
             if (firstItem != 0) {
                 inserts.Flush();
+                const billwise::DocKey key = docKey();
                 nx.Execute(QStringLiteral("Update AgA1 set DocAmt = DocAmt + ?, LocId = ?, DocId = ?, DocNo = ?, "
                                           "DocDate = ?, DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, DocPref = ?, "
                                           "ActEffect = ?, DocRmk = ?, AgA1Ext = ? where AgA1Id = ?"),
@@ -688,10 +811,28 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                             firstItem});
             } else {
                 const std::int64_t id = newItemId();
-                inserts.Add({id, key.newId, key.oldId, key.locId, key.docId, items[columns.docPref].toString(), key.docNo,
-                             key.docDate, key.dueDate, key.file1Id, key.actId, items[grpAt],
-                             items[columns.actEffect].toString(), billwise::ToRupees(missing), items[rmkAt].toString(),
-                             items[extAt].toString()});
+                docDate = items.FieldText(columns.docDate, docDate);
+                dueDate = items.FieldText(columns.dueDate, dueDate);
+                rmk = items.FieldText(rmkAt, rmk);
+                ext = items.FieldText(extAt, ext);
+                inserts.AddBy([&](db::Params& row) {
+                    row.emplace_back(id);
+                    row.emplace_back(sided.newId);
+                    row.emplace_back(sided.oldId);
+                    row.emplace_back(sided.locId);
+                    row.emplace_back(sided.docId);
+                    row.emplace_back(pref);
+                    row.emplace_back(sided.docNo);
+                    row.push_back(DayAsWritten(items, columns.docDate, docDate));
+                    row.push_back(DayAsWritten(items, columns.dueDate, dueDate));
+                    row.emplace_back(items.FieldInt(columns.file1Id));
+                    row.emplace_back(sided.actId);
+                    row.push_back(items.FieldInt(grpWholeAt) != 0 ? db::Value(items.FieldInt(grpAt)) : items[grpAt]);
+                    row.emplace_back(effect);
+                    row.emplace_back(billwise::ToRupees(missing));
+                    row.emplace_back(rmk);
+                    row.emplace_back(ext);
+                });
                 held.Insert(sided).firstItem = id;
             }
         }

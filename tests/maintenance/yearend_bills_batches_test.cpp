@@ -163,6 +163,86 @@ TEST_F(YearEndBills, ADocumentIsFoundWhateverTheCaseAndPaddingOfItsStoredPrefix)
     EXPECT_FALSE(Items().contains(QStringLiteral(",67,,2,"))) << Items().toStdString();
 }
 
+// A side stored padded is the same side, in the open year and in the next: a run over such
+// rows finds every item held as it was and changes nothing.
+TEST_F(YearEndBills, ASideStoredPaddedIsTheSameSide)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const QString items = QStringLiteral("Select AgA1Id, ActId, DocId, DocNo, trim(ActEffect), printf('%.2f', DocAmt) "
+                                         "from AgA1 order by AgA1Id");
+    const QString carried = Rows(nx, items);
+    ASSERT_EQ(nx.Execute(QStringLiteral("Update AgA1 set ActEffect = ' ' || ActEffect || ' '")), 3);
+    ASSERT_EQ(year().Execute(QStringLiteral("Update AgA1 set ActEffect = ActEffect || ' ' where AgA1Id = ?"), {billItem}), 1);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        EXPECT_EQ(Rows(nx, items), carried) << "run " << run;
+    }
+}
+
+// Many items into an empty next year: one item there for each document and side, whatever
+// the number of items the open year keeps of it; one held as two sums them.
+TEST_F(YearEndBills, ManyItemsCarryAsOneItemForEachDocumentAndSide)
+{
+    const int receipts = 150;
+    for (int i = 0; i < receipts; ++i)
+        AddItem(year(), {i % 2 ? hospital : customer, lib::doc::kReceipt, 1000 + i, QStringLiteral("2"), 10.0 + i});
+    // Receipt 1010 also holds a second item of its side, and one of the other side.
+    AddItem(year(), {hospital, lib::doc::kReceipt, 1011, QStringLiteral("2"), 0.25});
+    AddItem(year(), {hospital, lib::doc::kReceipt, 1011, QStringLiteral("1"), 7});
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from AgA1 where DocNo >= 1000")), QString::number(receipts + 1));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select ActEffect, printf('%.2f', DocAmt) from AgA1 where DocNo = 1011 order by "
+                                      "ActEffect")),
+              QStringLiteral("1,7.00;2,21.25"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(distinct ActId || '/' || DocNo || '/' || ActEffect), "
+                                      "printf('%.2f', sum(DocAmt)) from AgA1 where DocNo >= 1000")),
+              QStringLiteral("%1,%2").arg(receipts + 1).arg(receipts * 10.0 + receipts * (receipts - 1) / 2.0 + 7.25, 0, 'f', 2));
+}
+
+// An item is carried with its cells as the open year stores them, its dates written as days
+// ("yyyy-MM-dd") whatever form they are stored in, and none where none is read.
+TEST_F(YearEndBills, AnItemsCellsCarryAsStoredItsDatesAsDays)
+{
+    struct Case {
+        const char* docDate;   // as stored (nullptr: none)
+        db::Value grp;
+        const char* pref;
+        const char* effect;
+        const char* carried;   // DocDate, DueDate, GrpId, DocPref, ActEffect in the next year
+    };
+    const Case cases[] = {
+        {"2025-06-01", 4, "", "2", "2025-06-01,2025-06-01,4,,2"},
+        {"01/06/2025", 4, "ws", "2", "2025-06-01,2025-06-01,4,ws,2"},
+        {"2025-06-01 10:30:00", db::Null(), " Ws ", " 2 ", "2025-06-01,2025-06-01,, Ws , 2 "},
+        {" 2025-06-01", 4.5, "", "2", "2025-06-01,2025-06-01,4.5,,2"},
+        {"2025-02-30", QStringLiteral("G1"), "", "2", ",,G1,,2"},
+        {"0999-01-01", 4, "", "2", "0999-01-01,0999-01-01,4,,2"},
+        {nullptr, 4, "", "2", ",,4,,2"},
+    };
+    std::int64_t docNo = 2000;
+    for (const Case& c : cases) {
+        const db::Value day = c.docDate ? db::Value(QString::fromLatin1(c.docDate)) : db::Value();
+        year().Execute(QStringLiteral("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
+                                      "DueDate, File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, "
+                                      "1, 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, 12.5, 'R', 'X')"),
+                       {Next(year(), QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), lib::doc::kReceipt,
+                        QString::fromLatin1(c.pref), docNo++, day, day, hospital, c.grp, QString::fromLatin1(c.effect)});
+    }
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    docNo = 2000;
+    for (const Case& c : cases)
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select DocDate, DueDate, GrpId, DocPref, ActEffect from AgA1 where DocNo = ?"),
+                       {docNo++}),
+                  QString::fromLatin1(c.carried))
+            << "stored " << (c.docDate ? c.docDate : "none");
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*), min(DocRmk), max(AgA1Ext), printf('%.2f', sum(DocAmt)) from AgA1 "
+                                      "where DocNo >= 2000")),
+              QStringLiteral("%1,R,X,%2").arg(std::size(cases)).arg(12.5 * std::size(cases), 0, 'f', 2));
+}
+
 // --- batch rows and batch stock --------------------------------------------------------------
 
 class YearEndBatches : public YearEndTest {
