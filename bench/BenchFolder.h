@@ -9,6 +9,7 @@
 #include "lib/CollectDocIds.h"
 #include "platform/report/ReportTemplate.h"
 #include "schema/Schema.h"
+#include "shell/QNConnect.h"
 
 #include <QDate>
 #include <QDir>
@@ -113,6 +114,7 @@ inline QString OpenStockReportFiles(const QString& folder)
     const QString work = folder + QStringLiteral("/DataWork.mdb");
     CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/RawWork.mdb"));
     s.cnDataWork.Open(work);
+    shell::HoldScratchRuns(s.cnDataWork);
     return work;
 }
 

@@ -3,6 +3,7 @@
 // ends the benchmark with the engine's message.
 
 #include "lib/ReportConnections.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "schema/SchemaDef.h"
 
@@ -133,6 +134,22 @@ inline sqlite3_stmt* PrepareNextRunKey(sqlite3* db)
 {
     Exec(db, "insert into WorkRunKey (LastKey) select 0 where not exists (select 1 from WorkRunKey)");
     return Prepare(db, "update WorkRunKey set LastKey = coalesce(LastKey, 0) + 1 returning LastKey");
+}
+
+// The work tables the program holds as temp tables of its work file's connection
+// (lib::ScratchRunTables), made so on a raw connection from the same definition: a raw run of
+// them is written in the temp store, as the program's is, and its keys need no counter of the
+// file (the program takes them from a count of its own).
+inline void HoldScratchRuns(sqlite3* db)
+{
+    const schema::DataFileDef* def = schema::FindDataFile(QStringLiteral("DataWork.mdb"));
+    for (const QString& name : lib::ScratchRunTables())
+        for (const schema::TableDef& t : def->tables)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0) {
+                Exec(db, schema::CreateTableSql(t, QStringLiteral("temp")).toStdString());
+                for (const QString& sql : schema::CreateIndexSql(t, QStringLiteral("temp")))
+                    Exec(db, sql.toStdString());
+            }
 }
 
 inline void BindInts(sqlite3_stmt* st, std::initializer_list<int> values, int first = 1)

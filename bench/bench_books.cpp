@@ -107,7 +107,9 @@
 // the previous run deleted behind it), and the traditional day book of the busiest
 // day to its run committed in DayBook (the two cash balances, the sales account's summary,
 // the other headers and lines). Raw SQLite writes the same rows with INSERT ... SELECT from
-// the attached year and master files in one transaction; the day book's:
+// the attached year and master files in one transaction, JVTempReg and ActLedg being temp
+// tables of its connection as they are of the program's work connection (keys from a count of
+// its own); the day book's:
 //   INSERT INTO temp.DayVouchers SELECT NULL, ... FROM y.File1 WHERE <period> ORDER BY DocDate,
 //   DocPref, DocNo, File1Id;   (sr, the table's key, numbers them in that order)
 //   INSERT INTO JVTempReg ... SELECT ?1, v.sr, ... FROM temp.DayVouchers v CROSS JOIN
@@ -130,6 +132,7 @@
 #include "reports/books/RptLedgerCash.h"
 #include "reports/books/frmLedger.h"
 #include "reports/books/frmLedgerCash.h"
+#include "shell/QNConnect.h"
 #include "shell/frame/FormRegistry.h"
 #include "reports/books/RegisterRuns.h"
 #include "reports/books/VoucherRegisters.h"
@@ -292,6 +295,7 @@ public:
         ProgramPageCache(db_, "main");
         ProgramPageCache(db_, "m");
         Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        HoldScratchRuns(db_);
         opening_ = PrepareBalance(db_);
         const std::string insert =
             "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
@@ -312,7 +316,6 @@ public:
                                 "MdlId) values (?1, 1, 1, ?2, '', '', 0, '', '0', 'Opening Balance', '', '', '', 0, "
                                 "max(?3, 0), max(-?3, 0), 0, 0, 0, 0)");
         del_ = Prepare(db_, "delete from ActLedg where ActLedgId = ?");
-        key_ = PrepareNextRunKey(db_);
         first_ = Prepare(db_, "select BalAmt from ActLedg where ActLedgId = ? order by RowNo limit 40");
     }
 
@@ -322,9 +325,7 @@ public:
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(del_, 1, key_v_);
         StepDone(del_);
-        sqlite3_step(key_);
-        key_v_ = sqlite3_column_int64(key_, 0);
-        sqlite3_reset(key_);
+        key_v_ = ++lastKey_;
         const double opening = BalanceBefore(opening_, actId, from);
         sqlite3_bind_int64(openRow_, 1, key_v_);
         sqlite3_bind_text(openRow_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
@@ -349,8 +350,8 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt *opening_, *insert_, *scan_, *openRow_, *del_, *key_, *first_;
-    long long key_v_ = 0;
+    sqlite3_stmt *opening_, *insert_, *scan_, *openRow_, *del_, *first_;
+    long long key_v_ = 0, lastKey_ = 0;
 };
 
 // Raw SQLite, the floor of a book's first screen: the opening sum and the run's first rows
@@ -499,6 +500,7 @@ public:
         ProgramPageCache(db_, "main");
         ProgramPageCache(db_, "m");
         Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        HoldScratchRuns(db_);
         const std::string n = std::to_string(bench::kFirstScreenLines);
         firstDay_ = Prepare(db_,
             "with v as (select File1Id, DocDate, DocPref, DocNo, DocId, ActId, ActEffect, DocAmt, DocRmk from y.File1"
@@ -556,7 +558,7 @@ public:
             " from p where act not in s");
         delJV_ = Prepare(db_, "delete from JVTempReg where TempId = ?");
         delDay_ = Prepare(db_, "delete from DayBook where DBId = ?");
-        keyJV_ = PrepareNextRunKey(db_);
+        keyJV_ = nullptr;   // the temp store's run: a key of the connection's own count
         keyDay_ = PrepareNextRunKey(db_);
     }
 
@@ -616,6 +618,8 @@ private:
     {
         sqlite3_bind_int64(del, 1, old);
         StepDone(del);
+        if (!next)
+            return ++lastKey_;
         sqlite3_step(next);
         const long long key = sqlite3_column_int64(next, 0);
         sqlite3_reset(next);
@@ -624,7 +628,7 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt *firstDay_, *dayVouchers_, *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
-    long long jv_ = 0, day_ = 0;
+    long long jv_ = 0, day_ = 0, lastKey_ = 0;
     bench::GlyphPage page_;
 };
 
@@ -864,6 +868,7 @@ int WindowsAlone(const QString& folder, const QString& small, const QString& big
     s.strMasterPath = folder + QStringLiteral("/M1.sdb");
     s.cnMaster.Open(s.strMasterPath);
     s.cnDataWork.Open(folder + QStringLiteral("/DataWork.mdb"));
+    shell::HoldScratchRuns(s.cnDataWork);
     reports::RegisterForms(shell::FormRegistry::global());
     WindowScreens screens(s);
     std::printf("\nthe windows' runs in a process of their own (resident %.0f MB at the start)\n", StatusMb("VmRSS"));
@@ -937,6 +942,7 @@ int main(int argc, char** argv)
 
     s.cnMaster.Open(s.strMasterPath);
     s.cnDataWork.Open(dataWork);
+    shell::HoldScratchRuns(s.cnDataWork);
     // The run of the window's last Ok, replaced by the next (its rows deleted, behind or when
     // it goes).
     std::unique_ptr<books::BookRunFill> fill;

@@ -18,9 +18,9 @@
 //
 // Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start), reads
 // the lines with their party's key (the names read once a run into a map, as the program's run
-// reads them), and inserts the same rows (and lots) into a work file of its own in one
-// transaction, begun deferred so that its commit is the work file's alone, the run written
-// before deleted in it; before each run of a pair the twin's last run (another pair's whole
+// reads them), and inserts the same rows (and lots) into temp tables of its connection, made
+// from the work file's definition as the program's work connection holds them, in one
+// transaction, the run written before deleted in it; before each run of a pair the twin's last run (another pair's whole
 // run, where the program's is a first screen's short one) is deleted untimed (DropLastRun).
 // CPU time, both sides warm, the page caches of the program's connections on both: the
 // report connection's for the year, the others' for the master and the work file.
@@ -213,6 +213,7 @@ public:
         Exec(db_, "ATTACH '" + work.toStdString() + "' AS w");
         ProgramPageCache(db_, "m");
         ProgramPageCache(db_, "w");
+        HoldScratchRuns(db_);   // the run's tables, as the program's work connection holds them
         opening_ = Prepare(db_, "SELECT (SELECT COALESCE(SUM(BasQty), 0) FROM OpStk WHERE PrdId = ?1 AND NewId = 1 AND "
                                 "OldId = 1) + (SELECT COALESCE(SUM(CASE WHEN f.DocId IN (92, 96) THEN s.BasQty ELSE "
                                 "-s.BasQty END), 0) FROM SF2 s JOIN SF1 f ON f.SF1Id = s.SF1Id WHERE s.PrdId = ?1 AND "
@@ -255,12 +256,12 @@ public:
         product_ = Prepare(db_, "SELECT p.PrdName, g.PrdGrpName, n.PrdGrpMnName FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g "
                                 "ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId "
                                 "WHERE p.PrdId = ?");
-        delete_ = Prepare(db_, "DELETE FROM w.StkLdgr WHERE SLId = ?");
-        deleteLots_ = Prepare(db_, "DELETE FROM w.TempStkRate WHERE SLId = ?");
-        insert_ = Prepare(db_, "INSERT INTO w.StkLdgr (SLId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+        delete_ = Prepare(db_, "DELETE FROM temp.StkLdgr WHERE SLId = ?");
+        deleteLots_ = Prepare(db_, "DELETE FROM temp.TempStkRate WHERE SLId = ?");
+        insert_ = Prepare(db_, "INSERT INTO temp.StkLdgr (SLId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
                                "DocType, PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId, DocUnitId, Unit) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 'STRIP')");
-        lot_ = Prepare(db_, "INSERT INTO w.TempStkRate (SLId, TempId, SeqNo, BalQty, Rate) VALUES (?, ?, ?, ?, ?)");
+        lot_ = Prepare(db_, "INSERT INTO temp.TempStkRate (SLId, TempId, SeqNo, BalQty, Rate) VALUES (?, ?, ?, ?, ?)");
     }
     ~Raw()
     {

@@ -74,7 +74,7 @@ void WorkRunFill::step(std::int64_t firstRows)
             // The run's key is taken in the first window's transaction. Leftovers under it go
             // first; a previous run of a few rows goes with them, a longer one behind the
             // first screen.
-            key_ = NewRunKey(dataWork_);
+            key_ = NewRunKey(dataWork_, table_);
             const QString deleteRun = QStringLiteral("Delete from %1 where %2 = ?").arg(table_, column_);
             dataWork_.Execute(deleteRun, {key_});
             std::vector<std::int64_t> later;

@@ -98,8 +98,9 @@ void writeIni(const QString& path)
 // One table of def with its indexes, and its seed rows when withRows.
 void createTable(db::Connection& cn, const DataFileDef& def, const TableDef& table, bool withRows)
 {
-    cn.Execute(CreateTableSql(table));
-    for (const QString& sql : CreateIndexSql(table))
+    // Named in the file itself: a connection may hold temp tables of the same names.
+    cn.Execute(CreateTableSql(table, QStringLiteral("main")));
+    for (const QString& sql : CreateIndexSql(table, QStringLiteral("main")))
         cn.Execute(sql);
     if (!withRows)
         return;
@@ -249,7 +250,7 @@ HeldSchema readHeldSchema(db::Connection& cn)
 {
     HeldSchema held;
     auto rs = cn.OpenRecordset(QStringLiteral(
-        "select 'table', upper(m.name), upper(c.name) from sqlite_master m, pragma_table_info(m.name) c "
+        "select 'table', upper(m.name), upper(c.name) from sqlite_master m, pragma_table_info(m.name, 'main') c "
         "where m.type = 'table' "
         "union all select 'index', upper(tbl_name), upper(name) from sqlite_master where type = 'index'"));
     for (; !rs.EOF_(); rs.MoveNext())
@@ -332,7 +333,7 @@ std::vector<Step> stepsFor(db::Connection& cn, const DataFileDef& def)
 QString addColumnSql(const TableDef& table, const ColumnDef& column)
 {
     const QString type = column.kind == ColumnKind::Key ? SqlType(ColumnKind::Integer) : SqlType(column.kind);
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, column.name, type);
+    return QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3").arg(table.name, column.name, type);
 }
 
 // The program's own index named in upper case, quoted for a statement.
@@ -355,14 +356,14 @@ int runSteps(db::Connection& cn, const DataFileDef& def, const std::vector<Step>
         case Step::Column: cn.Execute(addColumnSql(*step.table, *step.column)); break;
         case Step::Index:
             try {
-                cn.Execute(CreateIndexSql(*step.table, *step.index));
+                cn.Execute(CreateIndexSql(*step.table, *step.index, QStringLiteral("main")));
             } catch (const db::DbError& e) {
                 if (!step.index->unique || e.number() != db::ErrNo::Duplicate)
                     throw;
                 continue;
             }
             break;
-        case Step::DropIndex: cn.Execute(QStringLiteral("DROP INDEX ") + quotedName(step.dropped)); break;
+        case Step::DropIndex: cn.Execute(QStringLiteral("DROP INDEX main.") + quotedName(step.dropped)); break;
         case Step::Kept: makeKeptTable(cn, *step.kept, progress); break;
         }
         ++changed;
@@ -676,6 +677,22 @@ QStringList DataFileNames()
         if (!def.startUpTemplate.isEmpty())
             names << def.startUpTemplate;
     return names;
+}
+
+void CreateScratchTables(db::Connection& cn, const QString& templateName, const QStringList& tables)
+{
+    const DataFileDef& def = requireDefinition(templateName);
+    for (const QString& name : tables) {
+        const auto table = std::find_if(def.tables.begin(), def.tables.end(), [&](const TableDef& t) {
+            return t.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (table == def.tables.end())
+            throw db::DbError(db::ErrNo::Command,
+                              QStringLiteral("The data file %1 defines no table %2.").arg(templateName, name));
+        cn.Execute(CreateTableSql(*table, QStringLiteral("temp")));
+        for (const QString& sql : CreateIndexSql(*table, QStringLiteral("temp")))
+            cn.Execute(sql);
+    }
 }
 
 QStringList TableNames(const QString& templateName)

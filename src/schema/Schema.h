@@ -67,6 +67,12 @@ std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString&
 // (or in one of its own). Throws db::DbError.
 void RebuildKeptTables(db::Connection& cn, const QString& templateName, const Progress& progress = {});
 
+// Makes these tables of the definition of templateName, with their columns and indexes, as
+// temp tables of cn: on that connection their unqualified names then read and write them,
+// never the file's tables of the same names, and their rows go when it closes (the temp store
+// is a file of its own, never synced). Throws db::DbError.
+void CreateScratchTables(db::Connection& cn, const QString& templateName, const QStringList& tables);
+
 // The names of all data files the builder writes, and the tables of one (in definition order).
 QStringList DataFileNames();
 QStringList TableNames(const QString& templateName);

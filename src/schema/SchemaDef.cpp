@@ -54,13 +54,18 @@ QString SqlType(ColumnKind kind)
     return QString();
 }
 
-QString CreateTableSql(const TableDef& table)
+QString Within(const QString& in)
+{
+    return in.isEmpty() ? QString() : in + QLatin1Char('.');
+}
+
+QString CreateTableSql(const TableDef& table, const QString& in)
 {
     QStringList cols;
     for (const ColumnDef& c : table.columns)
         cols << c.name + QLatin1Char(' ') + SqlType(c.kind) +
                     (c.defaultSql.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.defaultSql);
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1%2 (%3)").arg(Within(in), table.name, cols.join(QStringLiteral(", ")));
 }
 
 QString IndexName(const TableDef& table, const QStringList& columns, const QString& where)
@@ -92,19 +97,19 @@ QString IndexColumn(const QString& part)
     return part.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
 }
 
-QString CreateIndexSql(const TableDef& table, const IndexDef& index)
+QString CreateIndexSql(const TableDef& table, const IndexDef& index, const QString& in)
 {
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(table, index.columns, index.where),
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), Within(in) + IndexName(table, index.columns, index.where),
              table.name, index.columns.join(QStringLiteral(", ")),
              index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where);
 }
 
-QStringList CreateIndexSql(const TableDef& table)
+QStringList CreateIndexSql(const TableDef& table, const QString& in)
 {
     QStringList sql;
     for (const IndexDef& index : table.indexes)
-        sql << CreateIndexSql(table, index);
+        sql << CreateIndexSql(table, index, in);
     return sql;
 }
 

@@ -103,10 +103,13 @@ const std::vector<DataFileDef>& Definition();
 // nullptr when unknown.
 const DataFileDef* FindDataFile(const QString& name);
 
-// The SQL the builder runs for a table.
-QString CreateTableSql(const TableDef& table);
-QStringList CreateIndexSql(const TableDef& table);
-QString CreateIndexSql(const TableDef& table, const IndexDef& index);
+// The SQL the builder runs for a table; `in` names the database of the connection it goes
+// into ("main", "temp"), none for the connection's own order of search.
+QString CreateTableSql(const TableDef& table, const QString& in = {});
+QStringList CreateIndexSql(const TableDef& table, const QString& in = {});
+QString CreateIndexSql(const TableDef& table, const IndexDef& index, const QString& in = {});
+// "in." for a statement's names, nothing for none.
+QString Within(const QString& in);
 // "IX_<table>_<columns joined by _>": the name every index of the program carries; an
 // expression part keeps its letters and digits ("UPPERTRIMDocPref"); a partial index adds
 // "_Where" and its condition's ("IX_SP_DocPref_WhereDocPrefIsNull").

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Damage.h"
 #include "platform/db/Journals.h"
 #include "platform/db/Transaction.h"
@@ -113,6 +114,7 @@ QString OpenCompanyYearJet()
         std::shared_ptr<QProgressDialog> bar;
         for (const Target& t : targets)
             schema::OpenDataFile(*t.cn, t.path, QString::fromLatin1(t.madeFrom), OpeningBar(bar));
+        HoldScratchRuns(s.cnDataWork);
         givePrefixesToYearRows(s.cnYear);
         // The master file is read through the year connection from the first moment (unit
         // conversions, account groups and prices a document checks before its save), not only
@@ -130,6 +132,11 @@ QString OpenCompanyYearJet()
         paths << t.path;
     CheckDataFiles(paths);
     return QString();
+}
+
+void HoldScratchRuns(db::Connection& dataWork)
+{
+    schema::CreateScratchTables(dataWork, QStringLiteral("DataWork.mdb"), lib::ScratchRunTables());
 }
 
 void CloseConnections()

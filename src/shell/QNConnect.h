@@ -3,6 +3,10 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 namespace shell {
 
 // Sets the company and year paths from intNewId and intOldId, opens every company and year
@@ -12,6 +16,10 @@ namespace shell {
 // can be viewed. On failure every connection it opened is closed again, the ids are left to the
 // caller, and the reason is returned (empty on success).
 QString OpenCompanyYearJet();
+
+// Makes the work tables whose runs only this program's connection to the work file reads
+// (lib::ScratchRunTables) temp tables of that connection, just opened. Throws db::DbError.
+void HoldScratchRuns(db::Connection& dataWork);
 
 // Closes the company and year connections and the catalogue; a transaction left open is
 // rolled back first. The system database stays open.

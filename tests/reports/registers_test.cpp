@@ -427,6 +427,54 @@ TEST_F(Registers, TwoDayBookWindowsKeepTheirOwnRuns)
     EXPECT_EQ(Rows("JVTempReg", "TempId", keyB), 0);
 }
 
+// The runs that only the program's own connection to the work file reads (the books, the
+// registers and day book, the stock ledgers) are held by that connection: the window lists
+// them and they never reach the shared file, nor take its counter. The others (read through
+// connections of their own, or kept for other computers) are written into the file as before.
+TEST_F(Registers, ScratchRunsStayWithTheWorkConnectionAndSharedRunsReachTheFile)
+{
+    db::Connection& work = App::state().cnDataWork;
+    db::Connection file;
+    file.Open(work.Path());
+    const auto count = [](db::Connection& cn, const QString& table, const QString& column, std::int64_t key) {
+        return int(cn.OpenRecordset(QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, column), {key})[0]
+                       .toInt());
+    };
+    const auto counter = [&] {
+        return file.OpenRecordset(QStringLiteral("select coalesce(max(LastKey), 0) from WorkRunKey"))[0].toInt();
+    };
+    const struct {
+        const char* table;
+        const char* key;
+        bool shared;
+    } cases[] = {
+        {"JVTempReg", "TempId", false}, {"ActLedg", "ActLedgId", false}, {"StkLdgr", "SLId", false},
+        {"TempStkRate", "SLId", false}, {"DayBook", "DBId", true},       {"TmpBW", "TmpBWId", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.key);
+        const std::int64_t before = counter();
+        const std::int64_t key = lib::ReplaceWorkRun(work, table, column, 0, [&](std::int64_t k) {
+            work.Execute(QStringLiteral("insert into %1 (%2) values (?)").arg(table, column), {k});
+        });
+        EXPECT_EQ(count(work, table, column, key), 1);
+        EXPECT_EQ(count(file, table, column, key), c.shared ? 1 : 0);
+        EXPECT_EQ(counter() - before, c.shared ? 1 : 0);
+        lib::DeleteWorkRun(work, table, column, key);
+        EXPECT_EQ(count(work, table, column, key), 0);
+    }
+
+    const std::int64_t before = counter();
+    auto* w = Open<books::frmDayBookRpt>("frmDayBookRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(Rows("JVTempReg", "TempId", w->RunKey()), 9);
+    EXPECT_EQ(file.OpenRecordset(QStringLiteral("select count(*) from JVTempReg"))[0].toInt(), 0);
+    EXPECT_EQ(counter(), before);
+}
+
 TEST_F(Registers, AFailedWriteShowsTheBuildsBoxAndKeepsNoRun)
 {
     App::state().cnDataWork.Execute(QStringLiteral(

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "schema/SchemaBuild.h"
 #include "schema/SchemaDef.h"
@@ -252,6 +253,64 @@ TEST_F(BuiltFolder, AnOlderFileGetsTheMissingTableColumnAndIndexAndKeepsItsRows)
                         .endsWith(column + QStringLiteral(" TEXT COLLATE NOCASE)")));
         EXPECT_EQ(Query(file, QStringLiteral("PRAGMA integrity_check"))[0][0].toString(), QStringLiteral("ok"));
     }
+}
+
+// Scratch tables: temp tables of one connection made from a file's definition. Through that
+// connection the names reach them, with the columns and indexes the definition gives; the
+// file's tables of the same names keep what they hold and are still brought up to date (a
+// column, an index and a table the older file lacks), and nothing of a run reaches the file.
+TEST_F(BuiltFolder, ScratchTablesShadowTheFilesTablesWhichAnUpdateStillBringsUpToDate)
+{
+    const QString file = path(QStringLiteral("DataWork.mdb"));
+    QTemporaryDir freshDir;
+    const QString fresh = freshDir.filePath(QStringLiteral("fresh"));
+    schema::CreateDataFile(fresh, QStringLiteral("DataWork.mdb"));
+    execute(QStringLiteral("DataWork.mdb"), QStringLiteral("ALTER TABLE ActLedg DROP COLUMN Narration"));
+    execute(QStringLiteral("DataWork.mdb"), QStringLiteral("DROP INDEX IX_StkLdgr_TempId"));
+    execute(QStringLiteral("DataWork.mdb"), QStringLiteral("DROP TABLE TempStkRate"));
+    execute(QStringLiteral("DataWork.mdb"),
+            QStringLiteral("INSERT INTO StkLdgr (SLId, TempId, PrdName) VALUES (7, 1, 'in the file')"));
+    const QStringList scratch{QStringLiteral("ActLedg"), QStringLiteral("StkLdgr"), QStringLiteral("TempStkRate")};
+
+    db::Connection cn;
+    cn.Open(file);
+    schema::CreateScratchTables(cn, QStringLiteral("datawork.mdb"), scratch);
+    // Columns with their types, and indexes with their columns, of one database of a connection.
+    const auto shape = [&](db::Connection& on, const QString& in) {
+        QStringList out;
+        for (const QString& table : scratch) {
+            for (const auto& r : Query(on, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"), {table, in}))
+                out << table + QLatin1Char('.') + r[0].toString() + QLatin1Char(' ') + r[1].toString();
+            for (const auto& r : Query(on,
+                                       QStringLiteral("SELECT l.name, group_concat(i.name) FROM pragma_index_list(?, ?) l, "
+                                                      "pragma_index_info(l.name, ?) i GROUP BY l.name ORDER BY l.name"),
+                                       {table, in, in}))
+                out << r[0].toString() + QLatin1Char(' ') + r[1].toString();
+        }
+        out.sort();   // a column added by an update comes last
+        return out;
+    };
+    db::Connection freshCn;
+    freshCn.Open(fresh);
+    const QStringList defined = shape(freshCn, QStringLiteral("main"));
+    EXPECT_EQ(shape(cn, QStringLiteral("temp")), defined);
+
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("DataWork.mdb")), 3);
+    EXPECT_EQ(shape(cn, QStringLiteral("main")), defined);
+    EXPECT_EQ(shape(cn, QStringLiteral("temp")), defined);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("DataWork.mdb")), 0);
+
+    db::Transaction tr(cn);
+    cn.Execute(QStringLiteral("INSERT INTO StkLdgr (SLId, TempId, PrdName) VALUES (8, 1, 'a run')"));
+    tr.Commit();
+    EXPECT_EQ(Query(cn, QStringLiteral("SELECT SLId, PrdName FROM StkLdgr")), (Rows{{db::Value(8), db::Value(QStringLiteral("a run"))}}));
+    EXPECT_EQ(Query(file, QStringLiteral("SELECT SLId, PrdName FROM StkLdgr")),
+              (Rows{{db::Value(7), db::Value(QStringLiteral("in the file"))}}));
+    EXPECT_THROW(schema::CreateScratchTables(cn, QStringLiteral("DataWork.mdb"), {QStringLiteral("NoSuchTable")}),
+                 db::DbError);
+    cn.Close();
+    cn.Open(file);
+    EXPECT_EQ(Query(cn, QStringLiteral("SELECT SLId FROM StkLdgr")), (Rows{{db::Value(7)}})) << "the run went with its connection";
 }
 
 // A file the program opens that is already up to date is not written, not even locked for

@@ -228,7 +228,7 @@ void DeleteRuns(db::Connection& dataWork, std::int64_t a, std::int64_t b)
 std::int64_t ReplaceStkLdgrRun(db::Connection& dataWork, std::int64_t oldKey,
                               const std::function<void(LedgerWriter&)>& write)
 {
-    const std::int64_t key = lib::NewRunKey(dataWork);
+    const std::int64_t key = lib::NewRunKey(dataWork, QStringLiteral("StkLdgr"));
     lib::WorkTransaction tr(dataWork);
     DeleteRuns(dataWork, oldKey, key);
     LedgerWriter writer(dataWork, key);
