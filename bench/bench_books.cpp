@@ -71,8 +71,9 @@
 // "Screen" shows it: the template RptRcptReg's rows of the cash account's receipts prepared on
 // the report connection, its preview made and its first page drawn. Raw
 // SQLite, the floor: the first 40 receipt lines with their names, the cash account's vouchers
-// read in date order through File1's (ActId, DocDate) index (sorted by prefix and number
-// within a day), their lines through File2's File1Id index, nothing written:
+// read in the register's order through File1's (ActId, DocDate, prefix, DocNo) index (only a
+// voucher's lines sorted by their key), their lines through File2's File1Id index, nothing
+// written:
 //   SELECT f1.DocDate, ..., h.ActName, l.ActName, f2.Amt, ... FROM y.File1 f1 JOIN y.File2 f2
 //   ON f2.File1Id = f1.File1Id LEFT JOIN m.ActMst h ... l ... WHERE f1.ActId = 1 AND
 //   f1.DocId IN ('15', '67') AND f1.DocDate >= ? AND f1.DocDate <= ? AND f1.NewId = 1 AND
