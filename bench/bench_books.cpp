@@ -95,8 +95,8 @@
 //   ORDER BY DocDate, DocPref, DocNo, File1Id, sub, File2Id LIMIT 40
 // Compared: the first 40 lines.
 //
-// The same two first screens through their criteria windows (frmRcptRegRpt on the cash
-// account, frmDayBookRpt), as the clerk's Ok to "Screen" gives them: the window's checks, its run
+// The same two first screens through their criteria windows (frmRcptRegRpt on "Selected", the
+// cash account, as its floor reads it; frmDayBookRpt), as the clerk's Ok to "Screen" gives them: the window's checks, its run
 // and report, the preview laid out and painted at a maximised window's size (1200 by 700
 // pixels). The painted floor: each floor's statement above and its rows drawn once as a bare
 // page, each cell's glyphs put by their advances and the page drawn by one glyph run
@@ -1176,6 +1176,7 @@ int main(int argc, char** argv)
     // rows drawn once (bench::GlyphPage). The preview is closed after each call, untimed.
     shell::FormRegistry& forms = shell::FormRegistry::global();
     auto* receiptWindow = qobject_cast<books::frmRcptRegRpt*>(forms.Open(shell::OpenRequest(QStringLiteral("frmRcptRegRpt"))));
+    receiptWindow->optselected->click();   // the one account, as the floor reads it
     receiptWindow->account->code->setText(QString::number(kCash));
     receiptWindow->account->code_Validate();
     receiptWindow->dtpfrom->setDate(kFrom);
