@@ -71,8 +71,9 @@
 // "Screen" shows it: the template RptRcptReg's rows of the cash account's receipts prepared on
 // the report connection, its preview made and its first page drawn. Raw
 // SQLite, the floor: the first 40 receipt lines with their names, the cash account's vouchers
-// read in date order through File1's (ActId, DocDate) index (sorted by prefix and number
-// within a day), their lines through File2's File1Id index, nothing written:
+// read in the register's order through File1's (ActId, DocDate, prefix, DocNo) index (only a
+// voucher's lines sorted by their key), their lines through File2's File1Id index, nothing
+// written:
 //   SELECT f1.DocDate, ..., h.ActName, l.ActName, f2.Amt, ... FROM y.File1 f1 JOIN y.File2 f2
 //   ON f2.File1Id = f1.File1Id LEFT JOIN m.ActMst h ... l ... WHERE f1.ActId = 1 AND
 //   f1.DocId IN ('15', '67') AND f1.DocDate >= ? AND f1.DocDate <= ? AND f1.NewId = 1 AND
@@ -94,8 +95,8 @@
 //   ORDER BY DocDate, DocPref, DocNo, File1Id, sub, File2Id LIMIT 40
 // Compared: the first 40 lines.
 //
-// The same two first screens through their criteria windows (frmRcptRegRpt on the cash
-// account, frmDayBookRpt), as the clerk's Ok to "Screen" gives them: the window's checks, its run
+// The same two first screens through their criteria windows (frmRcptRegRpt on "Selected", the
+// cash account, as its floor reads it; frmDayBookRpt), as the clerk's Ok to "Screen" gives them: the window's checks, its run
 // and report, the preview laid out and painted at a maximised window's size (1200 by 700
 // pixels). The painted floor: each floor's statement above and its rows drawn once as a bare
 // page, each cell's glyphs put by their advances and the page drawn by one glyph run
@@ -1181,6 +1182,7 @@ int main(int argc, char** argv)
     // rows drawn once (bench::GlyphPage). The preview is closed after each call, untimed.
     shell::FormRegistry& forms = shell::FormRegistry::global();
     auto* receiptWindow = qobject_cast<books::frmRcptRegRpt*>(forms.Open(shell::OpenRequest(QStringLiteral("frmRcptRegRpt"))));
+    receiptWindow->optselected->click();   // the one account, as the floor reads it
     receiptWindow->account->code->setText(QString::number(kCash));
     receiptWindow->account->code_Validate();
     receiptWindow->dtpfrom->setDate(kFrom);

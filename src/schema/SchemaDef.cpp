@@ -89,12 +89,14 @@ QString IndexName(const TableDef& table, const QStringList& columns, const QStri
 
 QString IndexColumn(const QString& part)
 {
-    // The innermost name between parentheses: "UPPER(TRIM(DocPref))" names DocPref.
+    // The first name of the innermost parentheses: "UPPER(TRIM(DocPref))" and
+    // "UPPER(COALESCE(DocPref, ''))" name DocPref.
     const int open = part.lastIndexOf(QLatin1Char('('));
     if (open < 0)
         return part.trimmed();
     const int close = part.indexOf(QLatin1Char(')'), open);
-    return part.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+    const QString inside = part.mid(open + 1, close < 0 ? -1 : close - open - 1);
+    return inside.section(QLatin1Char(','), 0, 0).trimmed();
 }
 
 QString CreateIndexSql(const TableDef& table, const IndexDef& index, const QString& in)

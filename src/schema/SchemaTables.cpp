@@ -14,8 +14,8 @@
 // holds it in a file made from the definition). Columns are in table order: some statements
 // of the program insert by position. An index
 // written "unique A,B" refuses a second row with the same values; an index part may be an
-// expression of one column ("UPPER(TRIM(DocPref))"); "A where <condition>" indexes only the
-// rows of the condition (a partial index).
+// expression of one column ("UPPER(TRIM(DocPref))", "UPPER(TRIM(COALESCE(DocPref, '')))");
+// "A where <condition>" indexes only the rows of the condition (a partial index).
 // Seed rows live in seed/<file name without extension>/<Table>.tsv.
 
 #include "schema/KeptTables.h"
@@ -64,8 +64,19 @@ TableDef T(const char* name, const char* columns, const char* indexes = "")
             index.where = ix.mid(at + 7).trimmed();
             ix = ix.left(at);
         }
-        for (const QString& c : ix.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            index.columns << c.trimmed();
+        // Parts split at the commas outside parentheses: an expression may take several
+        // arguments ("COALESCE(DocPref, '')").
+        int depth = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= ix.size(); ++i) {
+            const QChar ch = i < ix.size() ? ix[i] : QLatin1Char(',');
+            depth += ch == QLatin1Char('(') ? 1 : ch == QLatin1Char(')') ? -1 : 0;
+            if (ch != QLatin1Char(',') || depth > 0)
+                continue;
+            if (const QString part = ix.mid(start, i - start).trimmed(); !part.isEmpty())
+                index.columns << part;
+            start = i + 1;
+        }
         if (!index.columns.isEmpty())
             t.indexes.push_back(index);
     }
@@ -442,8 +453,11 @@ std::vector<TableDef> yearTables()
           "LocId int, DocDate date, DocTime text, GrpId int, ActId int, ActEffect text, DocAmt real,"
           "DocRmk text, ChqNo text, ChqDate date, DrawnBank int, LnId int, LinkId int, UserId int,"
           "CostId int, File1Ext text",
+          // An account's vouchers in the order of its registers (day, prefix trimmed in upper
+          // case, number), so that their rows come without sorting the period.
           "NewId,OldId,DocId,DocNo | DocDate | ActId,DocDate,ActEffect,DocAmt,NewId,OldId,CostId | GrpId | LinkId"
-          " | NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo | DocPref where DocPref Is Null"),
+          " | NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo | DocPref where DocPref Is Null"
+          " | ActId,DocDate,UPPER(TRIM(COALESCE(DocPref, ''))),DocNo"),
         T("File2",
           "File2Id key, File1Id int, GrpId int, ActId int, ActEffect text, Amt real, ChqNo text,"
           "ChqDate date, DrawnBank int, DocRmk text, File2Ext text, ACostId int",

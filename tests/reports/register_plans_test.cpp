@@ -46,6 +46,7 @@ const char* const kBigYearStats[][3] = {
     {"File1", "IX_File1_NewId_OldId_DocId_UPPERTRIMDocPref_DocNo", "100000 100000 100000 10000 10000 1"},
     {"File1", "IX_File1_DocDate", "100000 300"},
     {"File1", "IX_File1_ActId_DocDate_ActEffect_DocAmt_NewId_OldId_CostId", "100000 500 5 5 5 5 5 5"},
+    {"File1", "IX_File1_ActId_DocDate_UPPERTRIMCOALESCEDocPref_DocNo", "100000 500 5 2 1"},
     {"File1", "IX_File1_GrpId", "100000 50000"},
     {"File1", "IX_File1_LinkId", "100000 100000"},
     {"File2", "IX_File2_File1Id", "200000 2"},
@@ -209,6 +210,30 @@ TEST_F(RegisterPlans, RegistersOfAPeriodGiveTheirFirstRowsWithoutSortingThePerio
         const QStringList plan = Plan(c.rq);
         EXPECT_EQ(WholePeriodSorts(plan), QStringList()) << c.rq.report.toStdString() << "\n"
                                                          << plan.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// One account's cash and bank vouchers come in the registers' order of days, prefixes and
+// numbers from an index, so that only each voucher's own lines are sorted (by their key)
+// before its first row, however many vouchers a day holds.
+TEST_F(RegisterPlans, OneAccountsVouchersComeInTheRegistersOrder)
+{
+    struct Case {
+        const char* what;
+        report::Request rq;
+    };
+    const std::vector<Case> cases{
+        {"receipt register, the cash account", CashBankRequest<books::frmRcptRegRpt>(kCash)},
+        {"payment register, the cash account", CashBankRequest<books::frmPayRegRpt>(kCash)},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.rq.fallback->source.orderBy.value(3), QStringLiteral("File2Id"));
+        // The order without the lines' key: nothing left to sort.
+        c.rq.orderBy = c.rq.fallback->source.orderBy.mid(0, 3);
+        const QStringList plan = Plan(c.rq);
+        EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE")))
+            << plan.join(QLatin1Char('\n')).toStdString();
     }
 }
 
