@@ -819,6 +819,57 @@ TEST_F(ReportTest, TheQueryOfEachRowRunsForTheRowsTheFirstPageHolds)
     EXPECT_EQ(calls, 300);
 }
 
+// A report run again reads at once the rows its first page held the last time, and the one
+// that starts the next page, not a fixed window: its first screen waits for no row past them.
+// Run for a period whose first page holds more, it reads on as the page needs; the pages come
+// out as a whole read lays them out either way.
+TEST_F(ReportTest, ARunAgainReadsTheRowsItsFirstPageHeld)
+{
+    addItems(300);
+    static int reads = 0;
+    ASSERT_EQ(sqlite3_create_function_v2(
+                  cn_.handle(), "CountedRead", 1, SQLITE_UTF8, nullptr,
+                  [](sqlite3_context* ctx, int, sqlite3_value** v) {
+                      ++reads;
+                      sqlite3_result_value(ctx, v[0]);
+                  },
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeTemplate(QStringLiteral("RptRead"), R"json({
+      "title": "Items Read",
+      "source": {"connection": "master", "sql": "SELECT n, CountedRead(Name) AS Name FROM Items WHERE n >= :From"},
+      "columns": [{"field": "n", "caption": "No", "width": 20}, {"field": "Name", "width": 60}]
+    })json");
+    Request rq(QStringLiteral("RptRead"));
+    rq.templateFolder = reports();
+    rq.params[QStringLiteral("From")] = 1;
+    const QStringList whole = Report::Prepare(rq, cns_).TextLines();
+
+    const Report first = Report::Prepare(rq, cns_);
+    ASSERT_TRUE(first.EnsurePage(0));
+    int onFirstPage = 0;
+    for (const Item& item : first.LaidSoFar().pages[0].items)
+        onFirstPage += item.kind == ItemKind::Detail ? 1 : 0;
+    ASSERT_GT(onFirstPage, 20);
+    ASSERT_LT(onFirstPage, 79) << "the page must hold fewer rows than the first run reads";
+
+    reads = 0;
+    const Report again = Report::Prepare(rq, cns_);
+    // The page's room counted in lines may take one row more than the page places.
+    EXPECT_GE(reads, onFirstPage + 1) << "the first page's rows and the one that starts the next";
+    EXPECT_LE(reads, onFirstPage + 2);
+    const int read = reads;
+    ASSERT_TRUE(again.EnsurePage(0));
+    EXPECT_EQ(reads, read) << "the first page needs no row more";
+    EXPECT_EQ(again.TextLines(), whole);
+
+    // Another run of the same template whose rows are fewer than a page, and one after it.
+    rq.params[QStringLiteral("From")] = 290;
+    EXPECT_EQ(Report::Prepare(rq, cns_).PageCount(), 1);
+    rq.params[QStringLiteral("From")] = 1;
+    EXPECT_EQ(Report::Prepare(rq, cns_).TextLines(), whole);
+}
+
 // The query of each row only reads: one that writes, or more than one statement, is refused
 // before any row is read, and nothing is written.
 TEST_F(ReportTest, AQueryOfEachRowThatWritesIsRefused)

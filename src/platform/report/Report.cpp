@@ -46,7 +46,8 @@ struct Report::Data {
     std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
     bool provisional = false;               // the cursor was fitted before every row was read
 
-    // Rows read at once for the first page, and then at a time as pages need them.
+    // Rows read at once for the first page the first time a template runs, and then at a time
+    // as pages need them.
     static constexpr std::size_t kFirstRows = 80;   // about a page's
     static constexpr std::size_t kMoreRows = 200;
     // Rows whose reading runs a query of each row cost more than their laying out: the first
@@ -56,9 +57,9 @@ struct Report::Data {
     bool queriedRows = false;               // the source runs a query of each row
     std::size_t pageRows = kMoreRows;       // what a page asked for reads at a time
 
-    // What the first page of a report whose rows run a query each took the last time, by
-    // template: a report run again (for another period, another party) reads that many at once
-    // and is fitted once.
+    // What the first page of a report took the last time, by template: a report run again (for
+    // another period, another party) reads that many at once, and the first screen waits for
+    // no row past it.
     static std::map<QString, std::size_t>& firstPageRowsKnown()
     {
         static std::map<QString, std::size_t> known;
@@ -67,10 +68,10 @@ struct Report::Data {
 
     std::size_t firstRows() const
     {
-        if (!queriedRows)
-            return kFirstRows;
         const auto known = firstPageRowsKnown().find(tpl.name);
-        return known != firstPageRowsKnown().end() ? known->second : kFirstQueriedRows;
+        if (known != firstPageRowsKnown().end())
+            return known->second;
+        return queriedRows ? kFirstQueriedRows : kFirstRows;
     }
 
     void readOn(std::size_t count)
@@ -88,16 +89,16 @@ struct Report::Data {
         if (source && rows.rows.size() < firstRows())
             readOn(firstRows() - rows.rows.size());
         cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
-        if (queriedRows) {
-            // The rows the first page holds, and the one that starts the next, fitted with the
-            // first: a page of them read, the cursor made again unless they fit as it was.
-            pageRows = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
-            firstPageRowsKnown()[tpl.name] = pageRows;
-            if (source && rows.rows.size() < pageRows) {
-                readOn(pageRows - rows.rows.size());
-                if (!cursor->FitsTheRows())
-                    cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
-            }
+        // The rows the first page holds, and the one that starts the next, fitted with the
+        // first: a page of them read, the cursor made again unless they fit as it was.
+        const std::size_t firstPage = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+        firstPageRowsKnown()[tpl.name] = firstPage;
+        if (queriedRows)
+            pageRows = firstPage;
+        if (source && rows.rows.size() < firstPage) {
+            readOn(firstPage - rows.rows.size());
+            if (!cursor->FitsTheRows())
+                cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
         }
         provisional = source != nullptr;
     }
