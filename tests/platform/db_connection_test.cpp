@@ -652,7 +652,9 @@ TEST_F(DbTest, SameQueryCanRunNestedAndRepeatedly)
 TEST_F(DbTest, AKeptStatementNamesTheColumnsTheTableHasNow)
 {
     // A "Select *" kept from before a change of its table's columns (Update Database adding one,
-    // here or on another computer) names the columns as they are now, with or without rows.
+    // here or on another computer) names the columns as they are now, with or without rows, and
+    // so do the result columns of a kept query asked for without reading it (a report learns its
+    // columns that way).
     struct Case {
         const char* what;
         const char* change;
@@ -675,8 +677,11 @@ TEST_F(DbTest, AKeptStatementNamesTheColumnsTheTableHasNow)
         SCOPED_TRACE(c.what);
         cn.Execute(QStringLiteral("DROP TABLE IF EXISTS T; CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT); "
                                   "INSERT INTO T VALUES (1, 'x')"));
-        for (int i = 0; i < 2; ++i)
+        const QString columnsOnly = QStringLiteral("SELECT * FROM (SELECT * FROM T) AS r WHERE 0");
+        for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(cn.OpenRecordset(sql, {1}).FieldNames(), (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
+            EXPECT_EQ(cn.ResultColumns(columnsOnly), (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
+        }
         if (c.otherComputer) {
             Connection other;
             other.Open(file);
@@ -684,6 +689,7 @@ TEST_F(DbTest, AKeptStatementNamesTheColumnsTheTableHasNow)
         } else {
             cn.Execute(QString::fromLatin1(c.change));
         }
+        EXPECT_EQ(cn.ResultColumns(columnsOnly), c.columns);
         const Recordset none = cn.OpenRecordset(sql, {2});
         EXPECT_TRUE(none.EOF_());
         EXPECT_EQ(none.FieldNames(), c.columns);

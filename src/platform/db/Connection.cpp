@@ -534,7 +534,18 @@ void Connection::RequireWritable() const
 QStringList Connection::ResultColumns(const QString& sql)
 {
     sqlite3_stmt* st = takeQuery(sql);
-    QStringList names = columnNames(st);
+    // A kept statement names the columns it was prepared with until a step prepares it again
+    // after a change of the schema (a column added here or by another computer): a query is
+    // stepped once, its rows not read (one made to give none, as a report's is, costs nothing).
+    if (sqlite3_stmt_readonly(st)) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            DbError e = DbError::FromEngine(db_, rc);
+            cache_->give(sql, st);
+            throw e;
+        }
+    }
+    QStringList names = cache_->namesOf(st).list;
     cache_->give(sql, st);
     return names;
 }
