@@ -537,9 +537,14 @@ QStringList Connection::ResultColumns(const QString& sql)
     // A kept statement names the columns it was prepared with until a step prepares it again
     // after a change of the schema (a column added here or by another computer): a query is
     // stepped once, its rows not read (one made to give none, as a report's is, costs nothing).
+    // While another computer holds the file the step waits for no lock: the columns are then
+    // named as the schema read before has them.
     if (sqlite3_stmt_readonly(st)) {
+        sqlite3_busy_timeout(db_, 0);
         const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        const int primary = rc & 0xff;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
             DbError e = DbError::FromEngine(db_, rc);
             cache_->give(sql, st);
             throw e;
