@@ -44,6 +44,10 @@ struct FitColumn {
 // A row's value, Null where the row has no such column (rows handed in by a caller).
 const db::Value& ValueAt(const std::vector<db::Value>& row, int index);
 
+// Whether two cells hold the same value of the same type (a number to the bit), so that the
+// text formatted for one serves the other.
+bool SameCell(const db::Value& a, const db::Value& b);
+
 // The paper of a page setup, in layout units, turned when it is landscape.
 QSizeF PaperUnits(const PageSetup& page);
 
