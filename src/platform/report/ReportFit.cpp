@@ -170,9 +170,16 @@ bool TextWidths::HasShape(const QString& text, const QString& shape)
 qreal TextWidths::Width(const QString& text)
 {
     // A column's cells come one after another, most of them numbers or dates of the shape of
-    // the cell before: that one's width is taken without making the shape.
-    if (uniformDigits_ && HasShape(text, lastShape_))
-        return lastWidth_;
+    // a cell shortly before: that one's width is taken without making the shape.
+    if (uniformDigits_) {
+        for (std::size_t i = 0; i < recent_.size(); ++i) {
+            if (HasShape(text, recent_[i].shape)) {
+                if (i > 0)
+                    std::rotate(recent_.begin(), recent_.begin() + std::ptrdiff_t(i), recent_.begin() + std::ptrdiff_t(i) + 1);
+                return recent_[0].width;
+            }
+        }
+    }
     // A report of many rows keeps the widths of its first texts, not of all.
     constexpr qsizetype kMostKept = 50000;
     const QString shape = Shape(text);
@@ -182,8 +189,8 @@ qreal TextWidths::Width(const QString& text)
     if (it == known_.constEnd() && known_.size() < kMostKept)
         known_.insert(key, w);
     if (!shape.isNull()) {
-        lastShape_ = shape;
-        lastWidth_ = w;
+        std::rotate(recent_.begin(), recent_.end() - 1, recent_.end());
+        recent_[0] = Recent{shape, w};
     }
     return w;
 }
