@@ -290,29 +290,38 @@ TEST_F(ReportTest, AReportLaidOutAsAskedEndsAsOneLaidOutWhole)
 
 // Every detail cell shows its row's value as its column formats it, on the first rows (whose
 // texts the fit formats to measure them, and the layout places) as on the later ones, however
-// the report was laid out; two columns of one field keep their own formats.
+// the report was laid out; two columns of one field keep their own formats. Cells below a cell
+// of the same value (a day's rows, repeated zeros) are their own value too, where the value
+// above is equal but of another type or sign (0, 0.0, -0.0, "0").
 TEST_F(ReportTest, EveryCellIsItsValueAsItsColumnFormatsIt)
 {
-    cn_.Execute(QStringLiteral("CREATE TABLE Sales(n int, Day text, Amt real, Note text)"));
+    cn_.Execute(QStringLiteral("CREATE TABLE Sales(n int, Day text, Amt real, Note text, Mixed, Since text)"));
     {
+        // Runs of equal values, of several types and signs, on either side of the 256th row.
+        const db::Value mixed[] = {db::Value(0), db::Value(0), db::Value(0.0), db::Value(-0.0),
+                                   db::Value(QStringLiteral("0")), db::Value(QStringLiteral("0")), db::Value(), db::Value(2.5)};
         db::Transaction tr(cn_);
         for (int i = 1; i <= 330; ++i) {
             const db::Value amt = i % 9 == 0 ? db::Value() : db::Value(i % 4 == 0 ? 0.0 : i * 1234.5 - 60000);
-            cn_.Execute(QStringLiteral("INSERT INTO Sales VALUES (?, ?, ?, ?)"),
+            cn_.Execute(QStringLiteral("INSERT INTO Sales VALUES (?, ?, ?, ?, ?, ?)"),
                         {i, QDate(2010, 4, 1).addDays(i).toString(Qt::ISODate), amt,
-                         i % 5 == 0 ? QStringLiteral("two\nlines") : QStringLiteral("Note %1").arg(i)});
+                         i % 5 == 0 ? QStringLiteral("two\nlines") : QStringLiteral("Note %1").arg(i), mixed[i % 8],
+                         QDate(2010, 4, 1).addDays(i / 3).toString(Qt::ISODate)});
         }
         tr.Commit();
     }
     writeTemplate(QStringLiteral("RptSales"), R"json({
       "title": "Sales",
-      "source": {"connection": "master", "sql": "SELECT n, Day, Amt, Note FROM Sales", "orderBy": ["n"]},
+      "source": {"connection": "master", "sql": "SELECT n, Day, Amt, Note, Mixed, Since FROM Sales", "orderBy": ["n"]},
       "columns": [{"field": "n", "caption": "No", "width": 12},
                   {"field": "Day", "caption": "Date", "width": 22, "dateFormat": "dd-MMM-yyyy"},
                   {"field": "Amt", "caption": "Amount", "width": 30, "format": "#,##,##0.00", "total": true},
                   {"field": "Note", "caption": "Note", "width": 40},
                   {"field": "Amt", "caption": "Blank when nil", "width": 25, "format": "0", "blankWhenZero": true},
-                  {"field": "Day", "caption": "Day", "width": 22, "dateFormat": "dd/MM/yy"}]
+                  {"field": "Day", "caption": "Day", "width": 22, "dateFormat": "dd/MM/yy"},
+                  {"field": "Mixed", "caption": "Mixed", "width": 10},
+                  {"field": "Mixed", "caption": "Mixed 0.00", "width": 12, "format": "0.00", "blankWhenZero": true},
+                  {"field": "Since", "caption": "Since", "width": 20, "dateFormat": "dd-MM-yyyy"}]
     })json");
     Request rq(QStringLiteral("RptSales"));
     rq.templateFolder = reports();

@@ -7,7 +7,9 @@
 #include <QPageSize>
 #include <QTextLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace report {
 
@@ -56,16 +58,26 @@ double neededWidth(const FitColumn& c, const ReportRows& rows, FitMeasures::Need
     double widest = bold.Width(c.def.caption);
     if (c.index >= 0 && !c.def.wrap) {
         if (need.rows < rows.rows.size()) {
+            // A cell of the same value as the cell above it (a day's date, a party's name, a
+            // zero) has the same text and width: formatted and measured once for the run of them.
+            const db::Value* above = nullptr;
+            QString aboveText;
             for (std::size_t r = need.rows; r < rows.rows.size(); ++r) {
                 const auto& row = rows.rows[r];
+                const db::Value& value = ValueAt(row, c.index);
                 if (texts && r < texts->size()) {
-                    need.widest = std::max(need.widest, plain.Width((*texts)[r]));
-                } else {
-                    const QString text = FormatValue(ValueAt(row, c.index), c.def);
+                    aboveText = (*texts)[r];
+                    need.widest = std::max(need.widest, plain.Width(aboveText));
+                } else if (above && SameCell(*above, value)) {
                     if (texts && r == texts->size() && r < FitMeasures::kTextsKept)
-                        texts->push_back(text);
-                    need.widest = std::max(need.widest, plain.Width(text));
+                        texts->push_back(aboveText);
+                } else {
+                    aboveText = FormatValue(value, c.def);
+                    if (texts && r == texts->size() && r < FitMeasures::kTextsKept)
+                        texts->push_back(aboveText);
+                    need.widest = std::max(need.widest, plain.Width(aboveText));
                 }
+                above = &value;
                 if (c.def.total)
                     need.absSum += std::fabs(ValueAt(row, c.sumIndex).toDouble());
             }
@@ -158,9 +170,16 @@ bool TextWidths::HasShape(const QString& text, const QString& shape)
 qreal TextWidths::Width(const QString& text)
 {
     // A column's cells come one after another, most of them numbers or dates of the shape of
-    // the cell before: that one's width is taken without making the shape.
-    if (uniformDigits_ && HasShape(text, lastShape_))
-        return lastWidth_;
+    // a cell shortly before: that one's width is taken without making the shape.
+    if (uniformDigits_) {
+        for (std::size_t i = 0; i < recent_.size(); ++i) {
+            if (HasShape(text, recent_[i].shape)) {
+                if (i > 0)
+                    std::rotate(recent_.begin(), recent_.begin() + std::ptrdiff_t(i), recent_.begin() + std::ptrdiff_t(i) + 1);
+                return recent_[0].width;
+            }
+        }
+    }
     // A report of many rows keeps the widths of its first texts, not of all.
     constexpr qsizetype kMostKept = 50000;
     const QString shape = Shape(text);
@@ -170,8 +189,8 @@ qreal TextWidths::Width(const QString& text)
     if (it == known_.constEnd() && known_.size() < kMostKept)
         known_.insert(key, w);
     if (!shape.isNull()) {
-        lastShape_ = shape;
-        lastWidth_ = w;
+        std::rotate(recent_.begin(), recent_.end() - 1, recent_.end());
+        recent_[0] = Recent{shape, w};
     }
     return w;
 }
@@ -182,6 +201,16 @@ TextWidths& FitMeasures::Widths(TextStyle style, bool bold, double fontSize)
     if (!w)
         w = TextWidths::Of(LayoutFont(style, bold, fontSize));
     return *w;
+}
+
+bool SameCell(const db::Value& a, const db::Value& b)
+{
+    if (a.type() != b.type())
+        return false;
+    // A number the same to the bit: 0 and -0 are equal, and their texts need not be.
+    if (a.type() == db::Value::Type::Real)
+        return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+    return a == b;
 }
 
 const db::Value& ValueAt(const std::vector<db::Value>& row, int index)

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -43,6 +44,10 @@ struct FitColumn {
 
 // A row's value, Null where the row has no such column (rows handed in by a caller).
 const db::Value& ValueAt(const std::vector<db::Value>& row, int index);
+
+// Whether two cells hold the same value of the same type (a number to the bit), so that the
+// text formatted for one serves the other.
+bool SameCell(const db::Value& a, const db::Value& b);
 
 // The paper of a page setup, in layout units, turned when it is landscape.
 QSizeF PaperUnits(const PageSetup& page);
@@ -75,8 +80,13 @@ private:
     QFontMetricsF fm_;
     bool uniformDigits_ = false;
     QHash<QString, qreal> known_;
-    QString lastShape_;   // the last number's or date's shape, and its width
-    qreal lastWidth_ = 0;
+    // The last numbers' and dates' shapes, the latest first, with their widths: a column's
+    // amounts take a few shapes (their counts of digits), found here without making one.
+    struct Recent {
+        QString shape;
+        qreal width = 0;
+    };
+    std::array<Recent, 4> recent_;
 };
 
 // What the columns' cells need, kept by column and font size so that a report laid out as its

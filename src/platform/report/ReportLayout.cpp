@@ -419,11 +419,28 @@ private:
         };
         QVarLengthArray<CellText, 24> texts(cols_.size());
         qsizetype lines = 1;
+        if (above_.size() != std::size_t(cols_.size()))
+            above_.assign(std::size_t(cols_.size()), QString());
+        const bool follows = r > 0 && aboveRow_ == r - 1;
         for (int i = 0; i < cols_.size(); ++i) {
             const Col& c = cols_[i];
-            // The text the fit formatted to measure it, when it kept it.
-            const QString* kept = measures_ && !c.def.wrap ? measures_->Text(i, std::size_t(r)) : nullptr;
-            QString text = kept ? *kept : FormatValue(ValueAt(row, c.index), c.def);
+            // The text the fit formatted to measure it, when it kept it; else the text of the
+            // cell above when it holds the same value.
+            const bool keeps = measures_ && !c.def.wrap;
+            const QString* kept = keeps ? measures_->Text(i, std::size_t(r)) : nullptr;
+            QString text;
+            if (kept) {
+                text = *kept;
+            } else {
+                const db::Value& value = ValueAt(row, c.index);
+                if (follows && SameCell(ValueAt(rows_.rows[r - 1], c.index), value)) {
+                    const QString* keptAbove = keeps ? measures_->Text(i, std::size_t(r - 1)) : nullptr;
+                    text = keptAbove ? *keptAbove : above_[i];
+                } else {
+                    text = FormatValue(value, c.def);
+                }
+                above_[i] = text;
+            }
             if (c.def.wrap) {
                 texts[i].lines = WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize, wrapWidths());
                 lines = std::max(lines, texts[i].lines.size());
@@ -460,6 +477,7 @@ private:
         for (OpenGroup& g : open_)
             ++g.count;
         ++totalCount_;
+        aboveRow_ = r;
     }
 
     double groupHeaderHeight(int level) const
@@ -701,6 +719,9 @@ private:
     int columnBase_ = 0;       // the number of this report's first column in the text export
     bool hasBody_ = false;
     int row_ = -1;           // the row being laid out: headings of a new page take its fields
+    // The texts of the last row laid out, by column, where the fit kept none, and its number.
+    std::vector<QString> above_;
+    int aboveRow_ = -1;
 };
 
 } // namespace layout_detail

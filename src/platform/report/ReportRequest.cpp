@@ -37,6 +37,9 @@ FormulaValues& FormulaValues::Set(const QString& name, const QString& value)
             return *this;
         }
     }
+    // A report's heading sets a dozen or so: room for them at the first.
+    if (items_.isEmpty())
+        items_.reserve(16);
     items_.append({key, value});
     return *this;
 }
