@@ -149,13 +149,19 @@ std::int32_t PrdEntId(OnFail mode, std::int32_t prdId, std::int16_t newId, const
 {
     return ReadPart(mode, QStringLiteral("GetPrdEntId"), std::int32_t(0), [&]() -> std::int32_t {
         const BatchMatch match(batchNo, expiry);
+        // The first stored (the lowest key) of the product's batches of the number and expiry:
+        // the rows of the number come as the index of the product's batches gives them, and the
+        // lowest key is kept, rather than sorted at each look-up.
         auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = ? "
-                                                  "And Trim(Ucase(RgEntNo)) = ? Order By PrdEntId"),
+                                                  "And Trim(Ucase(RgEntNo)) = ?"),
                                    {prdId, newId, match.Number()});
-        for (; !rs.EOF_(); rs.MoveNext())
-            if (match.SameExpiry(rs[1].toString()))
-                return std::int32_t(rs[0].toInt());
-        return 0;
+        std::int64_t first = 0;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const std::int64_t id = rs.FieldInt(0);
+            if ((first == 0 || id < first) && match.SameExpiry(rs.FieldText(1)))
+                first = id;
+        }
+        return std::int32_t(first);
     });
 }
 

@@ -122,7 +122,8 @@ TEST_F(CorePrdDoc, BatchByNumberAndExpiryAndItsRemoval)
 {
     year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values "
                                   "(1, 1, 5, 'AB12', '31/Mar/2012'), (2, 1, 5, 'AB12', '30/Apr/2012'), "
-                                  "(3, 1, 5, 'CD34', ''), (4, 2, 5, 'AB12', '31/Mar/2012')"));
+                                  "(3, 1, 5, 'CD34', ''), (4, 2, 5, 'AB12', '31/Mar/2012'), "
+                                  "(7, 1, 5, 'EF56', '31/Mar/2012'), (8, 1, 5, ' ef56', '2012-03-31')"));
     struct Case {
         const char* batch;
         const char* expiry;
@@ -134,6 +135,7 @@ TEST_F(CorePrdDoc, BatchByNumberAndExpiryAndItsRemoval)
         {"CD34", "2012-03-31", 0},  // a batch without expiry matches no day
         {"CD34", "", 3},  {" cd34", "   ", 3},  // an empty expiry matches the batch without one
         {"AB12", "", 0},  // and no batch with an expiry
+        {"EF56", "2012-03-31", 7},  // of two of the day, the first stored, though the index gives it second
     };
     for (const Case& c : cases)
         EXPECT_EQ(lib::GetPrdEntId(5, 1, QString::fromLatin1(c.batch), QString::fromLatin1(c.expiry), year()),
@@ -153,7 +155,7 @@ TEST_F(CorePrdDoc, BatchByNumberAndExpiryAndItsRemoval)
     EXPECT_TRUE(lib::DelPrdEntRec(2, year()));
     EXPECT_FALSE(lib::DelPrdEntRec(99, year()));
     auto rs = year().OpenRecordset(QStringLiteral("select group_concat(PrdEntId) from (select PrdEntId from PrdEnt order by PrdEntId)"));
-    EXPECT_EQ(rs[0].toString(), QStringLiteral("1,3,4"));
+    EXPECT_EQ(rs[0].toString(), QStringLiteral("1,3,4,7,8"));
 }
 
 TEST_F(CorePrdDoc, ProductByExtraFieldRange)

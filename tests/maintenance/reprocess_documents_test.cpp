@@ -281,6 +281,36 @@ TEST_F(ReprocessDocuments, ARunRebuildsEachPartysBillWiseItemsAfterACashBill)
     EXPECT_EQ(Rows(year(), QStringLiteral("select DocNo, DocAmt from AgA1 where DocId = 93 order by DocNo")), items);
 }
 
+// The header and line columns a rebuild keeps are written back as the save writes what they
+// hold, whatever their cells hold: a day as a text of another form (written as a day), a text
+// that is no day or Null (none), a whole number in a column of amounts or of texts, a Null rate
+// and tax (kept Null), a text in a column of quantities, a Null text (empty). A bill and a
+// purchase alike (the bill's rows as its load reads them, the purchase's read on their own).
+TEST_F(ReprocessDocuments, StoredColumnsOfAnyKindAreWrittenBackAsTheSaveWritesThem)
+{
+    const std::int32_t bill = SaveCityBill();
+    const std::int32_t purchase = SaveZenPurchase();
+    ASSERT_GT(bill, 0);
+    ASSERT_GT(purchase, 0);
+    for (const char* change :
+         {"update SP set DcDate = 20250405, PODate = '05/04/2025', BillDate = Null, DocRmk = 12, DiscRate = 5, "
+          "SpExt = Null, IssTime = '10:15', SttsId = 1",
+          "update SPDet set ExRate = Null, ExPUnit = 2, RetlCode = 7, SpDetExt = 'X', Qty2 = '1.5', LnkDocNo = Null "
+          "where SrNo = 1"})
+        year().Execute(QString::fromLatin1(change));
+    ASSERT_OK(ReprocDocuments(Period(true, true)));
+    const QString head = QStringLiteral("null,,text,2025-04-05,null,text,12,real,5,text,,10:15,text,1");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select SPId, typeof(DcDate), DcDate, typeof(PODate), PODate, "
+                                          "typeof(BillDate), typeof(DocRmk), DocRmk, typeof(DiscRate), DiscRate, "
+                                          "typeof(SpExt), SpExt, IssTime, typeof(SttsId), SttsId from SP order by SPId")),
+              QStringLiteral("%1,%2;%3,%2").arg(bill).arg(head).arg(purchase));
+    const QString first = QStringLiteral("1,null,real,2,text,7,X,real,1.5,text,");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select SPId, SrNo, typeof(ExRate), typeof(ExPUnit), ExPUnit, "
+                                          "typeof(RetlCode), RetlCode, SpDetExt, typeof(Qty2), Qty2, "
+                                          "typeof(LnkDocNo), LnkDocNo from SPDet where SrNo = 1 order by SPId")),
+              QStringLiteral("%1,%2;%3,%2").arg(bill).arg(first).arg(purchase));
+}
+
 TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)
 {
     // A period without documents, and one whose only document has no lines left.

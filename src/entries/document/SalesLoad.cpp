@@ -71,10 +71,14 @@ SalesLine ReadLine(const db::Recordset& rs, const LineColumns& c, const SalesBil
     l.prdId = std::int32_t(rs.FieldInt(c.prdId));
     if (window)
         l.prdCode = Scalar(s.cnMaster, QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {l.prdId});
-    // The product's name and control in one read (none: both empty).
+    // The product's name and control in one read (none: both empty). For the rows alone (a
+    // rebuild, inside its transaction on the year) through the year's connection, which has the
+    // master attached: the master's own connection would check its file again at every read.
     {
-        auto prd = s.cnMaster.OpenRecordset(QStringLiteral("Select PrdName, PrdNoCtrl from PrdMst where PrdId = ?"),
-                                            {l.prdId});
+        auto prd = window ? s.cnMaster.OpenRecordset(QStringLiteral("Select PrdName, PrdNoCtrl from PrdMst where PrdId = ?"),
+                                                     {l.prdId})
+                          : s.cnYear.OpenRecordset(
+                                QStringLiteral("Select PrdName, PrdNoCtrl from Mst.PrdMst where PrdId = ?"), {l.prdId});
         if (!prd.EOF_()) {
             l.prdName = prd.FieldText(0);
             l.noCtrl = prd.FieldText(1).trimmed();
@@ -241,20 +245,18 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
                                 std::int16_t(s.intLocId), 0));
 }
 
-void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o, BillLoad load)
+void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o, BillLoad load,
+                  StoredRowsReader* stored)
 {
     const LineColumns columns(lines);
-    if (out.stored)
-        out.stored->lineColumns = lines.FieldNames();
     for (; !lines.EOF_(); lines.MoveNext()) {
-        // The row kept first: the line's texts are then read from its Values.
-        if (out.stored)
-            out.stored->lines.push_back(lines.Row());
+        if (stored)
+            stored->Line(lines);
         out.bill.lines.push_back(ReadLine(lines, columns, out.bill, out.keys, o, out.otherSettings, load));
     }
 }
 
-std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, BillLoad load)
+std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, BillLoad load, StoredRowsReader* rows)
 {
     lib::AppState& s = App::state();
     db::Connection& cn = s.cnYear;
@@ -276,10 +278,9 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, Bil
     keys.billActId = std::int32_t(head["Act1Id"].toInt());
     keys.billDate = bill.header.docDate;
     if (load == BillLoad::Rows) {
-        out.stored.emplace();
-        out.stored->headColumns = head.FieldNames();
-        out.stored->head = head.Row();
-        FillBillGrid(lines, out, o, load);
+        if (rows)
+            rows->Head(head);
+        FillBillGrid(lines, out, o, load, rows);
         ReadPatient(cn, spId, out);
         return out;
     }

@@ -30,14 +30,15 @@ struct LoadedBill {
     QString doctor;      // PatInfo.DrName, trimmed ("" without a patient row)
     QString patient;     // PatInfo.PatName, trimmed
     bool hasPatInfo = false;
-    // For the rows alone (BillLoad::Rows): the SP row and the SPDet rows as read, all their
-    // columns, so that a rebuild keeping their stored columns need not read them again.
-    struct StoredRows {
-        QStringList headColumns, lineColumns;
-        std::vector<db::Value> head;
-        std::vector<std::vector<db::Value>> lines;   // in the lines' order
-    };
-    std::optional<StoredRows> stored;
+};
+
+// What a rebuild keeping a bill's stored columns reads of its rows, handed each row while the
+// load reads it (the rows alone, BillLoad::Rows), so that they need not be read again.
+class StoredRowsReader {
+public:
+    virtual ~StoredRowsReader() = default;
+    virtual void Head(const db::Recordset& sp) = 0;     // the SP row, all its columns
+    virtual void Line(const db::Recordset& line) = 0;   // each SPDet row, all its columns, in order
 };
 
 // A stored expiry (SPDet.RgPgNo) as a line shows it: "dd/MMM/yyyy" when it reads as a date,
@@ -55,7 +56,8 @@ void ReadSalesHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f);
 
 // What a load reads: all the window shows, or only what the rows of the bill's save are made
 // of (a rebuild from the stored bill: no batch balances, current purchase rates, codes, unit
-// names, figures or writer keys; a line's purchase rate is the one it was saved with).
+// names, figures or writer keys; a line's purchase rate is the one it was saved with; the
+// products read through the year's connection, the master attached to it as for a save).
 enum class BillLoad { Window, Rows };
 
 // FillBillGrid: the bill's stored lines (the SPDet rows of `lines`, read to their end) onto
@@ -64,10 +66,12 @@ enum class BillLoad { Window, Rows };
 // out.otherSettings for a line saved with tax per line while the form keeps the tax in the
 // footer. out.bill's header and out.keys are read already. Throws db::DbError.
 void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& options,
-                  BillLoad load = BillLoad::Window);
+                  BillLoad load = BillLoad::Window, StoredRowsReader* stored = nullptr);
 
 // The bill with SPId spId of the open company and year; none when there is no such bill or it
-// has no line. Throws db::DbError.
-std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& options, BillLoad load = BillLoad::Window);
+// has no line. For the rows alone, `stored` (when given) is handed the SP and SPDet rows as
+// they are read. Throws db::DbError.
+std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& options, BillLoad load = BillLoad::Window,
+                                   StoredRowsReader* stored = nullptr);
 
 } // namespace entries

@@ -1,6 +1,7 @@
 #pragma once
 // A stored header SP and line SPDet read back into the writer's rows, column by column, from any
-// row that gives a column's value by its name (a year's recordset, a transfer's source rows).
+// row that gives a column's value by its name (a year's recordset, a transfer's source rows):
+// a Value, or a cell answering as a Value does (toInt, toDouble, toString, toDate, isNull).
 // Only the columns a document carries as they stand: its keys, accounts, godowns, product and
 // unit, which a reader may map or keep, are left to the caller.
 
@@ -12,7 +13,7 @@ namespace entries {
 template <class Row>
 void ReadStoredSP(const Row& h, SPRow& sp)
 {
-    const auto v = [&h](const char* column) -> const db::Value& { return h[column]; };
+    const auto v = [&h](const char* column) -> decltype(auto) { return h[column]; };
     sp.dueDays = int(v("DueDays").toInt());
     sp.dcNo = v("DcNo").toString();
     sp.dcDate = v("DcDate").toDate();
@@ -58,7 +59,7 @@ void ReadStoredSP(const Row& h, SPRow& sp)
 template <class Row>
 void ReadStoredSPDet(const Row& l, SPDetRow& d)
 {
-    const auto v = [&l](const char* column) -> const db::Value& { return l[column]; };
+    const auto v = [&l](const char* column) -> decltype(auto) { return l[column]; };
     d.qty = v("Qty").toDouble();
     d.rate = v("Rate").toDouble();
     d.basQty = v("BasQty").toDouble();

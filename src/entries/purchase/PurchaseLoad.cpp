@@ -63,8 +63,19 @@ std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId
     f.addOthVal = sp[20].toDouble();
     f.lessOthRate = sp[21].toDouble();
     f.lessOthVal = sp[22].toDouble();
-    db::Connection& master = App::state().cnMaster;
-    auto party = master.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ?"), {h.partyId});
+    // The masters' names: for the rows alone (a rebuild, inside its transaction on the year)
+    // through the year's connection, which has the master attached, as the save reads them; the
+    // master's own connection would check its file again at every read.
+    const bool rows = load == PurchaseLoad::Rows;
+    db::Connection& master = rows ? cn : App::state().cnMaster;
+    static const QString kParty = QStringLiteral("Select ActName from ActMst where ActId = ?");
+    static const QString kProduct = QStringLiteral("Select PrdCode, PrdName, PrdNoCtrl from PrdMst where PrdId = ?");
+    static const QString kUnit = QStringLiteral("Select UnitSName from UnitMst where UnitId = ?");
+    static const QString kPartyRows = QStringLiteral("Select ActName from Mst.ActMst where ActId = ?");
+    static const QString kProductRows =
+        QStringLiteral("Select PrdCode, PrdName, PrdNoCtrl from Mst.PrdMst where PrdId = ?");
+    static const QString kUnitRows = QStringLiteral("Select UnitSName from Mst.UnitMst where UnitId = ?");
+    auto party = master.OpenRecordset(rows ? kPartyRows : kParty, {h.partyId});
     if (!party.EOF_())
         h.partyName = party[0].toString();
 
@@ -106,14 +117,13 @@ std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId
         l.prdEntId = std::int32_t(rs[23].toInt());
         l.total = lib::R2(l.amount - l.discVal - l.disc2Val + l.taxVal);
         // The product and unit from the company's masters.
-        auto prd = master.OpenRecordset(
-            QStringLiteral("Select PrdCode, PrdName, PrdNoCtrl from PrdMst where PrdId = ?"), {l.prdId});
+        auto prd = master.OpenRecordset(rows ? kProductRows : kProduct, {l.prdId});
         if (!prd.EOF_()) {
             l.prdCode = prd[0].toString();
             l.prdName = prd[1].toString();
             l.noCtrl = prd[2].toString().trimmed();
         }
-        auto unit = master.OpenRecordset(QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {l.unitId});
+        auto unit = master.OpenRecordset(rows ? kUnitRows : kUnit, {l.unitId});
         if (!unit.EOF_())
             l.unit = unit[0].toString();
         out.doc.lines.push_back(l);

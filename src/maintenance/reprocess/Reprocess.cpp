@@ -99,119 +99,106 @@ private:
     std::optional<ui::BoxRequest> held_;
 };
 
-// The rows the document's own save writes, built from the stored document, and its bill-wise
-// identity under its party for a given voucher and amount.
-struct Rebuilt {
-    entries::TradeDoc rows;
-    std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
-    // The rows' stamp as their batch rates are read with, when the rows were made without
-    // them (a bill's outward lines): a line whose stored movement keeps none reads them so.
-    std::optional<entries::DocStamp> rateStamp;
-    // The stored rows the load kept (a bill's), read again otherwise.
-    std::optional<entries::LoadedBill::StoredRows> stored;
+// A cell of a stored row, read straight from the recordset's current row as its Value would
+// answer (no Values made for the row).
+class StoredCell {
+public:
+    StoredCell(const db::Recordset& rs, int at) : rs_(rs), at_(at) {}
+    std::int64_t toInt() const { return rs_.FieldInt(at_); }
+    double toDouble() const { return rs_.FieldDouble(at_); }
+    QString toString() const { return rs_.FieldText(at_); }
+    bool isNull() const { return rs_.FieldIsNull(at_); }
+    // Only a text cell holds a day (a number or Null: none).
+    QDate toDate() const
+    {
+        if (rs_.FieldIsNull(at_))
+            return {};
+        const db::Value text(rs_.FieldText(at_));
+        return rs_.FieldHolds(at_, text) ? text.toDate() : QDate();
+    }
+
+private:
+    const db::Recordset& rs_;
+    int at_;
 };
 
-// A stored row (its Values, with the columns they are of) read by column name, each name's
-// position kept in `found` from one document to the next while the rows have the same columns
-// (they are compared once a set of rows, and the positions taken again when they differ). The
-// names asked are string literals, so their addresses stand for them.
-class ByName {
+// The current row of a recordset read by column name, each name's position kept in `found`
+// from one document to the next while the rows have the same columns (the positions are taken
+// again when they differ). The names asked are string literals, so their addresses stand for
+// them.
+class CellsByName {
 public:
     struct Found {
         std::unordered_map<const char*, int> at;
         QStringList columns;   // the columns the positions are of
     };
-    ByName(const QStringList& columns, Found& found) : columns_(columns), found_(found)
+    CellsByName(const db::Recordset& rs, Found& found) : rs_(rs), found_(found)
     {
-        if (found_.columns != columns_) {
-            found_.columns = columns_;
+        if (found_.columns != rs_.FieldNames()) {
+            found_.columns = rs_.FieldNames();
             found_.at.clear();
         }
     }
-    // The row read from now on: one of these columns.
-    const ByName& At(const std::vector<db::Value>& row)
-    {
-        row_ = &row;
-        return *this;
-    }
-    const db::Value& operator[](const char* name) const
+    StoredCell operator[](const char* name) const
     {
         const auto [it, added] = found_.at.try_emplace(name, -1);
         if (added)
-            for (qsizetype k = 0; k < columns_.size() && it->second < 0; ++k)
-                if (columns_[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                    it->second = int(k);
+            it->second = rs_.FieldIndex(QLatin1String(name));
         // A column the rows lack fails as a recordset's own look-up does.
-        if (it->second < 0 || std::size_t(it->second) >= row_->size())
+        if (it->second < 0)
             throw db::DbError(db::ErrNo::Command, QStringLiteral("Item cannot be found in the collection corresponding "
                                                                  "to the requested name or ordinal."));
-        return (*row_)[std::size_t(it->second)];
+        return StoredCell(rs_, it->second);
     }
 
 private:
-    const QStringList& columns_;
+    const db::Recordset& rs_;
     Found& found_;
-    const std::vector<db::Value>* row_ = nullptr;
 };
 
-// The header and lines as the document holds them. The rebuild writes the vouchers, links and
-// movements anew from them and leaves these rows as they are, whichever window saved them: the
-// counter bill and the older invoice forms fill columns of their own (the doctor and patient,
-// the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
-// the user, location, godown and cost centre the document was saved with. A line without a
-// batch of its own (a product without batch control) whose stored movement is there gets that
-// movement back among its rows, as Update Database makes it (the product's batch of the line's
-// number and expiry, the line's godown and quantities) with the stockist and retail rates it
-// has, so that the writer writes it over in place. A batch line of rows made without their
-// batch rates (rateStamp) whose stored movement is missing reads its batch's rates as the
-// bill's save does. The rows are those the load read (loaded) when it kept them, else read here.
-// Throws db::DbError.
-void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc,
-                    const std::optional<entries::DocStamp>& rateStamp,
-                    const entries::LoadedBill::StoredRows* loaded)
-{
-    std::optional<db::Recordset> header, lines;
-    if (!loaded) {
-        header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
-        if (header->EOF_())
-            throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
-    }
-    static ByName::Found headerColumns, lineColumns;
-    ByName h(loaded ? loaded->headColumns : header->FieldNames(), headerColumns);
-    h.At(loaded ? loaded->head : header->Row());
-    doc.stamp.locId = std::int32_t(h["LocId"].toInt());
-    doc.stamp.userId = std::int32_t(h["UserId"].toInt());
-    doc.stamp.gdnId = std::int32_t(h["GdnId"].toInt());
-    doc.stamp.costId = std::int32_t(h["CostId"].toInt());
-    entries::SPRow& sp = doc.sp;
-    sp.sttsId = h["SttsId"].toString();
-    sp.sManId = std::int32_t(h["SManId"].toInt());
-    sp.grp1Id = std::int32_t(h["Grp1Id"].toInt());
-    sp.act1Id = std::int32_t(h["Act1Id"].toInt());
-    sp.grp2Id = std::int32_t(h["Grp2Id"].toInt());
-    sp.act2Id = std::int32_t(h["Act2Id"].toInt());
-    sp.cntId = std::int32_t(h["CNTId"].toInt());
-    entries::ReadStoredSP(h, sp);
-    sp.sTaxType.reset();      // left as it is
-    sp.freightType.reset();   // left as it is
-    sp.dcgrn = std::int32_t(h["DCGRN"].toInt());
-    sp.spExt = h["SpExt"].toString();
+// The header and lines as the document holds them, as far as the rebuild keeps them: read from
+// the SP and SPDet rows as the load of the document reads them, or on their own.
+class KeptRows : public entries::StoredRowsReader {
+public:
+    // The stamp's user, location, godown and cost centre the document was saved with.
+    std::int32_t locId = 0, userId = 0, gdnId = 0, costId = 0;
+    entries::SPRow sp;
+    struct Line {
+        std::int64_t id = 0;
+        entries::SPDetRow det;   // all but its unit, which the rows' own stands for
+    };
+    std::vector<Line> lines;   // in the lines' order
 
-    std::size_t i = 0;
-    std::vector<std::int64_t> lineIds;
-    if (!loaded)
-        lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
-    ByName l(loaded ? loaded->lineColumns : lines->FieldNames(), lineColumns);
-    for (; loaded ? i < loaded->lines.size() : !lines->EOF_(); ++i) {
-        if (i >= doc.lines.size())
-            throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
-        l.At(loaded ? loaded->lines[i] : lines->Row());
-        entries::SPDetRow& d = doc.lines[i].det;
+    void Head(const db::Recordset& rs) override
+    {
+        static CellsByName::Found columns;
+        const CellsByName h(rs, columns);
+        locId = std::int32_t(h["LocId"].toInt());
+        userId = std::int32_t(h["UserId"].toInt());
+        gdnId = std::int32_t(h["GdnId"].toInt());
+        costId = std::int32_t(h["CostId"].toInt());
+        sp.sttsId = h["SttsId"].toString();
+        sp.sManId = std::int32_t(h["SManId"].toInt());
+        sp.grp1Id = std::int32_t(h["Grp1Id"].toInt());
+        sp.act1Id = std::int32_t(h["Act1Id"].toInt());
+        sp.grp2Id = std::int32_t(h["Grp2Id"].toInt());
+        sp.act2Id = std::int32_t(h["Act2Id"].toInt());
+        sp.cntId = std::int32_t(h["CNTId"].toInt());
+        entries::ReadStoredSP(h, sp);
+        sp.sTaxType.reset();      // left as it is
+        sp.freightType.reset();   // left as it is
+        sp.dcgrn = std::int32_t(h["DCGRN"].toInt());
+        sp.spExt = h["SpExt"].toString();
+    }
+    void Line(const db::Recordset& rs) override
+    {
+        static CellsByName::Found columns;
+        const CellsByName l(rs, columns);
+        entries::SPDetRow& d = lines.emplace_back().det;
+        lines.back().id = l["SPDetId"].toInt();
         d.srNo = int(l["SrNo"].toInt());
         d.prdId = std::int32_t(l["PrdId"].toInt());
-        d.exRate.reset();   // a Null rate and tax stay Null
-        d.exPUnit.reset();
-        entries::ReadStoredSPDet(l, d);
+        entries::ReadStoredSPDet(l, d);   // a Null rate and tax stay Null
         d.spDetExt = l["SpDetExt"].toString();
         d.exumRate = l["ExumRate"].toDouble();
         d.salRate = l["SalRate"].toDouble();
@@ -222,20 +209,73 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
         d.lessOth = l["LessOth"].toDouble();
         d.disc3Rate = l["Disc3Rate"].toDouble();
         d.disc3Val = l["Disc3Val"].toDouble();
-        // The stock line and the movement leave from the line's own godown.
-        const std::int32_t gdnId = std::int32_t(l["PGdnId"].toInt());
-        d.pGdnId = gdnId;
-        if (gdnId > 0) {
-            doc.lines[i].sf2.pGdnId = gdnId;
-            if (doc.lines[i].batch)
-                doc.lines[i].batch->gdnId = gdnId;
-        }
-        lineIds.push_back(l["SPDetId"].toInt());
-        if (!loaded)
-            lines->MoveNext();
+        d.pGdnId = std::int32_t(l["PGdnId"].toInt());
     }
-    if (i != doc.lines.size())
+
+    // The document's own rows read. Throws db::DbError.
+    void Read(db::Connection& cn, std::int32_t spId)
+    {
+        auto header = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
+        if (header.EOF_())
+            throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
+        Head(header);
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                        {spId});
+             !rs.EOF_(); rs.MoveNext())
+            Line(rs);
+    }
+};
+
+// The rows the document's own save writes, built from the stored document, and its bill-wise
+// identity under its party for a given voucher and amount.
+struct Rebuilt {
+    entries::TradeDoc rows;
+    std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
+    // The rows' stamp as their batch rates are read with, when the rows were made without
+    // them (a bill's outward lines): a line whose stored movement keeps none reads them so.
+    std::optional<entries::DocStamp> rateStamp;
+    // The stored rows the load kept (a bill's), read again otherwise.
+    std::optional<KeptRows> stored;
+};
+
+// The header and lines as the document holds them (loaded: as the load read them, else read
+// here). The rebuild writes the vouchers, links and movements anew from them and leaves these
+// rows as they are, whichever window saved them: the counter bill and the older invoice forms
+// fill columns of their own (the doctor and patient, the times, the typed rate), which a bill's
+// own save would write otherwise. The stamp keeps the user, location, godown and cost centre
+// the document was saved with. A line without a batch of its own (a product without batch
+// control) whose stored movement is there gets that movement back among its rows, as Update
+// Database makes it (the product's batch of the line's number and expiry, the line's godown and
+// quantities) with the stockist and retail rates it has, so that the writer writes it over in
+// place. A batch line of rows made without their batch rates (rateStamp) whose stored movement
+// is missing reads its batch's rates as the bill's save does. Throws db::DbError.
+void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc,
+                    const std::optional<entries::DocStamp>& rateStamp, const KeptRows* loaded)
+{
+    KeptRows read;
+    if (!loaded)
+        read.Read(cn, spId);
+    const KeptRows& kept = loaded ? *loaded : read;
+    doc.stamp.locId = kept.locId;
+    doc.stamp.userId = kept.userId;
+    doc.stamp.gdnId = kept.gdnId;
+    doc.stamp.costId = kept.costId;
+    doc.sp = kept.sp;
+    if (kept.lines.size() != doc.lines.size())
         throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
+    for (std::size_t i = 0; i < kept.lines.size(); ++i) {
+        entries::TradeDocLine& line = doc.lines[i];
+        const std::int32_t unitId = line.det.unitId;
+        line.det = kept.lines[i].det;
+        line.det.unitId = unitId;
+        // The stock line and the movement leave from the line's own godown.
+        const std::int32_t gdnId = *line.det.pGdnId;
+        if (gdnId > 0) {
+            line.sf2.pGdnId = gdnId;
+            if (line.batch)
+                line.batch->gdnId = gdnId;
+        }
+    }
 
     // A line's movement keeps the stockist and retail rates its save gave it (the counter bill
     // and the older invoice forms give none).
@@ -243,10 +283,10 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
     for (auto m = cn.OpenRecordset(QStringLiteral("Select SPDetId, Rate1, Rate2 from PrdEntDet where SPId = ? and DocId = ?"),
                                    {spId, doc.stamp.docId});
          !m.EOF_(); m.MoveNext())
-        rates.emplace(m[0].toInt(), std::make_pair(m[1].toDouble(), m[2].toDouble()));
+        rates.emplace(m.FieldInt(0), std::make_pair(m.FieldDouble(1), m.FieldDouble(2)));
     std::optional<lib::BatchBook> book;
     for (std::size_t k = 0; k < doc.lines.size(); ++k) {
-        const auto it = rates.find(lineIds[k]);
+        const auto it = rates.find(kept.lines[k].id);
         if (it == rates.end()) {
             if (rateStamp && doc.lines[k].batch)
                 entries::SetOutwardBatchRates(*rateStamp, *doc.lines[k].batch);
@@ -297,12 +337,11 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         {
             HeldBoxes held;
             // The rows alone: a line keeps the purchase rate stored with it, not the one shown today.
-            loaded = entries::LoadBill(spId, so, entries::BillLoad::Rows);
+            loaded = entries::LoadBill(spId, so, entries::BillLoad::Rows, &out.stored.emplace());
             held.ThrowHeld();
         }
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
-        out.stored = std::move(loaded->stored);
         auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
         // A line's movement keeps the rates its stored movement has (KeepStoredRows): they are
         // read for a line without one only.
