@@ -87,6 +87,9 @@ template <QString (*keyOf)(const QString&)>
 class TextKey {
 public:
     explicit TextKey(Texts& texts) : texts_(texts) { kept_.reserve(kKept); }
+    // Not copied: the text read last is known by where it is kept.
+    TextKey(const TextKey&) = delete;
+    TextKey& operator=(const TextKey&) = delete;
     // The cell's text as Field(column).toString() gives it, valid until the next Read.
     const QString& Read(const db::Recordset& rs, int column)
     {
