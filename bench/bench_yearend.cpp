@@ -633,7 +633,10 @@ double ItemsOfNext(const QString& next)
 double RawBills(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    Exec(db, "BEGIN IMMEDIATE");
+    // A deferred BEGIN, as the account twin's: only the next year is written, so the commit
+    // syncs that file alone, as the program's own connection to it does, not a super-journal
+    // over the year, the master and the next year.
+    Exec(db, "BEGIN");
     Exec(db, "insert into Nx.AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
              "ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) select row_number() over (order by AgA1Id), NewId, "
              "OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, Paise / 100.0, "

@@ -264,8 +264,11 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         NextKey docNos(nx, QStringLiteral("Select Max(DocNo) from OpBal where NewId = ? And OldId = ? And "
                                           "Trim(Ucase(DocPref)) = 'AUTO'"),
                        {newId, nxtOld});
-        // New rows go in many at a time; each balancing sum reads them all written.
-        lib::RowBatch inserts(nx, QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, "
+        // New rows go in many at a time; each balancing sum reads them all written. "Or Fail":
+        // a statement of many rows that fails leaves its rows before the failure in place
+        // instead of taking them back, so the engine keeps no copy of the pages each statement
+        // changes; the failure rolls the whole step back all the same.
+        lib::RowBatch inserts(nx, QStringLiteral("Insert or Fail into OpBal (OpBalId, NewId, OldId, SttsId, DocPref, DocNo, "
                                                  "LocId, DocDate, ActId, OpRmk, OpAmt, UserId, CostId, OpExt) values "
                                                  "(?, ?, ?, ?, 'Auto', ?, ?, ?, ?, '', ?, ?, ?, '')"));
         const db::Value stts = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;

@@ -135,12 +135,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     std::vector<OpenItem> openItems;
     bool openItemsRead = false;
     const auto readOpenItems = [&] {
-        std::vector<std::int64_t> types;
-        for (db::Recordset rs = s.cnYear.OpenRecordset(
-                 QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
-                 {s.intNewId, s.intOldId});
-             !rs.EOF_(); rs.MoveNext())
-            types.push_back(rs[0].toInt());
+        const std::vector<std::int64_t> types = ItemTypes(s.cnYear, s.intNewId, s.intOldId);
         const auto holds = [&](const char* table, std::int64_t type) {
             // File1 keeps its type as text.
             const db::Value value = QLatin1String(table) == QLatin1String("File1") ? db::Value(QString::number(type))

@@ -6,6 +6,7 @@
 
 #include "accounts/billwise/BillWise.h"
 #include "lib/LibErrors.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
 #include <QHash>
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -76,32 +80,56 @@ struct IdentityHash {
 };
 
 // The number among the texts of a column's key text (made of the cell's text by `keyOf`), for
-// row after row: found again only when a row holds another text than the row before, as most
-// rows of a year hold the prefix and side of the row before them.
+// row after row: a year's rows hold few prefixes and sides, so each text met is kept with its
+// key by its stored bytes, and a row's cell is told by its bytes among those, the text made and
+// its key found only the first time it is met (past kKept texts, each row's text is made anew).
 template <QString (*keyOf)(const QString&)>
 class TextKey {
 public:
-    explicit TextKey(Texts& texts) : texts_(texts) {}
-    // The cell's text as Field(column).toString() gives it.
+    explicit TextKey(Texts& texts) : texts_(texts) { kept_.reserve(kKept); }
+    // Not copied: the text read last is known by where it is kept.
+    TextKey(const TextKey&) = delete;
+    TextKey& operator=(const TextKey&) = delete;
+    // The cell's text as Field(column).toString() gives it, valid until the next Read.
     const QString& Read(const db::Recordset& rs, int column)
     {
-        text_ = rs.FieldText(column, text_);
-        if (!found_ || text_ != keyText_) {
-            keyText_ = text_;
-            key_ = texts_.Of(keyOf(text_));
-            found_ = true;
+        std::string_view bytes;
+        if (!rs.FieldUtf8(column, bytes)) {
+            // Null or a number: read as the recordset gives it.
+            other_.text = rs.FieldText(column);
+            other_.key = texts_.Of(keyOf(other_.text));
+            now_ = &other_;
+            return other_.text;
         }
-        return text_;
+        if (now_ && now_ != &other_ && now_->bytes == bytes)
+            return now_->text;
+        for (Met& m : kept_)
+            if (m.bytes == bytes) {
+                now_ = &m;
+                return m.text;
+            }
+        Met& m = kept_.size() < kKept ? kept_.emplace_back() : other_;
+        m.bytes.assign(bytes);
+        m.text = rs.FieldText(column);
+        m.key = texts_.Of(keyOf(m.text));
+        now_ = &m;
+        return m.text;
     }
     // The number of the text Read read last, and that text.
-    int Key() const { return key_; }
-    const QString& Text() const { return text_; }
+    int Key() const { return now_ ? now_->key : 0; }
+    const QString& Text() const { return now_ ? now_->text : other_.text; }
 
 private:
+    static constexpr std::size_t kKept = 16;
+    struct Met {
+        std::string bytes;   // as stored
+        QString text;
+        int key = 0;
+    };
     Texts& texts_;
-    QString text_, keyText_;   // the cell read last; the one key_ was found for
-    int key_ = 0;
-    bool found_ = false;
+    std::vector<Met> kept_;   // never grown past kKept, so a Met stays where it is
+    Met other_;               // a cell of no kept text
+    const Met* now_ = nullptr;
 };
 
 QString Trimmed(const QString& text) { return text.trimmed(); }
@@ -339,6 +367,44 @@ db::Value DayAsWritten(const db::Recordset& rs, int column, const QString& text)
 bool PlainPrefix(const QString& pref)
 {
     return std::all_of(pref.begin(), pref.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+// The document types of a year's items but its opening items (-1), for the lookups of their
+// documents: each next type found by one search of the items' (DocId, DocNo) index, where a
+// walk of that index for the year's own types reads every item's row to test its company and
+// year. The types of other companies' and years' items come too: a lookup is asked only for an
+// item of this company and year, so a type more names a table no item of it searches. Types
+// not all whole numbers are read as before, those of the company and year alone.
+std::vector<std::int64_t> ItemTypes(db::Connection& year, std::int16_t newId, std::int16_t oldId)
+{
+    std::vector<std::int64_t> types;
+    bool whole = true;
+    std::optional<std::int64_t> after;
+    for (;;) {
+        db::Recordset rs =
+            after ? year.OpenRecordset(QStringLiteral("Select DocId from AgA1 where DocId > ? order by DocId limit 1"),
+                                       {*after})
+                  : year.OpenRecordset(
+                        QStringLiteral("Select DocId from AgA1 where DocId is not null order by DocId limit 1"));
+        if (rs.EOF_())
+            break;
+        if (rs[0].type() != db::Value::Type::Integer) {
+            whole = false;
+            break;
+        }
+        after = rs.FieldInt(0);
+        if (*after != -1)
+            types.push_back(*after);
+    }
+    if (whole)
+        return types;
+    types.clear();
+    for (db::Recordset rs = year.OpenRecordset(
+             QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
+             {newId, oldId});
+         !rs.EOF_(); rs.MoveNext())
+        types.push_back(rs[0].toInt());
+    return types;
 }
 
 // An item of the open year with its pending amount.

@@ -180,6 +180,52 @@ TEST_F(YearEndBills, ASideStoredPaddedIsTheSameSide)
     }
 }
 
+// The documents of the open year's items are looked up in the table that keeps their type (a
+// bill in SP, a receipt in File1) whatever other items the year keeps: another company's, or an
+// earlier year's of a type no table keeps, stored as a text or as a fraction. A run over an
+// unchanged year keeps every carried item as it is (none released and made again); one whose
+// document is gone from either table leaves.
+TEST_F(YearEndBills, EachItemsDocumentIsLookedUpWhateverTypesTheOtherItemsHold)
+{
+    struct Case {
+        int newId, oldId;
+        db::Value docId;
+    };
+    const Case cases[] = {
+        {0, 0, db::Null()},   // no other item
+        {2, 1, lib::doc::kWholesale},
+        {2, 1, 500},
+        {1, 0, 40},
+        {1, 0, QStringLiteral("B")},
+        {1, 0, 93.5},
+    };
+    const yearend::NextYear next = MakeNextYear();
+    const QString items = QStringLiteral("Select AgA1Id, ActId, DocId, DocNo, printf('%.2f', DocAmt) from AgA1 order by "
+                                         "AgA1Id");
+    for (const Case& c : cases) {
+        const QString label = c.docId.toString() + QStringLiteral(" of company %1, year %2").arg(c.newId).arg(c.oldId);
+        nx.Execute(QStringLiteral("Delete from AgA1"));
+        year().Execute(QStringLiteral("Delete from AgA1 where NewId <> 1 Or OldId <> 1"));
+        if (c.newId != 0)
+            year().Execute(QStringLiteral("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocAmt, "
+                                          "ActId, ActEffect) values (?, ?, ?, 1, ?, 'WS', 2, 0, ?, '1')"),
+                           {Next(year(), QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), c.newId, c.oldId, c.docId,
+                            customer});
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        const QString carried = Rows(nx, items);
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from AgA1")), QStringLiteral("3")) << label.toStdString();
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        EXPECT_EQ(Rows(nx, items), carried) << label.toStdString();
+    }
+    // Both documents gone with their items: the clinic's bill and the receipt on account.
+    year().Execute(QStringLiteral("Delete from SP where SPId = ?"), {clinicDoc});
+    year().Execute(QStringLiteral("Delete from AgA1 where ActId = ? And NewId = 1 And OldId = 1"), {customer});
+    year().Execute(QStringLiteral("Delete from File1 where DocNo = 2"));
+    year().Execute(QStringLiteral("Delete from AgA1 where DocId = ? And DocNo = 2"), {lib::doc::kReceipt});
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Items(), QStringLiteral("%1,93,WS,1,1,1500.00,1").arg(hospital));
+}
+
 // Many items into an empty next year: one item there for each document and side, whatever
 // the number of items the open year keeps of it; one held as two sums them.
 TEST_F(YearEndBills, ManyItemsCarryAsOneItemForEachDocumentAndSide)

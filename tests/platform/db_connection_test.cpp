@@ -305,6 +305,14 @@ TEST_F(DbTest, TypedCellReadsGiveWhatTheValuesGive)
         EXPECT_EQ(rs.FieldText(i), rs.Field(i).toString());
         EXPECT_EQ(rs.FieldText(i).isNull(), rs.Field(i).toString().isNull());
         EXPECT_EQ(rs.FieldIsNull(i), rs.Field(i).isNull());
+        // The bytes of a text cell (not of a number or Null), those of its text; a blob read
+        // as a text before gives the bytes of that text.
+        std::string_view bytes;
+        const bool text = rs.FieldUtf8(i, bytes);
+        if (cells[i][0] != 'x')
+            EXPECT_EQ(text, cells[i][0] == '\'');
+        if (text)
+            EXPECT_EQ(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())), rs.Field(i).toString());
     }
     EXPECT_EQ(rs.FieldText(9), QString::fromUtf8("D\xc3\xa9j\xc3\xa0"));
     EXPECT_EQ(rs.FieldDouble(5), 1000);   // blanks inside the number passed over, as SQLite does not
@@ -315,12 +323,16 @@ TEST_F(DbTest, TypedCellReadsGiveWhatTheValuesGive)
     EXPECT_EQ(rs.FieldInt(n), 2);
     EXPECT_EQ(rs.Row()[0].toString(), QStringLiteral("row two"));
     EXPECT_NE(rs.Row(), first);
+    std::string_view bytes;
+    ASSERT_TRUE(rs.FieldUtf8(0, bytes));   // its Values made
+    EXPECT_EQ(bytes, "row two");
     EXPECT_THROW(rs.FieldInt(n + 1), DbError);
     EXPECT_THROW(rs.FieldText(-1), DbError);
     rs.MoveNext();
     ASSERT_TRUE(rs.EOF_());
     EXPECT_THROW(rs.FieldDouble(0), DbError);
     EXPECT_THROW(rs.FieldIsNull(0), DbError);
+    EXPECT_THROW(rs.FieldUtf8(0, bytes), DbError);
 }
 
 // A row's texts read after a row of the same texts: each row gives its own, equal or not.

@@ -246,6 +246,16 @@ QString Recordset::FieldText(int index, const QString& same) const
     return HoldsPlainText(v, same) ? same : TextOf(v);
 }
 
+bool Recordset::FieldUtf8(int index, std::string_view& text) const
+{
+    sqlite3_value* v = cell(index);
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    text = t ? std::string_view(t, std::size_t(sqlite3_value_bytes(v))) : std::string_view();
+    return true;
+}
+
 bool Recordset::FieldHolds(int index, const Value& value) const
 {
     sqlite3_value* v = cell(index);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -81,6 +82,11 @@ public:
     // FieldText, a text equal to `same` given as `same` itself (shared, not made again): for a
     // column whose rows mostly hold the text of a row read before.
     QString FieldText(int index, const QString& same) const;
+    // Whether the cell holds a text, and its UTF-8 bytes as the engine keeps them (valid until
+    // the next MoveNext): for a read that tells a few texts apart by their bytes, making a
+    // QString only for one it has not met. False for Null and a number (a blob read as a
+    // text before gives that text's bytes).
+    bool FieldUtf8(int index, std::string_view& text) const;
     // Whether the cell holds the value as Field(index) would compare with it: numbers by their
     // value (a whole number in a real column reads back as a real), texts by their text, Null
     // as Null. No Value made for the cell.
