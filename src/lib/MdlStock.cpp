@@ -214,20 +214,22 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
     }
 
     const double lines = ReadPart(mode, label, 0.0, [&] {
-        // The three parts of each unit the lines are in (one, 0, in the base unit), in the
-        // units' order; each part summed in the lines' order.
+        // The three parts of the base quantities, or of each unit the lines are in (in the
+        // units' order); each part summed in the lines' order. The cells are read by their
+        // types, no row of values made: a busy product's opening reads thousands of lines.
         struct Parts {
             double undated = 0, in = 0, out = 0;
+            double Net() const { return undated + in - out; }
         };
-        std::map<std::int16_t, Parts> byUnit;
+        Parts base;                            // the lines' base quantities, when asked in it
+        std::map<std::int16_t, Parts> byUnit;  // the lines' own quantities by their units
         for (db::Recordset rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-            const db::Value& q = rs[2];
-            if (q.isNull())
+            if (rs.FieldIsNull(2))
                 continue;
-            const std::int64_t type = rs[0].toInt();
-            const bool dated = rs[1].toInt() != 0;
-            Parts& p = byUnit[std::int16_t(unitId == 0 ? 0 : rs[3].toInt())];
-            const double v = q.toDouble();
+            const std::int64_t type = rs.FieldInt(0);
+            const bool dated = rs.FieldInt(1) != 0;
+            Parts& p = unitId == 0 ? base : byUnit[std::int16_t(rs.FieldInt(3))];
+            const double v = rs.FieldDouble(2);
             if (type == doc::kStockAtAllDates)
                 p.undated += v;
             if (dated && of(in, type))
@@ -235,11 +237,11 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
             if (dated && of(out, type))
                 p.out += v;
         }
+        if (unitId == 0)
+            return base.Net();
         double total = 0;
-        for (const auto& [rowUnit, p] : byUnit) {
-            const double net = p.undated + p.in - p.out;
-            total += unitId == 0 || rowUnit == unitId ? net : stock::ConvertedQty(mode, newId, prdId, rowUnit, unitId, net);
-        }
+        for (const auto& [rowUnit, p] : byUnit)
+            total += rowUnit == unitId ? p.Net() : stock::ConvertedQty(mode, newId, prdId, rowUnit, unitId, p.Net());
         return total;
     });
     return opening + lines;
