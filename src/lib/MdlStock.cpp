@@ -156,6 +156,27 @@ double PeriodSum(OnFail mode, db::Connection& cn, const QDate& from, const QDate
     return LineSum(mode, cn, sql, params, unitId, newId, prdId);
 }
 
+// The set of the document types of one of the state's lists (digits and commas), made again
+// only when the list's text changes: a save asks the position of each of its lines, a run of
+// each of its products.
+struct TypeList {
+    bool made = false;
+    QString text;   // the list the set was made from
+    std::vector<bool> set;
+};
+
+const TypeList& Types(TypeList& kept, const QString& list, const QString& what)
+{
+    if (!kept.made || kept.text != list) {
+        TypeList fresh;
+        fresh.set = stock::TypeSet(IdListForSql(list, what));   // a list refused throws, nothing kept
+        fresh.text = list;
+        fresh.made = true;
+        kept = std::move(fresh);
+    }
+    return kept;
+}
+
 double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
                 const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                 std::int16_t unitId, std::int16_t costId)
@@ -179,23 +200,24 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
         before = stock::DayOf(opDate);
     else if (code == QLatin1String("CL"))
         before = stock::DayAfter(clDate);
-    auto listOf = [&](const QString& list, const QString& what) {
-        return ReadPart(mode, label, QString(), [&] {
+    thread_local TypeList keptIn, keptOut;
+    static const std::vector<bool> kNoTypes;
+    auto listOf = [&](TypeList& kept, const QString& list, const QString& what) -> const std::vector<bool>& {
+        const TypeList* types = ReadPart(mode, label, static_cast<const TypeList*>(nullptr), [&] {
             if (code != QLatin1String("OP") && code != QLatin1String("CL"))
                 throw stock::NoTypeCondition(QStringLiteral("Position code '") + posCode +
                                       QStringLiteral("' is neither OP nor CL."));
-            return IdListForSql(list, what);
+            return &Types(kept, list, what);
         });
+        return types ? types->set : kNoTypes;
     };
-    const QString inIds = listOf(s.strInDocIds, QStringLiteral("stock received"));
-    const QString outIds = listOf(s.strOutDocIds, QStringLiteral("stock issued"));
 
     // The undated type-147 lines and the dated in- and out-lines, summed in one pass over the
     // product's lines: each line read with its type and whether it is dated before `before`,
     // and put into its parts here by the types' sets (testing each line's type against the
     // long lists in the statement costs more than reading the lines).
-    const std::vector<bool> in = inIds.isEmpty() ? std::vector<bool>() : stock::TypeSet(inIds);
-    const std::vector<bool> out = outIds.isEmpty() ? std::vector<bool>() : stock::TypeSet(outIds);
+    const std::vector<bool> in = listOf(keptIn, s.strInDocIds, QStringLiteral("stock received"));
+    const std::vector<bool> out = listOf(keptOut, s.strOutDocIds, QStringLiteral("stock issued"));
     const auto of = [](const std::vector<bool>& set, std::int64_t type) {
         return type >= 0 && std::size_t(type) < set.size() && set[std::size_t(type)];
     };

@@ -172,6 +172,35 @@ TEST_F(CoreStock, DocumentTypeListsAreUsedOnlyWhenTheyAreNumbers)
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("GetPos ")));
 }
 
+TEST_F(CoreStock, AChangedTypeListCountsFromTheNextPosition)
+{
+    // The type lists are the state's: one changed between two positions (document types
+    // collected again) is the one the next position counts by, and so is the list put back.
+    lib::AppState& s = App::state();
+    const QString in = s.strInDocIds, out = s.strOutDocIds;
+    QStringList withoutPurchase = in.split(QLatin1Char(','));
+    withoutPurchase.removeIf([](const QString& id) { return id.trimmed() == QLatin1String("92"); });
+    ASSERT_LT(withoutPurchase.size(), in.split(QLatin1Char(',')).size());
+    struct Step {
+        QString in, out;
+        double expected;
+    };
+    const Step steps[] = {
+        {in, out, 307},
+        {withoutPurchase.join(QLatin1Char(',')), out, 107},
+        {in, out, 307},
+        {in, out + QStringLiteral(",92"), 107},   // the purchase both in and out
+        {in, out, 307},
+    };
+    for (const Step& step : steps) {
+        s.strInDocIds = step.in;
+        s.strOutDocIds = step.out;
+        EXPECT_NEAR(Pos("CL", D(2010, 5, 10)), step.expected, 1e-9) << step.in.toStdString() << " / "
+                                                                     << step.out.toStdString();
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(CoreStock, MovementsOfAPeriodByClass)
 {
     const QDate may1 = D(2010, 5, 1), may31 = D(2010, 5, 31), may10 = D(2010, 5, 10);
