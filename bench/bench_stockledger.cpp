@@ -16,9 +16,16 @@
 // (20) carry a fifth of the lines. The period is the year's second half, so every opening sums
 // the first half.
 //
-// Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start), reads
-// the lines with their party's key (the names read once a run into a map, as the program's run
-// reads them), and inserts the same rows (and lots) into temp tables of its connection, made
+// Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start, and the
+// lines of type 147, which count at every date, as the program's position counts them; the
+// year's types of stock in and out named):
+//   SELECT (SELECT COALESCE(SUM(BasQty), 0) FROM OpStk WHERE PrdId = ?1 AND NewId = 1 AND
+//   OldId = 1 AND LocId = 1) + (SELECT COALESCE(SUM(CASE WHEN f.DocId IN (92, 96, 147) THEN
+//   s.BasQty WHEN f.DocId IN (93, 210) THEN -s.BasQty ELSE 0 END), 0) FROM SF2 s JOIN SF1 f ON
+//   f.SF1Id = s.SF1Id WHERE s.PrdId = ?1 AND f.NewId = 1 AND f.OldId = 1 AND f.LocId = 1 AND
+//   (f.DocId = 147 OR f.DocDate < ?2))
+// reads the lines with their party's key (the names read once a run into a map, as the
+// program's run reads them), and inserts the same rows (and lots) into temp tables of its connection, made
 // from the work file's definition as the program's work connection holds them, in one
 // transaction, the run written before deleted in it; before each run of a pair the twin's last run (another pair's whole
 // run, where the program's is a first screen's short one) is deleted untimed (DropLastRun).
@@ -29,8 +36,9 @@
 // The first screen of the busiest product's ledger, as Ok to "Screen" shows it: the product
 // and the run's names read (the parties' as its rows name them), the run's opening and first
 // part written under a new key, the report RptStkLdgr of the run prepared and its preview
-// made, the report reading the run on as its first page needs rows. Raw SQLite, the floor: the opening sum (the statement above)
-// and the product's first 40 lines of the period with their party names, the best plain SQL
+// made, the report reading the run on as its first page needs rows. Raw SQLite, the floor: the opening sum (the statement above),
+// the opening's rate and the product's names (its sub and main group) when the first row and
+// the heading show them, and the product's first 40 lines of the period with their party names, the best plain SQL
 // for them: the vouchers by their date index from the start date, each seeking the product's
 // lines through SF2's (PrdId, SF1Id, ...) index, stopping at the 40th line (the product's
 // lines through that index alone would all be looked up and sorted first), on the report
@@ -215,9 +223,10 @@ public:
         ProgramPageCache(db_, "w");
         HoldScratchRuns(db_);   // the run's tables, as the program's work connection holds them
         opening_ = Prepare(db_, "SELECT (SELECT COALESCE(SUM(BasQty), 0) FROM OpStk WHERE PrdId = ?1 AND NewId = 1 AND "
-                                "OldId = 1) + (SELECT COALESCE(SUM(CASE WHEN f.DocId IN (92, 96) THEN s.BasQty ELSE "
-                                "-s.BasQty END), 0) FROM SF2 s JOIN SF1 f ON f.SF1Id = s.SF1Id WHERE s.PrdId = ?1 AND "
-                                "f.NewId = 1 AND f.OldId = 1 AND f.DocDate < ?2 AND f.LocId = 1)");
+                                "OldId = 1 AND LocId = 1) + (SELECT COALESCE(SUM(CASE WHEN f.DocId IN (92, 96, 147) "
+                                "THEN s.BasQty WHEN f.DocId IN (93, 210) THEN -s.BasQty ELSE 0 END), 0) FROM SF2 s "
+                                "JOIN SF1 f ON f.SF1Id = s.SF1Id WHERE s.PrdId = ?1 AND f.NewId = 1 AND f.OldId = 1 "
+                                "AND f.LocId = 1 AND (f.DocId = 147 OR f.DocDate < ?2))");
         rate_ = Prepare(db_, "SELECT BasRate FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = 1 AND OldId = 1 AND "
                              "PrdId = ? ORDER BY OpStkId LIMIT 1");
         // A whole run's lines name their party by key, the names read once a run into a map
@@ -287,13 +296,20 @@ public:
         const double opening = FirstOpening(p);
         return std::min<double>(opening + page_.Paint(firstLines_, {1, 2, 4, 5, 6}), bench::kFirstScreenLines);
     }
-    // A first screen's opening sum read (1 when the product has an opening line, else 0) and
-    // its first lines' statement bound.
+    // A first screen's opening sum read (1 when the product has an opening line, else 0), with
+    // the opening's rate and the product's names, and its first lines' statement bound.
     double FirstOpening(int p)
     {
         sqlite3_bind_int(opening_, 1, p);
         sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
         const double opening = StepDouble(opening_) != 0 ? 1 : 0;
+        // The opening row's rate, and the product's names for the heading, as the first
+        // screen shows them.
+        if (opening != 0) {
+            sqlite3_bind_int(rate_, 1, p);
+            StepDouble(rate_);
+        }
+        ProductNames(p);
         sqlite3_bind_int(firstLines_, 1, p);
         sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);

@@ -156,6 +156,27 @@ double PeriodSum(OnFail mode, db::Connection& cn, const QDate& from, const QDate
     return LineSum(mode, cn, sql, params, unitId, newId, prdId);
 }
 
+// The set of the document types of one of the state's lists (digits and commas), made again
+// only when the list's text changes: a save asks the position of each of its lines, a run of
+// each of its products.
+struct TypeList {
+    bool made = false;
+    QString text;   // the list the set was made from
+    std::vector<bool> set;
+};
+
+const TypeList& Types(TypeList& kept, const QString& list, const QString& what)
+{
+    if (!kept.made || kept.text != list) {
+        TypeList fresh;
+        fresh.set = stock::TypeSet(IdListForSql(list, what));   // a list refused throws, nothing kept
+        fresh.text = list;
+        fresh.made = true;
+        kept = std::move(fresh);
+    }
+    return kept;
+}
+
 double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
                 const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                 std::int16_t unitId, std::int16_t costId)
@@ -179,23 +200,24 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
         before = stock::DayOf(opDate);
     else if (code == QLatin1String("CL"))
         before = stock::DayAfter(clDate);
-    auto listOf = [&](const QString& list, const QString& what) {
-        return ReadPart(mode, label, QString(), [&] {
+    thread_local TypeList keptIn, keptOut;
+    static const std::vector<bool> kNoTypes;
+    auto listOf = [&](TypeList& kept, const QString& list, const QString& what) -> const std::vector<bool>& {
+        const TypeList* types = ReadPart(mode, label, static_cast<const TypeList*>(nullptr), [&] {
             if (code != QLatin1String("OP") && code != QLatin1String("CL"))
                 throw stock::NoTypeCondition(QStringLiteral("Position code '") + posCode +
                                       QStringLiteral("' is neither OP nor CL."));
-            return IdListForSql(list, what);
+            return &Types(kept, list, what);
         });
+        return types ? types->set : kNoTypes;
     };
-    const QString inIds = listOf(s.strInDocIds, QStringLiteral("stock received"));
-    const QString outIds = listOf(s.strOutDocIds, QStringLiteral("stock issued"));
 
     // The undated type-147 lines and the dated in- and out-lines, summed in one pass over the
     // product's lines: each line read with its type and whether it is dated before `before`,
     // and put into its parts here by the types' sets (testing each line's type against the
     // long lists in the statement costs more than reading the lines).
-    const std::vector<bool> in = inIds.isEmpty() ? std::vector<bool>() : stock::TypeSet(inIds);
-    const std::vector<bool> out = outIds.isEmpty() ? std::vector<bool>() : stock::TypeSet(outIds);
+    const std::vector<bool> in = listOf(keptIn, s.strInDocIds, QStringLiteral("stock received"));
+    const std::vector<bool> out = listOf(keptOut, s.strOutDocIds, QStringLiteral("stock issued"));
     const auto of = [](const std::vector<bool>& set, std::int64_t type) {
         return type >= 0 && std::size_t(type) < set.size() && set[std::size_t(type)];
     };
@@ -214,20 +236,22 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
     }
 
     const double lines = ReadPart(mode, label, 0.0, [&] {
-        // The three parts of each unit the lines are in (one, 0, in the base unit), in the
-        // units' order; each part summed in the lines' order.
+        // The three parts of the base quantities, or of each unit the lines are in (in the
+        // units' order); each part summed in the lines' order. The cells are read by their
+        // types, no row of values made: a busy product's opening reads thousands of lines.
         struct Parts {
             double undated = 0, in = 0, out = 0;
+            double Net() const { return undated + in - out; }
         };
-        std::map<std::int16_t, Parts> byUnit;
+        Parts base;                            // the lines' base quantities, when asked in it
+        std::map<std::int16_t, Parts> byUnit;  // the lines' own quantities by their units
         for (db::Recordset rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-            const db::Value& q = rs[2];
-            if (q.isNull())
+            if (rs.FieldIsNull(2))
                 continue;
-            const std::int64_t type = rs[0].toInt();
-            const bool dated = rs[1].toInt() != 0;
-            Parts& p = byUnit[std::int16_t(unitId == 0 ? 0 : rs[3].toInt())];
-            const double v = q.toDouble();
+            const std::int64_t type = rs.FieldInt(0);
+            const bool dated = rs.FieldInt(1) != 0;
+            Parts& p = unitId == 0 ? base : byUnit[std::int16_t(rs.FieldInt(3))];
+            const double v = rs.FieldDouble(2);
             if (type == doc::kStockAtAllDates)
                 p.undated += v;
             if (dated && of(in, type))
@@ -235,11 +259,11 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
             if (dated && of(out, type))
                 p.out += v;
         }
+        if (unitId == 0)
+            return base.Net();
         double total = 0;
-        for (const auto& [rowUnit, p] : byUnit) {
-            const double net = p.undated + p.in - p.out;
-            total += unitId == 0 || rowUnit == unitId ? net : stock::ConvertedQty(mode, newId, prdId, rowUnit, unitId, net);
-        }
+        for (const auto& [rowUnit, p] : byUnit)
+            total += rowUnit == unitId ? p.Net() : stock::ConvertedQty(mode, newId, prdId, rowUnit, unitId, p.Net());
         return total;
     });
     return opening + lines;

@@ -88,6 +88,53 @@ TEST_F(CoreStock, PositionAtADateCountsTheDaysMovementsInTheClosingOnly)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(CoreStock, LinesOfTwoGodownsAndUnitsWithoutOpeningRows)
+{
+    // Product 3 in tablets as product 1, with no opening rows: a purchase of 1 box in godown 1
+    // and 3 strips in godown 2 on one voucher, a sale of 25 tablets in godown 1, and 2 strips
+    // of type 147 in godown 2 dated after every date asked. Product 4 has no row at all.
+    AddProduct(3, TAB, STRIP, BOX);
+    AddCnv(3, BOX, STRIP, 10);
+    AddCnv(3, STRIP, TAB, 10);
+    AddProduct(4, TAB);
+    AddStockDoc({92, D(2010, 6, 1), {{3, 1, BOX, 100, 1}, {3, 3, STRIP, 30, 2}}});
+    AddStockDoc({93, D(2010, 7, 1), {{3, 25, TAB, 25, 1}}});
+    AddStockDoc({147, D(2011, 1, 1), {{3, 2, STRIP, 20, 2}}});
+    struct Case {
+        const char* code;
+        QDate day;
+        int gdn, unit;
+        std::int32_t prd;
+        double expected;
+    };
+    const Case cases[] = {
+        {"OP", D(2010, 6, 1), 0, 0, 3, 20},   // only the undated strips
+        {"CL", D(2010, 6, 1), 0, 0, 3, 150},
+        {"OP", D(2010, 7, 1), 0, 0, 3, 150},
+        {"CL", D(2010, 7, 1), 0, 0, 3, 125},
+        {"CL", D(2010, 7, 1), 1, 0, 3, 75},
+        {"CL", D(2010, 7, 1), 2, 0, 3, 50},
+        // each unit's lines converted: 5 strips, 1 box, less 25 tablets
+        {"CL", D(2010, 7, 1), 0, STRIP, 3, 12.5},
+        {"OP", D(2010, 6, 1), 2, BOX, 3, 0.2},
+        {"CL", D(2011, 3, 31), 2, TAB, 3, 50},
+        {"CL", D(2011, 3, 31), 1, STRIP, 3, 7.5},
+        {"CL", D(2011, 3, 31), 0, 0, 4, 0},
+        {"OP", D(2010, 4, 1), 0, TAB, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.code) + " " + c.day.toString(Qt::ISODate).toStdString() + " gdn " +
+                                 std::to_string(c.gdn) + " unit " + std::to_string(c.unit) + " product " +
+                                 std::to_string(c.prd);
+        EXPECT_NEAR(Pos(c.code, c.day, c.gdn, 0, c.unit, 0, c.prd), c.expected, 1e-9) << what;
+        EXPECT_NEAR(lib::GetPosOrThrow(c.day, c.day, c.prd, year(), QString::fromLatin1(c.code), 1, 1,
+                                       std::int16_t(c.gdn), 0, std::int16_t(c.unit), 0),
+                    c.expected, 1e-9)
+            << what;
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
 TEST_F(CoreStock, OpeningAndClosingUseTheirOwnDateArgument)
 {
     // OP reads the first date, CL the second.
@@ -123,6 +170,35 @@ TEST_F(CoreStock, DocumentTypeListsAreUsedOnlyWhenTheyAreNumbers)
     EXPECT_DOUBLE_EQ(Pos("CL", D(2010, 5, 10)), 357);   // no out part, and nothing else spliced in
     EXPECT_EQ(boxes.boxes().size(), 2);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("GetPos ")));
+}
+
+TEST_F(CoreStock, AChangedTypeListCountsFromTheNextPosition)
+{
+    // The type lists are the state's: one changed between two positions (document types
+    // collected again) is the one the next position counts by, and so is the list put back.
+    lib::AppState& s = App::state();
+    const QString in = s.strInDocIds, out = s.strOutDocIds;
+    QStringList withoutPurchase = in.split(QLatin1Char(','));
+    withoutPurchase.removeIf([](const QString& id) { return id.trimmed() == QLatin1String("92"); });
+    ASSERT_LT(withoutPurchase.size(), in.split(QLatin1Char(',')).size());
+    struct Step {
+        QString in, out;
+        double expected;
+    };
+    const Step steps[] = {
+        {in, out, 307},
+        {withoutPurchase.join(QLatin1Char(',')), out, 107},
+        {in, out, 307},
+        {in, out + QStringLiteral(",92"), 107},   // the purchase both in and out
+        {in, out, 307},
+    };
+    for (const Step& step : steps) {
+        s.strInDocIds = step.in;
+        s.strOutDocIds = step.out;
+        EXPECT_NEAR(Pos("CL", D(2010, 5, 10)), step.expected, 1e-9) << step.in.toStdString() << " / "
+                                                                     << step.out.toStdString();
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(CoreStock, MovementsOfAPeriodByClass)

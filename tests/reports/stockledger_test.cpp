@@ -217,6 +217,31 @@ TEST_F(StockLedger, AFailedBuildShowsItsBoxAndKeepsNothing)
     w->close();
 }
 
+// The detail rows of a page.
+std::size_t Details(const report::Page& page)
+{
+    std::size_t details = 0;
+    for (const report::Item& item : page.items)
+        details += item.kind == report::ItemKind::Detail ? 1 : 0;
+    return details;
+}
+
+// The detail rows of every page of the window's last preview, all laid out.
+std::size_t AllDetails(RptStockLedger* w)
+{
+    std::size_t details = 0;
+    for (const report::Page& page : w->LastPreview()->report().LaidOut().pages)
+        details += Details(page);
+    return details;
+}
+
+// The detail rows of the first page of the window's last preview.
+std::size_t FirstPageDetails(RptStockLedger* w)
+{
+    const report::Report& r = w->LastPreview()->report();
+    return r.EnsurePage(0) ? Details(r.LaidSoFar().pages.front()) : 0;
+}
+
 // On the screen the run's first part is written before the report shows and the rest as the
 // report reads on: the report and the run end up whole, the same as a file's.
 TEST_F(StockLedger, OnTheScreenTheReportReadsTheRunOnAsItIsWritten)
@@ -231,12 +256,36 @@ TEST_F(StockLedger, OnTheScreenTheReportReadsTheRunOnAsItIsWritten)
     ASSERT_NE(w->LastPreview(), nullptr);
     // The first page shows before the whole run is written.
     EXPECT_LT(RunRows(w->lSLID).size(), whole.size());
-    std::size_t details = 0;
-    for (const report::Page& page : w->LastPreview()->report().LaidOut().pages)
-        for (const report::Item& item : page.items)
-            details += item.kind == report::ItemKind::Detail ? 1 : 0;
-    EXPECT_EQ(details, whole.size());
+    EXPECT_EQ(AllDetails(w), whole.size());
     ExpectRows(RunRows(w->lSLID), whole);
+    w->close();
+}
+
+// Run again on the screen, the run's first part is the rows the first page held the last time
+// and the row that starts the next page: what the report reads before its first screen. A run
+// shorter than a page leaves that as it was, and every run still ends up whole.
+TEST_F(StockLedger, ARunAgainOnTheScreenWritesAtFirstWhatItsFirstPageHeld)
+{
+    Trade(93, "S", 9, QDate(2025, 4, 22), kAbc, kMain, std::vector<Line>(100, Line{kPara, 1, kStrip, 7, 0, 1, 7}));
+    QPointer<RptStockLedger> w = Open("P001");
+    const std::vector<Row> whole = RunRows(RunToFile(w));
+    w->optScreen->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    const std::size_t page = FirstPageDetails(w);
+    ASSERT_LT(page + 1, std::size_t(StkLdgrFill::kFirstReportPart));   // what the fixture is for
+    // P001 again; COUGH SYRUP's short run; P001 once more.
+    for (const char* code : {"P001", "CS1", "P001"}) {
+        SCOPED_TRACE(code);
+        w->txtPrdId->setText(SL(code));
+        w->txtPrdId_Validate();
+        ASSERT_TRUE(w->cmdOk_Click());
+        if (QLatin1String(code) == QLatin1String("P001")) {
+            EXPECT_EQ(RunRows(w->lSLID).size(), page + 1);
+            EXPECT_EQ(FirstPageDetails(w), page);
+            EXPECT_EQ(AllDetails(w), whole.size());
+            ExpectRows(RunRows(w->lSLID), whole);
+        }
+    }
     w->close();
 }
 

@@ -7,6 +7,7 @@
 #include "masters/ProductHandOver.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFile.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ShippedTemplates.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
@@ -183,8 +184,11 @@ bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& c
     const bool read = Read(label, [&] {
         lib::AppState& s = App::state();
         const bool listed = ShowsList() && optScreen->isChecked();
+        const int firstPart = listed               ? StkLdgrFill::kFirstPart
+                              : firstReportPart_ > 0 ? firstReportPart_
+                                                     : StkLdgrFill::kFirstReportPart;
         fill = std::make_shared<StkLdgrFill>(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), cursor,
-                                             lSLID, listed ? StkLdgrFill::kFirstPart : StkLdgrFill::kFirstReportPart);
+                                             lSLID, firstPart);
         const bool onScreen = optScreen->isChecked() || (optPrinter->isChecked() && printerPreviews_);
         fill->Start(!onScreen);
     });
@@ -194,6 +198,24 @@ bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& c
     fillLabel_ = label;
     lSLID = fill_->Key();
     return true;
+}
+
+void StockWindow::AfterRun(report::Destination destination, const QString&)
+{
+    // A report run again reads at once the rows its first page held the last time and the row
+    // that starts the next page: a first part of as many rows is all its first screen waits
+    // for. Only a page the run filled tells what a page holds.
+    const report::ReportPreview* preview = LastPreview();
+    if (destination != report::Destination::Window || !preview || !fill_ || fill_->Key() != lSLID)
+        return;
+    const report::Report& shown = preview->report();
+    if (!shown.EnsurePage(0))
+        return;
+    int rows = 0;
+    for (const report::Item& item : shown.LaidSoFar().pages.front().items)
+        rows += item.kind == report::ItemKind::Detail ? 1 : 0;
+    if (rows > 0 && fill_->Written() > rows)
+        firstReportPart_ = rows + 1;
 }
 
 std::function<bool()> StockWindow::MoreOfRun()

@@ -94,6 +94,7 @@ protected:
 
     std::optional<bool> PrintOtherwise() override;
     report::Destination PrinterDestination() const override;
+    void AfterRun(report::Destination destination, const QString& fileName) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -108,6 +109,9 @@ private:
     // the run holds it weakly, so a run replaced or closed stops growing.
     std::shared_ptr<StkLdgrFill> fill_;
     QString fillLabel_;
+    // The rows of a report run's first part: the rows the report's first page held at the last
+    // run shown, and the row that starts the next page (0 until a run has filled a page).
+    int firstReportPart_ = 0;
 };
 
 // The product chosen by its code (txtPrdId, its "Tag" the product id), its name (cboProduct)
