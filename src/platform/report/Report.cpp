@@ -66,6 +66,16 @@ struct Report::Data {
         return known;
     }
 
+    // What the next read takes: a report whose first read was only its first page's rows reads
+    // on up to the first time's window first (a second page on screen, or a run that fills its
+    // rows as they are read, costs no more than it did), then as many as a page asks at a time.
+    std::size_t nextRead() const
+    {
+        if (!queriedRows && rows.rows.size() < kFirstRows)
+            return kFirstRows - rows.rows.size();
+        return pageRows;
+    }
+
     std::size_t firstRows() const
     {
         const auto known = firstPageRowsKnown().find(tpl.name);
@@ -125,7 +135,7 @@ struct Report::Data {
         else if (cursor->RowsPlaced() < int(rows.rows.size()))
             cursor->Place(cursor->RowsPlaced() + rowsToPlace);
         else if (source)
-            readOn(pageRows);
+            readOn(nextRead());
         else if (provisional)
             settle();
         else
