@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
@@ -387,6 +388,97 @@ TEST_F(ReportTest, APreviewShowsItsFirstPageAndLaysTheRestOutBehindIt)
         db::Connection writer;
         writer.Open(cn_.Path(), false, 0);
         EXPECT_NO_THROW(writer.Execute(QStringLiteral("INSERT INTO Items VALUES (901, 'Late', 'Odd')")));
+    }
+}
+
+// A kept preview, closed, is hidden and lets its report go (the rows it had still to read
+// included); the next report shown in the same place takes it and shows as a new preview of
+// that report shows: its title, its first page at the top fitted to the width, its page label,
+// every pixel alike, the rest laid out behind it. A kept preview of another place is not taken.
+TEST_F(ReportTest, AKeptPreviewClosedShowsTheNextReportAsANewPreviewWould)
+{
+    addItems(900);
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    const struct {
+        const char* name;
+        QMdiArea* area;
+        QMdiArea* elsewhere;
+    } places[] = {{"in the MDI area", &area, nullptr}, {"on its own", nullptr, &area}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        QPointer<ReportPreview> kept = ShowPreview(Report::Prepare(itemRequest(), cns_), place.area);
+        kept->Keep(true);
+        ASSERT_FALSE(kept->report().Whole());
+        kept->NextPage();
+        kept->ZoomIn();
+        const int windows = int(area.subWindowList().size());
+        kept->ClosePreview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_TRUE(kept->Closed());
+        // The preview's own window, or its sub-window in the area.
+        const auto frameOf = [](QWidget* preview) { return preview->isWindow() ? preview : preview->parentWidget(); };
+        EXPECT_FALSE(frameOf(kept)->isVisible());
+        {
+            db::Connection writer;
+            writer.Open(cn_.Path(), false, 0);
+            EXPECT_NO_THROW(writer.Execute(QStringLiteral("INSERT INTO Items VALUES (901, 'Late', 'Odd')")));
+            writer.Execute(QStringLiteral("DELETE FROM Items WHERE n = 901"));
+        }
+        std::unique_ptr<ReportPreview> other(ShowPreview(Report::Prepare(accountRequest(), cns_), place.elsewhere, kept));
+        EXPECT_NE(other.get(), kept.data()) << "another place's preview is a new one";
+        if (place.elsewhere)
+            delete other.release()->parentWidget();
+        other.reset();
+
+        // What the window shows, to compare with a new preview's in the same place.
+        struct Shown {
+            QString title, label;
+            int page = 0, scrolled = 0;
+            qreal zoom = 0;
+            QStringList lines;
+            QImage pixels;
+        };
+        const auto shown = [&frameOf, &area, &place](ReportPreview* preview) {
+            EXPECT_TRUE(preview->isVisible());
+            EXPECT_TRUE(frameOf(preview)->isMaximized());
+            if (place.area)
+                EXPECT_EQ(area.activeSubWindow(), frameOf(preview));
+            QCoreApplication::sendPostedEvents();
+            return Shown{frameOf(preview)->windowTitle(), preview->findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                         preview->CurrentPage(), preview->pages()->verticalScrollBar()->value(),
+                         preview->pages()->zoomFactor(), preview->report().TextLines(), preview->grab().toImage()};
+        };
+        ReportPreview* again = ShowPreview(Report::Prepare(accountRequest(), cns_), place.area, kept);
+        ASSERT_EQ(again, kept.data());
+        EXPECT_EQ(int(area.subWindowList().size()), windows) << "no new window";
+        const Shown reused = shown(again);
+        again->ClosePreview();
+        std::unique_ptr<ReportPreview> fresh(ShowPreview(Report::Prepare(accountRequest(), cns_), place.area));
+        const Shown made = shown(fresh.get());
+        EXPECT_EQ(reused.title, QStringLiteral("Account Master"));
+        EXPECT_EQ(reused.title, made.title);
+        EXPECT_EQ(reused.label, made.label);
+        EXPECT_EQ(reused.page, 1);
+        EXPECT_EQ(reused.scrolled, 0);
+        EXPECT_EQ(reused.zoom, made.zoom);
+        EXPECT_EQ(reused.lines, made.lines);
+        EXPECT_TRUE(reused.pixels == made.pixels) << "painted as the new one is";
+        if (place.area)
+            delete fresh.release()->parentWidget();
+        fresh.reset();
+        // Shown again with a long report, it lays the rest out behind its first screen.
+        again = ShowPreview(Report::Prepare(itemRequest(), cns_), place.area, kept);
+        ASSERT_EQ(again, kept.data());
+        EXPECT_FALSE(again->report().Whole());
+        for (int i = 0; i < 2000 && !again->report().Whole(); ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(again->report().Whole());
+        EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                  QStringLiteral("Page 1 of %1").arg(again->report().PageCount()));
+        delete (place.area ? again->parentWidget() : again);
     }
 }
 
