@@ -9,11 +9,13 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -637,6 +639,53 @@ TEST_F(ReportTest, APreviewsWindowIsPaintedWhole)
         EXPECT_EQ(unpainted, 0) << (zoomedIn ? "zoomed in" : "at the page's width");
     }
     delete preview;
+}
+
+// The tool bar at rest is shown from a picture of it drawn once: a button under the mouse or a
+// button disabled are shown as they are, and at rest again the bar is as a new preview's bar in
+// the same state.
+TEST_F(ReportTest, TheToolBarAtRestIsShownAsItIs)
+{
+    addItems(120);
+    // Every page laid out: the page label stays as it is.
+    const auto whole = [](ReportPreview& p) {
+        for (int i = 0; i < 1000 && !p.report().Whole(); ++i)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    std::unique_ptr<ReportPreview> preview(Render(itemRequest(), cns_, Destination::Window));
+    preview->resize(1000, 700);
+    whole(*preview);
+    QWidget* bar = preview->toolBar();
+    const auto shown = [bar] {
+        bar->parentWidget()->layout()->activate();
+        return bar->grab().toImage();
+    };
+    const auto barOfANewPreview = [this, &whole](const std::function<void(ReportPreview&)>& change) {
+        std::unique_ptr<ReportPreview> other(Render(itemRequest(), cns_, Destination::Window));
+        other->resize(1000, 700);
+        change(*other);
+        whole(*other);
+        other->layout()->activate();
+        return other->toolBar()->grab().toImage();
+    };
+    const QImage atRest = shown();
+    EXPECT_TRUE(atRest == barOfANewPreview([](ReportPreview&) {}));
+    const QPoint over(bar->findChild<QWidget*>(QStringLiteral("lblPage"))->x() - 10, bar->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(bar, &move);
+    EXPECT_FALSE(shown() == atRest) << "the button under the mouse is raised";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_TRUE(shown() == atRest);
+
+    const auto disablePrint = [](ReportPreview& p) { p.findChild<QAction*>(QStringLiteral("actPrint"))->setEnabled(false); };
+    disablePrint(*preview);
+    const QImage printOff = shown();
+    EXPECT_FALSE(printOff == atRest);
+    EXPECT_TRUE(printOff == barOfANewPreview(disablePrint));
+    preview->findChild<QAction*>(QStringLiteral("actPrint"))->setEnabled(true);
+    EXPECT_TRUE(shown() == atRest);
 }
 
 // The tool bar's buttons, left to right, each answer a click on it with its own command, a

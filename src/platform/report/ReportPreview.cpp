@@ -301,7 +301,6 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     auto* bar = new PreviewBar(this);
     toolBar_ = bar;
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
-    toolBar_->setAutoFillBackground(true);
     view_ = new PageView(report_, this);
 
     // Each action takes its text, tip and keys before the bar shows it.
