@@ -360,7 +360,9 @@ private:
 
     void layOut()
     {
-        drawn_ = QPixmap();
+        std::vector<QRect> before;
+        for (const Item& it : items_)
+            before.push_back(it.rect);
         const int height = std::max(0, this->height() - 2 * kTop);
         int left = kSide, right = width() - kSide;
         // The right end's items from the last, each gap before the item it stands before.
@@ -381,9 +383,14 @@ private:
             it.rect = QRect(left, kTop, w, height);
             left += w + kSpacing;
         }
-        for (const Item& it : items_)
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
             if (it.widget)
                 it.widget->setGeometry(it.rect);
+            // The row at rest is drawn again once a button has moved.
+            if (it.rect != before[i])
+                drawn_ = QPixmap();
+        }
     }
 
     int itemAt(const QPoint& at) const
