@@ -641,6 +641,39 @@ TEST_F(ReportTest, APreviewsWindowIsPaintedWhole)
     delete preview;
 }
 
+// The view's scroll bar is drawn as its state stands: each place of the slider and a disabled
+// bar look as they do whatever was drawn before, and apart from one another.
+TEST_F(ReportTest, TheScrollBarIsDrawnAsItsStateStands)
+{
+    addItems(600);
+    std::unique_ptr<ReportPreview> preview(Render(itemRequest(), cns_, Destination::Window));
+    preview->resize(1000, 700);
+    for (int i = 0; i < 1000 && !preview->report().Whole(); ++i)
+        QApplication::processEvents();
+    QScrollBar* bar = preview->pages()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const struct {
+        const char* name;
+        int value;
+        bool enabled;
+    } states[] = {{"at the top", 0, true}, {"in the middle", -1, true}, {"at the bottom", -2, true}, {"disabled", 0, false}};
+    const auto drawn = [&](const auto& state) {
+        bar->setEnabled(state.enabled);
+        bar->setValue(state.value == -1 ? bar->maximum() / 2 : state.value == -2 ? bar->maximum() : state.value);
+        return bar->grab().toImage();
+    };
+    std::vector<QImage> first;
+    for (const auto& state : states)
+        first.push_back(drawn(state));
+    for (std::size_t i = 0; i < std::size(states); ++i)
+        for (std::size_t j = i + 1; j < std::size(states); ++j)
+            EXPECT_FALSE(first[i] == first[j]) << states[i].name << " / " << states[j].name;
+    for (const std::size_t i : {2u, 0u, 3u, 1u, 1u, 0u}) {
+        SCOPED_TRACE(states[i].name);
+        EXPECT_TRUE(drawn(states[i]) == first[i]);
+    }
+}
+
 // The tool bar at rest is shown from a picture of it drawn once: a button under the mouse or a
 // button disabled are shown as they are, and at rest again the bar is as a new preview's bar in
 // the same state.
