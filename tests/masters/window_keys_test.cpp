@@ -62,6 +62,17 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
+    // The main window's MDI area, the menus' windows opening in it, the main window shown and active.
+    static QMdiArea* WindowsInside(QMainWindow& frame)
+    {
+        auto* area = new QMdiArea(&frame);
+        frame.setCentralWidget(area);
+        frame.resize(1000, 700);
+        frame.show();
+        shell::FormRegistry::global().SetMdiArea(area);
+        Activate(&frame);
+        return area;
+    }
     // A key pressed on whatever has the focus.
     static void Press(Qt::Key key)
     {
@@ -364,13 +375,8 @@ TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
 {
     ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
     QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.resize(1000, 700);
-    frame.show();
+    QMdiArea* area = WindowsInside(frame);
     shell::FormRegistry& forms = shell::FormRegistry::global();
-    forms.SetMdiArea(area);
-    Activate(&frame);
     auto* accounts = qobject_cast<masters::frmActMst*>(forms.Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
     ASSERT_NE(accounts, nullptr);
     accounts->cmdNew->click();
@@ -435,13 +441,8 @@ TEST_F(WindowKeysTest, AClosedPreviewIsKeptForTheNextOkOfItsReportWindow)
 {
     ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
     QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.resize(1000, 700);
-    frame.show();
+    QMdiArea* area = WindowsInside(frame);
     shell::FormRegistry& forms = shell::FormRegistry::global();
-    forms.SetMdiArea(area);
-    Activate(&frame);
     QPointer<masters::RptPrdMst> output =
         qobject_cast<masters::RptPrdMst*>(forms.Open(shell::OpenRequest(QStringLiteral("RptPrdMst")).member("intDocId", 1)));
     ASSERT_NE(output, nullptr);
