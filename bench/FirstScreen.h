@@ -81,10 +81,12 @@ inline double CriteriaFirstScreen(lib::ReportOutputWindow& w)
     return FirstPageLines(preview->report()) + (shown.isNull() ? 1000 : 0);
 }
 
-// The preview the last CriteriaFirstScreen of the window left open, closed.
+// The preview the last CriteriaFirstScreen of the window left open, closed as the clerk closes
+// it (its Close): the window keeps it, hidden, for its next Ok.
 inline void ClosePreview(lib::ReportOutputWindow& w)
 {
-    delete w.LastPreview();
+    if (report::ReportPreview* preview = w.LastPreview())
+        preview->ClosePreview();
     QCoreApplication::sendPostedEvents();
 }
 

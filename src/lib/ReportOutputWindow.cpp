@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,6 +24,29 @@
 namespace lib {
 
 namespace {
+
+// The preview of the last Ok, closed and kept for the next; nullptr when there is none.
+report::ReportPreview* ClosedPreview(const QPointer<report::ReportPreview>& kept)
+{
+    return kept && kept->Closed() ? kept.data() : nullptr;
+}
+
+// The preview kept for the next Ok: the one kept before goes (closed) or is let go (open).
+void KeepPreview(QPointer<report::ReportPreview>& kept, report::ReportPreview* preview)
+{
+    if (kept && kept != preview) {
+        if (!kept->Closed()) {
+            kept->Keep(false);
+        } else if (auto* sub = qobject_cast<QMdiSubWindow*>(kept->parentWidget()); sub && sub->widget() == kept) {
+            sub->deleteLater();
+        } else {
+            kept->deleteLater();
+        }
+    }
+    kept = preview;
+    if (preview)
+        preview->Keep(true);
+}
 
 // The MDI area of the main window the report window belongs to, if any.
 QMdiArea* PreviewArea(QWidget* window)
@@ -187,7 +211,12 @@ ReportOutputWindow::ReportOutputWindow(QWidget* parent) : QDialog(parent)
     optScreen->setChecked(true);
 }
 
-ReportOutputWindow::~ReportOutputWindow() = default;
+ReportOutputWindow::~ReportOutputWindow()
+{
+    // The preview kept for the next Ok goes with the window; one still open stays open and
+    // goes when it is closed.
+    KeepPreview(preview_, nullptr);
+}
 
 std::vector<QRadioButton*> ReportOutputWindow::AddPrintModes(
     std::initializer_list<std::pair<const char*, const char*>> modes)
@@ -284,12 +313,20 @@ bool ReportOutputWindow::cmdOk_Click()
             // Shown while this window is modal, the preview is a window of its own over it,
             // and closes with it as a report control's window does.
             const report::Report rpt = report::Report::Prepare(*rq, cns);
-            report::ReportPreview* preview = rpt.Preview(this);
-            preview->setWindowFlag(Qt::Window, true);
-            preview->setAttribute(Qt::WA_DeleteOnClose);
+            report::ReportPreview* preview = ClosedPreview(preview_);
+            if (preview && preview->parentWidget() == this && preview->isWindow()) {
+                preview->SetReport(rpt);
+            } else {
+                preview = rpt.Preview(this);
+                preview->setWindowFlag(Qt::Window, true);
+            }
             preview->setWindowTitle(rpt.Title());
+            KeepPreview(preview_, preview);
             preview->showMaximized();
-            preview_ = preview;
+        } else if (destination == report::Destination::Window) {
+            const QPointer<QWidget> hadFocus = focusWidget();
+            Show(report::ShowPreview(report::Report::Prepare(*rq, cns), PreviewArea(this), ClosedPreview(preview_)),
+                 hadFocus);
         } else {
             Show(report::Render(*rq, cns, destination, fileName, PreviewArea(this)));
         }
@@ -337,18 +374,18 @@ std::optional<QString> ReportOutputWindow::CheckedFileName(bool plainRefusal)
     return file.path + FileExtension();
 }
 
-void ReportOutputWindow::Show(report::ReportPreview* preview)
+void ReportOutputWindow::Show(report::ReportPreview* preview, QWidget* hadFocus)
 {
     if (!preview)
         return;
-    preview_ = preview;
+    KeepPreview(preview_, preview);
     cr_->Apply(preview->parentWidget() ? preview->parentWidget() : preview);
-    report::StepAsideWhilePreviewing(this, preview);
+    report::StepAsideWhilePreviewing(this, preview, hadFocus);
 }
 
 report::ReportPreview* ReportOutputWindow::LastPreview() const
 {
-    return preview_;
+    return preview_ && !preview_->Closed() ? preview_.data() : nullptr;
 }
 
 void ReportOutputWindow::cmdClose_Click()

@@ -10,6 +10,7 @@
 // On screen the report shows in a preview window: an MDI child of the main window that holds
 // the report window, or, while the report window is modal, a window of its own over it that
 // closes with it. The preview takes the window state the report control (Cr) was given.
+// Closing the preview hides it: the window's next Ok shows its report in the same preview.
 
 #include "lib/ReportWindow.h"
 #include "platform/report/Report.h"
@@ -114,7 +115,7 @@ protected:
 
 private:
     class CrControl;
-    void Show(report::ReportPreview* preview);
+    void Show(report::ReportPreview* preview, QWidget* hadFocus = nullptr);
 
     CrControl* cr_;
     QPointer<report::ReportPreview> preview_;

@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -60,6 +61,17 @@ protected:
     {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // The main window's MDI area, the menus' windows opening in it, the main window shown and active.
+    static QMdiArea* WindowsInside(QMainWindow& frame)
+    {
+        auto* area = new QMdiArea(&frame);
+        frame.setCentralWidget(area);
+        frame.resize(1000, 700);
+        frame.show();
+        shell::FormRegistry::global().SetMdiArea(area);
+        Activate(&frame);
+        return area;
     }
     // A key pressed on whatever has the focus.
     static void Press(Qt::Key key)
@@ -363,13 +375,8 @@ TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
 {
     ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
     QMainWindow frame;
-    auto* area = new QMdiArea(&frame);
-    frame.setCentralWidget(area);
-    frame.resize(1000, 700);
-    frame.show();
+    QMdiArea* area = WindowsInside(frame);
     shell::FormRegistry& forms = shell::FormRegistry::global();
-    forms.SetMdiArea(area);
-    Activate(&frame);
     auto* accounts = qobject_cast<masters::frmActMst*>(forms.Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
     ASSERT_NE(accounts, nullptr);
     accounts->cmdNew->click();
@@ -424,4 +431,69 @@ TEST_F(WindowKeysTest, ThePreviewClosesByEscapeAndItsOutputWindowWaitsBehindIt)
         EXPECT_TRUE(output->isVisible()) << "back when the preview closes";
     }
     delete output;
+}
+
+// The preview a report window shows is kept when it closes, however it is closed: hidden, out
+// of the main window's list of windows, the focus back in the report window; its next Ok shows
+// the report in the same preview, active and at its first page. The preview goes with the
+// report window.
+TEST_F(WindowKeysTest, AClosedPreviewIsKeptForTheNextOkOfItsReportWindow)
+{
+    ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
+    QMainWindow frame;
+    QMdiArea* area = WindowsInside(frame);
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    QPointer<masters::RptPrdMst> output =
+        qobject_cast<masters::RptPrdMst*>(forms.Open(shell::OpenRequest(QStringLiteral("RptPrdMst")).member("intDocId", 1)));
+    ASSERT_NE(output, nullptr);
+    const auto visibleWindows = [area] {
+        int shown = 0;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            shown += sub->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int windowsBefore = visibleWindows();
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget*) { Press(Qt::Key_Escape); },
+        [](QWidget* preview) { preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger(); },
+        [](QWidget* preview) { preview->parentWidget()->close(); },   // its sub-window's close (Ctrl+F4, its title bar)
+    };
+    const char* names[] = {"Escape", "Close", "its sub-window's close"};
+    QPointer<report::ReportPreview> first;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            SCOPED_TRACE(names[way]);
+            Activate(&frame);
+            area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(output->parentWidget()));
+            output->optFile->setChecked(true);
+            output->txtFileName->setFocus();
+            output->optScreen->setChecked(true);
+            output->cmdOk->click();
+            QPointer<report::ReportPreview> preview = output->LastPreview();
+            ASSERT_FALSE(preview.isNull());
+            if (!first)
+                first = preview;
+            EXPECT_EQ(preview, first) << "the preview closed before shows the report again";
+            EXPECT_TRUE(preview->isVisible());
+            EXPECT_EQ(area->activeSubWindow(), preview->parentWidget());
+            EXPECT_TRUE(preview->parentWidget()->isMaximized());
+            EXPECT_EQ(preview->CurrentPage(), 1);
+            EXPECT_EQ(preview->pages()->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(visibleWindows(), windowsBefore + 1);
+            Activate(preview->window());
+            preview->setFocus();
+            ways[way](preview);
+            testsupport::Settle();
+            ASSERT_FALSE(preview.isNull()) << "kept";
+            EXPECT_FALSE(preview->isVisible());
+            EXPECT_FALSE(preview->parentWidget()->isVisible());
+            EXPECT_EQ(output->LastPreview(), nullptr) << "no preview open";
+            EXPECT_EQ(visibleWindows(), windowsBefore);
+            ASSERT_NE(area->activeSubWindow(), nullptr);
+            EXPECT_EQ(area->activeSubWindow()->widget(), output.data());
+            EXPECT_EQ(QApplication::focusWidget(), output->txtFileName);
+        }
+    delete output;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the kept preview went with its report window";
 }

@@ -9,10 +9,13 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -399,6 +402,97 @@ TEST_F(ReportTest, APreviewShowsItsFirstPageAndLaysTheRestOutBehindIt)
     }
 }
 
+// A kept preview, closed, is hidden and lets its report go (the rows it had still to read
+// included); the next report shown in the same place takes it and shows as a new preview of
+// that report shows: its title, its first page at the top fitted to the width, its page label,
+// every pixel alike, the rest laid out behind it. A kept preview of another place is not taken.
+TEST_F(ReportTest, AKeptPreviewClosedShowsTheNextReportAsANewPreviewWould)
+{
+    addItems(900);
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    const struct {
+        const char* name;
+        QMdiArea* area;
+        QMdiArea* elsewhere;
+    } places[] = {{"in the MDI area", &area, nullptr}, {"on its own", nullptr, &area}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        QPointer<ReportPreview> kept = ShowPreview(Report::Prepare(itemRequest(), cns_), place.area);
+        kept->Keep(true);
+        ASSERT_FALSE(kept->report().Whole());
+        kept->NextPage();
+        kept->ZoomIn();
+        const int windows = int(area.subWindowList().size());
+        kept->ClosePreview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_TRUE(kept->Closed());
+        // The preview's own window, or its sub-window in the area.
+        const auto frameOf = [](QWidget* preview) { return preview->isWindow() ? preview : preview->parentWidget(); };
+        EXPECT_FALSE(frameOf(kept)->isVisible());
+        {
+            db::Connection writer;
+            writer.Open(cn_.Path(), false, 0);
+            EXPECT_NO_THROW(writer.Execute(QStringLiteral("INSERT INTO Items VALUES (901, 'Late', 'Odd')")));
+            writer.Execute(QStringLiteral("DELETE FROM Items WHERE n = 901"));
+        }
+        std::unique_ptr<ReportPreview> other(ShowPreview(Report::Prepare(accountRequest(), cns_), place.elsewhere, kept));
+        EXPECT_NE(other.get(), kept.data()) << "another place's preview is a new one";
+        if (place.elsewhere)
+            delete other.release()->parentWidget();
+        other.reset();
+
+        // What the window shows, to compare with a new preview's in the same place.
+        struct Shown {
+            QString title, label;
+            int page = 0, scrolled = 0;
+            qreal zoom = 0;
+            QStringList lines;
+            QImage pixels;
+        };
+        const auto shown = [&frameOf, &area, &place](ReportPreview* preview) {
+            EXPECT_TRUE(preview->isVisible());
+            EXPECT_TRUE(frameOf(preview)->isMaximized());
+            if (place.area)
+                EXPECT_EQ(area.activeSubWindow(), frameOf(preview));
+            QCoreApplication::sendPostedEvents();
+            return Shown{frameOf(preview)->windowTitle(), preview->findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                         preview->CurrentPage(), preview->pages()->verticalScrollBar()->value(),
+                         preview->pages()->zoomFactor(), preview->report().TextLines(), preview->grab().toImage()};
+        };
+        ReportPreview* again = ShowPreview(Report::Prepare(accountRequest(), cns_), place.area, kept);
+        ASSERT_EQ(again, kept.data());
+        EXPECT_EQ(int(area.subWindowList().size()), windows) << "no new window";
+        const Shown reused = shown(again);
+        again->ClosePreview();
+        std::unique_ptr<ReportPreview> fresh(ShowPreview(Report::Prepare(accountRequest(), cns_), place.area));
+        const Shown made = shown(fresh.get());
+        EXPECT_EQ(reused.title, QStringLiteral("Account Master"));
+        EXPECT_EQ(reused.title, made.title);
+        EXPECT_EQ(reused.label, made.label);
+        EXPECT_EQ(reused.page, 1);
+        EXPECT_EQ(reused.scrolled, 0);
+        EXPECT_EQ(reused.zoom, made.zoom);
+        EXPECT_EQ(reused.lines, made.lines);
+        EXPECT_TRUE(reused.pixels == made.pixels) << "painted as the new one is";
+        if (place.area)
+            delete fresh.release()->parentWidget();
+        fresh.reset();
+        // Shown again with a long report, it lays the rest out behind its first screen.
+        again = ShowPreview(Report::Prepare(itemRequest(), cns_), place.area, kept);
+        ASSERT_EQ(again, kept.data());
+        EXPECT_FALSE(again->report().Whole());
+        for (int i = 0; i < 2000 && !again->report().Whole(); ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(again->report().Whole());
+        EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                  QStringLiteral("Page 1 of %1").arg(again->report().PageCount()));
+        delete (place.area ? again->parentWidget() : again);
+    }
+}
+
 // The first screen is painted before the rest is laid out behind it: no idle slice of the rest
 // runs while the shown preview waits for its first paint.
 TEST_F(ReportTest, APreviewPaintsItsFirstScreenBeforeLayingOutTheRest)
@@ -554,6 +648,86 @@ TEST_F(ReportTest, APreviewsWindowIsPaintedWhole)
         EXPECT_EQ(unpainted, 0) << (zoomedIn ? "zoomed in" : "at the page's width");
     }
     delete preview;
+}
+
+// The view's scroll bar is drawn as its state stands: each place of the slider and a disabled
+// bar look as they do whatever was drawn before, and apart from one another.
+TEST_F(ReportTest, TheScrollBarIsDrawnAsItsStateStands)
+{
+    addItems(600);
+    std::unique_ptr<ReportPreview> preview(Render(itemRequest(), cns_, Destination::Window));
+    preview->resize(1000, 700);
+    for (int i = 0; i < 1000 && !preview->report().Whole(); ++i)
+        QApplication::processEvents();
+    QScrollBar* bar = preview->pages()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const struct {
+        const char* name;
+        int value;
+        bool enabled;
+    } states[] = {{"at the top", 0, true}, {"in the middle", -1, true}, {"at the bottom", -2, true}, {"disabled", 0, false}};
+    const auto drawn = [&](const auto& state) {
+        bar->setEnabled(state.enabled);
+        bar->setValue(state.value == -1 ? bar->maximum() / 2 : state.value == -2 ? bar->maximum() : state.value);
+        return bar->grab().toImage();
+    };
+    std::vector<QImage> first;
+    for (const auto& state : states)
+        first.push_back(drawn(state));
+    for (std::size_t i = 0; i < std::size(states); ++i)
+        for (std::size_t j = i + 1; j < std::size(states); ++j)
+            EXPECT_FALSE(first[i] == first[j]) << states[i].name << " / " << states[j].name;
+    for (const std::size_t i : {2u, 0u, 3u, 1u, 1u, 0u}) {
+        SCOPED_TRACE(states[i].name);
+        EXPECT_TRUE(drawn(states[i]) == first[i]);
+    }
+}
+
+// The tool bar at rest is shown from a picture of it drawn once: a button under the mouse or a
+// button disabled are shown as they are, and at rest again the bar is as a new preview's bar in
+// the same state.
+TEST_F(ReportTest, TheToolBarAtRestIsShownAsItIs)
+{
+    addItems(120);
+    // Every page laid out: the page label stays as it is.
+    const auto whole = [](ReportPreview& p) {
+        for (int i = 0; i < 1000 && !p.report().Whole(); ++i)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    std::unique_ptr<ReportPreview> preview(Render(itemRequest(), cns_, Destination::Window));
+    preview->resize(1000, 700);
+    whole(*preview);
+    QWidget* bar = preview->toolBar();
+    const auto shown = [bar] {
+        bar->parentWidget()->layout()->activate();
+        return bar->grab().toImage();
+    };
+    const auto barOfANewPreview = [this, &whole](const std::function<void(ReportPreview&)>& change) {
+        std::unique_ptr<ReportPreview> other(Render(itemRequest(), cns_, Destination::Window));
+        other->resize(1000, 700);
+        change(*other);
+        whole(*other);
+        other->layout()->activate();
+        return other->toolBar()->grab().toImage();
+    };
+    const QImage atRest = shown();
+    EXPECT_TRUE(atRest == barOfANewPreview([](ReportPreview&) {}));
+    const QPoint over(bar->findChild<QWidget*>(QStringLiteral("lblPage"))->x() - 10, bar->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(bar, &move);
+    EXPECT_FALSE(shown() == atRest) << "the button under the mouse is raised";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_TRUE(shown() == atRest);
+
+    const auto disablePrint = [](ReportPreview& p) { p.findChild<QAction*>(QStringLiteral("actPrint"))->setEnabled(false); };
+    disablePrint(*preview);
+    const QImage printOff = shown();
+    EXPECT_FALSE(printOff == atRest);
+    EXPECT_TRUE(printOff == barOfANewPreview(disablePrint));
+    preview->findChild<QAction*>(QStringLiteral("actPrint"))->setEnabled(true);
+    EXPECT_TRUE(shown() == atRest);
 }
 
 // The tool bar's buttons, left to right, each answer a click on it with its own command, a

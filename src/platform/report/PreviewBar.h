@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -151,13 +152,18 @@ public:
     {
         setMouseTracking(true);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The row fills its own background (paintEvent).
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     // The action's button, `gap` pixels after the item before it.
     void AddButton(QAction* action, int gap = 0)
     {
         items_.push_back({action, nullptr, gap, right_, {}});
-        connect(action, &QAction::changed, this, [this] { update(); });
+        connect(action, &QAction::changed, this, [this] {
+            drawn_ = QPixmap();
+            update();
+        });
     }
     // A widget of its own in the row.
     void AddWidget(QWidget* widget, int gap = 0) { items_.push_back({nullptr, widget, gap, right_, {}}); }
@@ -192,9 +198,37 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        // At rest (no button under the mouse or pressed) the row is drawn once into a picture
+        // of its own and shown from it, until its size, a button or its look changes.
+        if (hovered_ < 0 && pressed_ < 0) {
+            const qreal ratio = devicePixelRatioF();
+            if (drawn_.isNull() || drawn_.size() != size() * ratio || drawn_.devicePixelRatio() != ratio) {
+                drawn_ = QPixmap(size() * ratio);
+                drawn_.setDevicePixelRatio(ratio);
+                QPainter into(&drawn_);
+                paintRow(into, rect());
+            }
+            painter.drawPixmap(event->rect(), drawn_, QRectF(QRectF(event->rect()).topLeft() * ratio, QSizeF(event->rect().size()) * ratio));
+            return;
+        }
+        paintRow(painter, event->rect());
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+            event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+            drawn_ = QPixmap();
+        QWidget::changeEvent(event);
+    }
+
+    // The background and the buttons in `area`.
+    void paintRow(QPainter& painter, const QRect& area)
+    {
+        painter.fillRect(area, palette().brush(backgroundRole()));
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const Item& it = items_[i];
-            if (!it.action || !event->rect().intersects(it.rect))
+            if (!it.action || !area.intersects(it.rect))
                 continue;
             const bool enabled = it.action->isEnabled();
             if (enabled && (int(i) == hovered_ || int(i) == pressed_)) {
@@ -326,6 +360,9 @@ private:
 
     void layOut()
     {
+        std::vector<QRect> before;
+        for (const Item& it : items_)
+            before.push_back(it.rect);
         const int height = std::max(0, this->height() - 2 * kTop);
         int left = kSide, right = width() - kSide;
         // The right end's items from the last, each gap before the item it stands before.
@@ -346,9 +383,14 @@ private:
             it.rect = QRect(left, kTop, w, height);
             left += w + kSpacing;
         }
-        for (const Item& it : items_)
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
             if (it.widget)
                 it.widget->setGeometry(it.rect);
+            // The row at rest is drawn again once a button has moved.
+            if (it.rect != before[i])
+                drawn_ = QPixmap();
+        }
     }
 
     int itemAt(const QPoint& at) const
@@ -373,6 +415,7 @@ private:
     std::vector<Item> items_;
     bool right_ = false;
     int hovered_ = -1, pressed_ = -1;
+    QPixmap drawn_;   // the row at rest, as last drawn
 };
 
 } // namespace report::previewbar

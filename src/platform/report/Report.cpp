@@ -589,17 +589,7 @@ ReportPreview* Render(const Request& rq, const Connections& cns, Destination des
     case Destination::Window:
         break;
     }
-    ReportPreview* preview = report.Preview();
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(preview);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        preview->showMaximized();
-    }
-    return preview;
+    return ShowPreview(report, area);
 }
 
 } // namespace report

@@ -8,6 +8,7 @@
 #include "platform/report/PreviewBar.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,8 @@ PageView::PageView(const Report& report, QWidget* parent) : QAbstractScrollArea(
 
 QSizeF PageView::pageSize() const
 {
+    if (!holds_)
+        return QSizeF();
     const QSizeF paper = report_.LaidSoFar().paper;   // layout units
     const double perUnit = zoom_ * viewport()->logicalDpiX() / kUnitsPerInch;
     return QSizeF(paper.width() * perUnit, paper.height() * perUnit * viewport()->logicalDpiY() / viewport()->logicalDpiX());
@@ -83,7 +87,7 @@ double PageView::pageTop(int page) const
 
 void PageView::refit()
 {
-    const QSizeF paper = report_.LaidSoFar().paper;
+    const QSizeF paper = holds_ ? report_.LaidSoFar().paper : QSizeF();
     if (fit_ == Fit::None || paper.isEmpty())
         return;
     const double perUnit = double(viewport()->logicalDpiX()) / kUnitsPerInch;
@@ -109,11 +113,32 @@ void PageView::updateRange()
 
 void PageView::pagesChanged()
 {
-    shown_ = report_.PagesLaidOut();
+    shown_ = holds_ ? report_.PagesLaidOut() : 0;
     refit();
     updateRange();
     current_ = std::clamp(current_, 1, std::max(1, shown_));
     viewport()->update();
+}
+
+void PageView::setReport(const Report& report)
+{
+    report_ = report;
+    holds_ = true;
+    fit_ = Fit::Width;
+    zoom_ = 1;
+    current_ = 1;
+    shown_ = 0;
+    painted_ = false;
+    OwnScroll own(scrolling_);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void PageView::releaseReport()
+{
+    report_ = Report();
+    holds_ = false;
+    shown_ = 0;
 }
 
 void PageView::setZoomFactor(qreal zoom)
@@ -179,7 +204,7 @@ void PageView::layOutNearView()
 {
     // The last page shown in view: the next one is laid out (one more each time).
     const double h = pageSize().height() + kGap;
-    if (report_.Whole() || h <= 0)
+    if (!holds_ || report_.Whole() || h <= 0)
         return;
     const double bottom = verticalScrollBar()->value() + viewport()->height();
     if (shown_ > 0 && pageTop(shown_ - 1) > bottom)
@@ -276,7 +301,6 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     auto* bar = new PreviewBar(this);
     toolBar_ = bar;
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
-    toolBar_->setAutoFillBackground(true);
     view_ = new PageView(report_, this);
 
     // Each action takes its text, tip and keys before the bar shows it.
@@ -333,6 +357,16 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     setFocusProxy(view_);
 
     connect(view_, &PageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
+    rest_ = new QTimer(this);
+    rest_->setInterval(0);
+    connect(rest_, &QTimer::timeout, this, &ReportPreview::layOutMore);
+    connect(view_, &PageView::firstPainted, rest_, qOverload<>(&QTimer::start));
+    begin();
+    resize(900, 700);
+}
+
+void ReportPreview::begin()
+{
     try {
         report_.EnsurePage(0);
     } catch (const ReportError& e) {
@@ -340,19 +374,48 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     }
     view_->pagesChanged();
     updatePageLabel();
-    rest_ = new QTimer(this);
-    rest_->setInterval(0);
-    connect(rest_, &QTimer::timeout, this, &ReportPreview::layOutMore);
-    connect(view_, &PageView::firstPainted, rest_, qOverload<>(&QTimer::start));
     if (!report_.Whole())
         rest_->start();
-    resize(900, 700);
+}
+
+void ReportPreview::SetReport(const Report& report)
+{
+    rest_->stop();
+    report_ = report;
+    setWindowTitle(report_.Title());
+    view_->setReport(report_);
+    begin();
+}
+
+void ReportPreview::Keep(bool keep)
+{
+    kept_ = keep;
+    setAttribute(Qt::WA_DeleteOnClose, !keep);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
+        sub->setAttribute(Qt::WA_DeleteOnClose, !keep);
+}
+
+void ReportPreview::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // What is still to lay out stops with the window; a kept one lets its report (and the rows
+    // it still had to read) go at once, as a deleted one does.
+    rest_->stop();
+    if (kept_) {
+        view_->releaseReport();
+        report_ = Report();
+    }
+    emit closed();
 }
 
 // One idle slice of the rest: reading first, then pages; the view takes new pages as they
 // come, and every page again when the report was laid out anew (fitted to every row).
 void ReportPreview::layOutMore()
 {
+    if (Closed()) {
+        rest_->stop();
+        return;
+    }
     // The first screen first: a preview on the screen lays the rest out once its view has been
     // painted (which starts the slices again).
     if (!report_.Whole() && view_->isVisible() && !view_->painted()) {
@@ -483,16 +546,55 @@ bool ReportPreview::SaveAsPdf()
 
 void ReportPreview::ClosePreview()
 {
+    // A kept window of its own closes as a window closes, but only hides: its window-system
+    // window stays made for the next report.
+    if (kept_ && isWindow()) {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(this, &event);
+        if (event.isAccepted())
+            hide();
+        return;
+    }
     ui::Unload(this);
 }
 
-void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
+ReportPreview* ShowPreview(const Report& report, QMdiArea* area, ReportPreview* closed)
+{
+    auto* sub = closed ? qobject_cast<QMdiSubWindow*>(closed->parentWidget()) : nullptr;
+    const bool samePlace = closed && (sub ? sub->widget() == closed && sub->mdiArea() == area : !area && closed->isWindow());
+    ReportPreview* preview = nullptr;
+    if (samePlace && closed->Closed()) {
+        preview = closed;
+        preview->SetReport(report);
+        // Its sub-window's close hid it inside the sub-window as well.
+        if (sub)
+            preview->show();
+    } else {
+        preview = report.Preview();
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        sub = nullptr;
+        if (area) {
+            sub = area->addSubWindow(preview);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    if (sub) {
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    } else {
+        preview->showMaximized();
+    }
+    return preview;
+}
+
+void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview, QWidget* hadFocus)
 {
     if (!asker || !preview || asker->isModal() || asker == preview || asker->isAncestorOf(preview))
         return;
     // The control that had the focus gets it back, once the preview's own going is over (the
-    // main window would otherwise give it to another of its windows).
-    QPointer<QWidget> focus = asker->focusWidget();
+    // main window would otherwise give it to another of its windows). A child window of the
+    // main window's area has none once the preview's sub-window is active: the asker names it.
+    QPointer<QWidget> focus = hadFocus ? hadFocus : asker->focusWidget();
     // A child window of the main window's area stays under the preview, which opens above it;
     // a window of its own steps aside.
     auto* sub = qobject_cast<QMdiSubWindow*>(asker->parentWidget());
@@ -500,7 +602,15 @@ void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
     if (!inArea)
         asker->hide();
     QPointer<QWidget> back(asker);
-    QObject::connect(preview, &QObject::destroyed, asker, [back, focus, inArea] {
+    // The preview's closing brings the window back (a kept preview lives on, hidden), and so
+    // does its going while open; whichever comes first, once.
+    struct Watch {
+        QMetaObject::Connection closed, gone;
+    };
+    auto watch = std::make_shared<Watch>();
+    const auto comeBackOnce = [watch, back, focus, inArea] {
+        QObject::disconnect(watch->closed);
+        QObject::disconnect(watch->gone);
         if (!back || QCoreApplication::closingDown())
             return;
         auto comeBack = [back, focus, inArea] {
@@ -517,11 +627,15 @@ void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
             back->show();
         comeBack();
         QTimer::singleShot(0, back, comeBack);
-    });
+    };
+    watch->closed = QObject::connect(preview, &ReportPreview::closed, asker, comeBackOnce);
+    watch->gone = QObject::connect(preview, &QObject::destroyed, asker, comeBackOnce);
 }
 
 void ReportPreview::updatePageLabel()
 {
+    if (Closed())
+        return;
     // Until every page is laid out the count is the pages known so far and more: "Page 1 of 3+".
     if (report_.Whole())
         pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(CurrentPage()).arg(report_.PagesLaidOut()));

@@ -13,6 +13,7 @@
 
 class QAction;
 class QLabel;
+class QMdiArea;
 class QTimer;
 
 namespace report {
@@ -35,6 +36,12 @@ public:
     int pageCount() const { return shown_; } // the pages shown: those laid out
     // More pages were laid out (or every page again): the view takes them.
     void pagesChanged();
+    // Another report in the view, as a new view would show it: its first page at the top,
+    // fitted to the width, nothing painted yet.
+    void setReport(const Report& report);
+    // The report let go (the preview closed and kept): the view holds none until setReport.
+    void releaseReport();
+    bool holdsReport() const { return holds_; }
     bool painted() const { return painted_; }   // once painted on the screen
 
 signals:
@@ -62,6 +69,7 @@ private:
     int shown_ = 0;
     bool scrolling_ = false;                 // a scroll of our own: the current page stays
     bool painted_ = false;
+    bool holds_ = true;                      // false once the report was let go
 };
 
 class ReportPreview : public QWidget {
@@ -75,6 +83,22 @@ public:
     QWidget* toolBar() const { return toolBar_; }
     int CurrentPage() const;                   // from 1
     int PageCount() const;                     // the pages laid out so far; every page once Whole
+
+    // Kept by the window that asked for it: closing hides the preview (and its sub-window)
+    // rather than deleting it, and lets its report go; that window shows its next report in it
+    // (SetReport). Keep(false): deleted on closing, as a preview of its own is.
+    void Keep(bool keep);
+    bool Kept() const { return kept_; }
+    // Closed and kept: hidden, holding no report.
+    bool Closed() const { return !view_->holdsReport(); }
+    // Shows another report as a new preview of it would: its title, its first page at the top
+    // fitted to the width, the page label, the rest laid out behind the first screen.
+    void SetReport(const Report& report);
+
+signals:
+    // The preview was closed (by its Close, Escape, its sub-window's close or the window
+    // system's), whether it is deleted or kept.
+    void closed();
 
 public slots:
     void FirstPage();
@@ -92,22 +116,36 @@ public slots:
     // Closes the preview (and its MDI sub-window); Escape does the same.
     void ClosePreview();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void goTo(int page);
     void updatePageLabel();
     void layOutMore();
+    void begin();                              // the first page laid out and shown, the rest started
 
     Report report_;
     PageView* view_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QTimer* rest_ = nullptr;                   // lays the rest out in idle slices, once the first screen is painted
+    bool kept_ = false;
 };
+
+// The report on screen, as Render puts it there: in the MDI area when one is given (a
+// sub-window of its own), else a window of its own; maximised either way, active, and
+// returned. A kept preview closed earlier (Closed) in the same place shows the report rather
+// than a new one; any other new preview is deleted when it is closed.
+ReportPreview* ShowPreview(const Report& report, QMdiArea* area, ReportPreview* closed = nullptr);
 
 // While the preview is open, the window that asked for it (a report's output window) does not
 // stay above the preview: a window of its own hides, a child window of the main window's area
 // stays under the preview; either comes back, active, with its focus where it was, when the
-// preview closes. Nothing for a preview inside that window, or a modal window.
-void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview);
+// preview closes (or is deleted open). Nothing for a preview inside that window, or a modal
+// window.
+// `hadFocus`: the asker's control that had the focus before the preview showed (else the one
+// that has it now).
+void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview, QWidget* hadFocus = nullptr);
 
 } // namespace report

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -41,6 +42,53 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
+        // A bar with its groove covers its rectangle: the last one drawn is kept as a picture and
+        // shown again while nothing it shows has changed.
+        if (!(bar->subControls & SC_ScrollBarGroove)) {
+            drawTall(bar, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QRect slider = proxy()->subControlRect(control, bar, SC_ScrollBarSlider, widget);
+        const Drawn key{option->rect.size(), slider.translated(-option->rect.topLeft()), int(bar->subControls),
+                        int(bar->activeSubControls), int(bar->state), bar->palette.cacheKey(), bar->maximum > bar->minimum,
+                        bar->direction, ratio, {}};
+        if (drawn_.picture.isNull() || !drawn_.Same(key)) {
+            drawn_ = key;
+            drawn_.picture = QPixmap(option->rect.size() * ratio);
+            drawn_.picture.setDevicePixelRatio(ratio);
+            QStyleOptionSlider at(*bar);
+            at.rect.moveTopLeft(QPoint(0, 0));
+            QPainter into(&drawn_.picture);
+            drawTall(&at, &into, widget);
+        }
+        painter->drawPixmap(option->rect.topLeft(), drawn_.picture);
+    }
+
+private:
+    // What a tall bar's picture shows, and the picture.
+    struct Drawn {
+        QSize size;
+        QRect slider;
+        int subControls = 0, active = 0, state = 0;
+        qint64 palette = 0;
+        bool range = false;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        qreal ratio = 1;
+        QPixmap picture;
+        bool Same(const Drawn& o) const
+        {
+            return size == o.size && slider == o.slider && subControls == o.subControls && active == o.active &&
+                   state == o.state && palette == o.palette && range == o.range && direction == o.direction &&
+                   ratio == o.ratio;
+        }
+    };
+    mutable Drawn drawn_;
+
+    void drawTall(const QStyleOptionSlider* bar, QPainter* painter, const QWidget* widget) const
+    {
+        const ComplexControl control = CC_ScrollBar;
+        const QStyleOptionComplex* option = bar;
         const QPalette& palette = option->palette;
         const QColor button = palette.button().color();
         const QColor groove = button.darker(105);
