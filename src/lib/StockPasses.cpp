@@ -474,10 +474,8 @@ std::unordered_map<std::int64_t, double> BasePositionsByGodownOrThrow(const QDat
     QString sql = QStringLiteral("Select GdnId, PrdId, BasQty from OpStk not indexed where NewId = ? And OldId = ?");
     db::Params params{newId, oldId};
     AddOpeningFilters(sql, params, 0, locId, 0);
-    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        out[GodownProductKey(std::int16_t(row[0].toInt()), std::int32_t(row[1].toInt()))] += row[2].toDouble();
-    }
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        out[GodownProductKey(std::int16_t(rs.FieldInt(0)), std::int32_t(rs.FieldInt(1)))] += rs.FieldDouble(2);
     const LineSums sums = SumLines(cn, pass, newId, oldId, 0, locId, 0, false, true);
     out.reserve(out.size() + sums.keys.size());
     for (std::size_t k = 0; k < sums.keys.size(); ++k)

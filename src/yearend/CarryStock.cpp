@@ -123,20 +123,21 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
         for (std::size_t i = 0; i < rows.size(); ++i)
             rowOf.emplace(lib::GodownProductKey(rows[i].gdnId, rows[i].prdId), i);
         std::vector<Found> first(rows.size());
+        // The next year's file holds that year's rows: they are read in stored order by a scan
+        // of the table (its index by year would find each row again and sort them by key).
         for (db::Recordset rs = nx.OpenRecordset(
                  QStringLiteral("Select OpStkId, PrdId, GdnId, DocId = 99 And LocId = ? And Qty = BasQty And Rate = "
                                 "BasRate And RefId = '1' And Rmk = '' And PrdExt1 = '' And PrdExt2 = '' And PrdExt3 = '' "
                                 "And PrdExt4 = '' And PrdExt5 = '' And UserId = ? And CostId = 0, UnitId, Qty, Rate from "
-                                "OpStk where NewId = ? And OldId = ? order by OpStkId"),
+                                "OpStk not indexed where NewId = ? And OldId = ? order by OpStkId"),
                  {s.intLocId, s.intUserId, newId, next.oldId});
              !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& row = rs.Row();
             const auto at =
-                rowOf.find(lib::GodownProductKey(std::int16_t(row[2].toInt()), std::int32_t(row[1].toInt())));
+                rowOf.find(lib::GodownProductKey(std::int16_t(rs.FieldInt(2)), std::int32_t(rs.FieldInt(1))));
             if (at == rowOf.end() || first[at->second].id != 0)
                 continue;
-            first[at->second] = {row[0].toInt(), row[3].toInt() != 0, row[4].toInt(), row[5].toDouble(),
-                                 row[6].toDouble()};
+            first[at->second] = {rs.FieldInt(0), rs.FieldInt(3) != 0, rs.FieldInt(4), rs.FieldDouble(5),
+                                 rs.FieldDouble(6)};
         }
         NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),

@@ -228,7 +228,7 @@ std::vector<Product> ProductsOf(bool batches)
                  control + QStringLiteral(" order by PrdName, PrdId"),
              {S().intNewId});
          !rs.EOF_(); rs.MoveNext())
-        list.push_back({std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())});
+        list.push_back({std::int32_t(rs.FieldInt(0)), std::int16_t(rs.FieldInt(1))});
     return list;
 }
 
