@@ -1341,7 +1341,8 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
     // batch is never asked for. Its opening movements by batch and godown; its batches by
     // product.
     struct Line {
-        sqlite3_int64 id = 0;   // 0: none
+        bool held = false;   // the next year holds it
+        sqlite3_int64 id = 0;
         bool fixed = false;
         Held gdnId, qty, unitId, rate, rate1, rate2, mrp, taxRate;
         HeldText number, expiry, taxType;
@@ -1376,8 +1377,8 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
         if (b < 0)
             continue;
         Line& l = lineAt[std::size_t(b) * places + std::size_t(g)];
-        if (l.id == 0)
-            l = {sqlite3_column_int64(st, 0), sqlite3_column_int(st, 14) != 0, Held::Of(st, 2),
+        if (!l.held)
+            l = {true, sqlite3_column_int64(st, 0), sqlite3_column_int(st, 14) != 0, Held::Of(st, 2),
                  Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8), Held::Of(st, 9), Held::Of(st, 10),
                  Held::Of(st, 11), Held::Of(st, 13), HeldText::Of(st, 4), HeldText::Of(st, 5), HeldText::Of(st, 12)};
     }
@@ -1475,7 +1476,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                             drop(dropMove, m->second.id);
                             moveOf.erase(m);
                         }
-                    if (line.id != 0) {
+                    if (line.held) {
                         drop(dropLine, line.id);
                         line = {};
                     }
@@ -1502,7 +1503,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                 const double taxRate = tax.day != 0 ? tax.rate : 0;
                 const FirstIn in = ratesOf(c, bi);
                 sqlite3_int64 stkId = 0;
-                if (line.id != 0) {
+                if (line.held) {
                     const Line& o = line;
                     stkId = o.id;
                     const bool holds = o.fixed && o.gdnId.Holds(gdn) && o.qty.Holds(q) && o.unitId.Holds(p.unitId) &&
@@ -1532,6 +1533,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                                  sqlite3_int64(p.id), sqlite3_int64(gdn), q, sqlite3_int64(p.unitId), rate, q, rate,
                                  b.number, b.expiry, in.rate1, in.rate2, in.mrp, taxType, taxRate});
                     line = {};
+                    line.held = true;
                     line.id = stkId;
                 }
                 if (const auto m = moveOf.find(moveKey(batch, gdn)); m != moveOf.end()) {
@@ -1954,17 +1956,21 @@ int main(int argc, char** argv)
             if (!wanted(c.into) && !wanted(c.again))
                 break;
             const QString year = z.year;
-            table.Add(std::string(c.into) + z.name,
-                      [&, year] {
-                          useYear(year);
-                          return c.program();
-                      },
-                      [&, year] { return c.raw(year, s.strMasterPath, rawNext); }, 0.01,
-                      [&] {
-                          empty(programNext);
-                          empty(rawNext);
-                      });
-            table.OneCallPerRun();
+            if (wanted(c.into)) {
+                table.Add(std::string(c.into) + z.name,
+                          [&, year] {
+                              useYear(year);
+                              return c.program();
+                          },
+                          [&, year] { return c.raw(year, s.strMasterPath, rawNext); }, 0.01,
+                          [&] {
+                              empty(programNext);
+                              empty(rawNext);
+                          });
+                table.OneCallPerRun();
+            }
+            if (!wanted(c.again))
+                continue;
             table.Add(std::string(c.again) + z.name,
                       [&, year] {
                           useYear(year);

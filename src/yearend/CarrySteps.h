@@ -73,18 +73,22 @@ public:
     // products x godowns.
     std::size_t size() const { return size_; }
     // The place of a product in a godown; -1 when either is not carried.
-    std::ptrdiff_t Of(std::int16_t gdnId, std::int64_t prdId) const
+    std::ptrdiff_t Of(std::int64_t gdnId, std::int64_t prdId) const
     {
-        if (gdnId < 0 || std::size_t(gdnId) >= godownAt_.size() || godownAt_[std::size_t(gdnId)] < 0)
+        if (gdnId < 0 || std::uint64_t(gdnId) >= godownAt_.size() || godownAt_[std::size_t(gdnId)] < 0)
             return -1;
-        std::int32_t product = -1;
-        if (prdId >= 0 && std::uint64_t(prdId) < productAt_.size()) {
-            product = productAt_[std::size_t(prdId)];
-        } else if (!far_.empty()) {
-            const auto at = far_.find(prdId);
-            product = at == far_.end() ? -1 : at->second;
-        }
+        const std::int32_t product = ProductOf(prdId);
         return product < 0 ? -1 : std::ptrdiff_t(product) * std::ptrdiff_t(godowns_) + godownAt_[std::size_t(gdnId)];
+    }
+    // The place of a product among the products; -1 when it is not carried.
+    std::int32_t ProductOf(std::int64_t prdId) const
+    {
+        if (prdId >= 0 && std::uint64_t(prdId) < productAt_.size())
+            return productAt_[std::size_t(prdId)];
+        if (far_.empty())
+            return -1;
+        const auto at = far_.find(prdId);
+        return at == far_.end() ? -1 : at->second;
     }
 
 private:
