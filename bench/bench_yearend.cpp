@@ -46,11 +46,11 @@
 //   read once, and for a batch without one in a godown the rates it carries from any godown (its
 //   latest inward movement up to the year's end, else its first) kept as the inward movements of
 //   every godown are read once, each rate per base unit;
-// then, in one transaction, the next year's rows (and batches) read once into tables and hash
-// maps, and each product (batch) and godown written as the program writes it: a new row by a
-// multi-row INSERT prepared once (RowsInserter), a row holding other figures by a prepared
-// UPDATE, a row whose stock is nil by a prepared DELETE, a row that holds its figures left as
-// it is (the second run writes nothing).
+// then, in one transaction of the next year alone (a deferred BEGIN), the next year's rows (and
+// batches) read once into tables and hash maps, and each product (batch) and godown written as
+// the program writes it: a new row by a multi-row INSERT prepared once (RowsInserter), a row
+// holding other figures by a prepared UPDATE, a row whose stock is nil by a prepared DELETE, a
+// row that holds its figures left as it is (the second run writes nothing).
 // The raw side's connection to each year stays open from run to run as the program's does
 // (OpenRawCarry), with the program's page cache for the year, the master, the next year and
 // its temporary tables.
@@ -878,8 +878,8 @@ int DayNumber(sqlite3_stmt* st, int column)
 // then every stock line read once in the order stored and summed into a table by godown and
 // product; the latest purchase line of each product and godown kept as the purchase lines are
 // read through SP's (NewId, OldId, DocId, DocNo) index (nothing sorted); then in one
-// transaction the next year's rows read once into the same table, and each product and godown
-// written: inserted when new (RowsInserter, Or Fail: no statement journal; a failure ends the
+// transaction the next year's rows read once into the same table (in stored order, a scan of
+// the table: its rows are the next year's), and each product and godown written: inserted when new (RowsInserter, Or Fail: no statement journal; a failure ends the
 // transaction), updated when it holds another figure, deleted when its stock is nil, left when it
 // holds what it would be given.
 double RawStockCarry(const QString& year, const QString& master, const QString& next)
@@ -978,7 +978,9 @@ double RawStockCarry(const QString& year, const QString& master, const QString& 
     }
     sqlite3_finalize(st);
 
-    Exec(db, "BEGIN IMMEDIATE");
+    // A deferred BEGIN, as the account twin's: only the next year takes a write transaction and
+    // its commit syncs that file alone, as the program's own connection to it does.
+    Exec(db, "BEGIN");
     // The first row of each product and godown in the next year, with whether it holds what
     // the carry writes but for UnitId, Qty and Rate.
     struct Found {
@@ -990,8 +992,8 @@ double RawStockCarry(const QString& year, const QString& master, const QString& 
     std::vector<Found> found(qty.size());
     st = Prepare(db, "select OpStkId, GdnId, PrdId, DocId = 99 and LocId = 1 and Qty = BasQty and Rate = BasRate and "
                      "RefId = '1' and Rmk = '' and PrdExt1 = '' and PrdExt2 = '' and PrdExt3 = '' and PrdExt4 = '' and "
-                     "PrdExt5 = '' and UserId = -1 and CostId = 0, UnitId, Qty, Rate from Nx.OpStk where NewId = 1 and "
-                     "OldId = 2 order by OpStkId");
+                     "PrdExt5 = '' and UserId = -1 and CostId = 0, UnitId, Qty, Rate from Nx.OpStk not indexed where "
+                     "NewId = 1 and OldId = 2 order by OpStkId");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const std::ptrdiff_t c = cell(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2));
         if (c >= 0 && found[std::size_t(c)].id == 0)
@@ -1054,24 +1056,31 @@ double BatchesOfNext(const QString& next)
                          "total(Qty) from BatchBal)");
 }
 
-// A stored value as the carry compares it with what it writes: a number with a number, a text
-// with a text, Null with nothing.
+// A stored value as the carry compares it with what it writes: a number with a number (Held),
+// a text with a text (HeldText), Null with nothing.
 struct Held {
-    int type = SQLITE_NULL;
-    double number = 0;
-    std::string text;
+    bool number = false;
+    double value = 0;
     static Held Of(sqlite3_stmt* st, int column)
     {
-        Held h;
-        h.type = sqlite3_column_type(st, column);
-        if (h.type == SQLITE_TEXT)
-            h.text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        else if (h.type != SQLITE_NULL)
-            h.number = sqlite3_column_double(st, column);
-        return h;
+        const int type = sqlite3_column_type(st, column);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return {};
+        return {true, sqlite3_column_double(st, column)};
     }
-    bool Holds(double v) const { return type != SQLITE_NULL && type != SQLITE_TEXT && number == v; }
-    bool Holds(const std::string& v) const { return type == SQLITE_TEXT && text == v; }
+    bool Holds(double v) const { return number && value == v; }
+};
+
+struct HeldText {
+    bool text = false;
+    std::string value;
+    static HeldText Of(sqlite3_stmt* st, int column)
+    {
+        if (sqlite3_column_type(st, column) != SQLITE_TEXT)
+            return {};
+        return {true, reinterpret_cast<const char*>(sqlite3_column_text(st, column))};
+    }
+    bool Holds(const std::string& v) const { return text && value == v; }
 };
 
 std::string TextOf(sqlite3_stmt* st, int column)
@@ -1327,30 +1336,55 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
         return FirstIn{any.id, perBase(b, unit, any.rate1), perBase(b, unit, any.rate2), perBase(b, unit, any.mrp)};
     };
 
-    Exec(db, "BEGIN IMMEDIATE");
-    // The next year's lines by product, godown, location, batch number and expiry; its opening
-    // movements by batch and godown; its batches by product.
+    // A deferred BEGIN: the commit is the next year's alone (see the stock twin).
+    Exec(db, "BEGIN");
+    // The next year's lines by product, godown, location, batch number and expiry: in a table by
+    // carried batch and godown, a batch standing for the batches of its product with its number
+    // and expiry in key form (the first of them); a line of another location or of no carried
+    // batch is never asked for. Its opening movements by batch and godown; its batches by
+    // product.
     struct Line {
+        bool held = false;   // the next year holds it
         sqlite3_int64 id = 0;
         bool fixed = false;
-        Held gdnId, qty, unitId, rate, number, expiry, rate1, rate2, mrp, taxType, taxRate;
+        Held gdnId, qty, unitId, rate, rate1, rate2, mrp, taxRate;
+        HeldText number, expiry, taxType;
     };
-    const auto lineKey = [](sqlite3_int64 prd, sqlite3_int64 gdn, sqlite3_int64 loc, const std::string& number,
-                            const std::string& expiry) {
-        return std::to_string(prd) + '|' + std::to_string(gdn) + '|' + std::to_string(loc) + '|' + number + '|' +
-               expiry;
+    std::vector<int> keyBatch(batches.size());
+    for (const Product& p : products)
+        for (std::size_t i = 0; i < p.batches.size(); ++i) {
+            const Batch& b = batches[std::size_t(p.batches[i])];
+            std::size_t first = 0;
+            while (batches[std::size_t(p.batches[first])].numberKey != b.numberKey ||
+                   batches[std::size_t(p.batches[first])].expiryKey != b.expiryKey)
+                ++first;
+            keyBatch[std::size_t(p.batches[i])] = p.batches[first];
+        }
+    const auto keyBatchOf = [&](int product, const std::string& number, const std::string& expiry) {
+        for (const int b : products[std::size_t(product)].batches)
+            if (batches[std::size_t(b)].numberKey == number && batches[std::size_t(b)].expiryKey == expiry)
+                return b;
+        return -1;
     };
-    std::unordered_map<std::string, Line> lineOf;
+    std::vector<Line> lineAt(qty.size());
     st = Prepare(db, "select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, Rate2, Rate3, "
                      "TaxType, TaxRate, LocId = 1 and BasQty = Qty and BasRate = Rate and RefId = '1' and Rmk = '' and "
                      "PrdExt3 = '' and PrdExt4 = '' and PrdExt5 = '' and UserId = -1 and CostId = 1 and Rate4 = 0 and "
                      "Rate5 = 0 and TaxVal = 0 from Nx.OpStk not indexed where NewId = 1 and OldId = 2 order by OpStkId");
-    while (sqlite3_step(st) == SQLITE_ROW)
-        lineOf.emplace(lineKey(sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3),
-                               MatchText(TextOf(st, 4)), MatchText(TextOf(st, 5))),
-                       Line{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 14) != 0, Held::Of(st, 2),
-                            Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8), Held::Of(st, 4), Held::Of(st, 5),
-                            Held::Of(st, 9), Held::Of(st, 10), Held::Of(st, 11), Held::Of(st, 12), Held::Of(st, 13)});
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int p = productIndex(sqlite3_column_int64(st, 1));
+        const int g = slot(sqlite3_column_int64(st, 2));
+        if (p < 0 || g < 0 || sqlite3_column_int64(st, 3) != 1)
+            continue;
+        const int b = keyBatchOf(p, MatchText(TextOf(st, 4)), MatchText(TextOf(st, 5)));
+        if (b < 0)
+            continue;
+        Line& l = lineAt[std::size_t(b) * places + std::size_t(g)];
+        if (!l.held)
+            l = {true, sqlite3_column_int64(st, 0), sqlite3_column_int(st, 14) != 0, Held::Of(st, 2),
+                 Held::Of(st, 6), Held::Of(st, 7), Held::Of(st, 8), Held::Of(st, 9), Held::Of(st, 10),
+                 Held::Of(st, 11), Held::Of(st, 13), HeldText::Of(st, 4), HeldText::Of(st, 5), HeldText::Of(st, 12)};
+    }
     sqlite3_finalize(st);
     struct Move {
         sqlite3_int64 id = 0;
@@ -1436,7 +1470,7 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                 const std::size_t c = std::size_t(bi) * places + g;
                 const double q = qty[c];
                 sqlite3_int64& batch = nextOf[std::size_t(bi)];
-                const std::string key = lineKey(p.id, gdn, 1, b.numberKey, b.expiryKey);
+                Line& line = lineAt[std::size_t(keyBatch[std::size_t(bi)]) * places + g];
                 if (q == 0) {
                     if (batch == 0)
                         batch = find(b);
@@ -1445,9 +1479,9 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                             drop(dropMove, m->second.id);
                             moveOf.erase(m);
                         }
-                    if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                        drop(dropLine, l->second.id);
-                        lineOf.erase(l);
+                    if (line.held) {
+                        drop(dropLine, line.id);
+                        line = {};
                     }
                     continue;
                 }
@@ -1463,8 +1497,8 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                                   b.expiry});
                     keptOf[p.id].push_back({batch, b.numberKey, b.expiryKey});
                 }
-                const Latest& line = rateOf[std::size_t(b.product) * places + g];
-                double rate = line.day != 0 ? line.rate : 0;
+                const Latest& bought = rateOf[std::size_t(b.product) * places + g];
+                double rate = bought.day != 0 ? bought.rate : 0;
                 if (rate == 0 && !std::isnan(openRate[std::size_t(b.product)]))
                     rate = openRate[std::size_t(b.product)];
                 const Latest& tax = taxOf[std::size_t(b.product)];
@@ -1472,8 +1506,8 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                 const double taxRate = tax.day != 0 ? tax.rate : 0;
                 const FirstIn in = ratesOf(c, bi);
                 sqlite3_int64 stkId = 0;
-                if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    const Line& o = l->second;
+                if (line.held) {
+                    const Line& o = line;
                     stkId = o.id;
                     const bool holds = o.fixed && o.gdnId.Holds(gdn) && o.qty.Holds(q) && o.unitId.Holds(p.unitId) &&
                                        o.rate.Holds(rate) && o.number.Holds(b.number) && o.expiry.Holds(b.expiry) &&
@@ -1501,7 +1535,9 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                                  take(lastSrNo, "select ifnull(max(SrNo), 0) from Nx.OpStk where NewId = 1 and OldId = 2"),
                                  sqlite3_int64(p.id), sqlite3_int64(gdn), q, sqlite3_int64(p.unitId), rate, q, rate,
                                  b.number, b.expiry, in.rate1, in.rate2, in.mrp, taxType, taxRate});
-                    lineOf.emplace(key, Line{stkId});
+                    line = {};
+                    line.held = true;
+                    line.id = stkId;
                 }
                 if (const auto m = moveOf.find(moveKey(batch, gdn)); m != moveOf.end()) {
                     const Move& o = m->second;
@@ -1923,17 +1959,21 @@ int main(int argc, char** argv)
             if (!wanted(c.into) && !wanted(c.again))
                 break;
             const QString year = z.year;
-            table.Add(std::string(c.into) + z.name,
-                      [&, year] {
-                          useYear(year);
-                          return c.program();
-                      },
-                      [&, year] { return c.raw(year, s.strMasterPath, rawNext); }, 0.01,
-                      [&] {
-                          empty(programNext);
-                          empty(rawNext);
-                      });
-            table.OneCallPerRun();
+            if (wanted(c.into)) {
+                table.Add(std::string(c.into) + z.name,
+                          [&, year] {
+                              useYear(year);
+                              return c.program();
+                          },
+                          [&, year] { return c.raw(year, s.strMasterPath, rawNext); }, 0.01,
+                          [&] {
+                              empty(programNext);
+                              empty(rawNext);
+                          });
+                table.OneCallPerRun();
+            }
+            if (!wanted(c.again))
+                continue;
             table.Add(std::string(c.again) + z.name,
                       [&, year] {
                           useYear(year);

@@ -201,15 +201,16 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
                                                                     std::int16_t oldId, const QDate& date,
                                                                     const QString& docIds, std::int16_t locId)
 {
-    // The lines are read as stored, each key keeping its latest line as they pass (latest day,
-    // latest document, last line: kLatestLineFirst's order); sorting them all first costs more
-    // than the read. The documents are read in their stored order too, so each document's lines
-    // follow the last document's in the lines' index and table: in date order every document
-    // and its lines are a look-up somewhere in the whole year, which costs more than the year's
-    // other documents passed over once the year is larger than the page cache. A line's rate is
-    // read in the base unit as RateInUnit takes it (its Rate when the line is in the base unit,
-    // else its BasRate), and the lines are read straight from the engine, the day compared as
-    // its stored text: a year's purchase lines are half its lines.
+    // The lines are read as they come, each key keeping its latest line as they pass (latest
+    // day, latest document, last line: kLatestLineFirst's order); sorting them all first costs
+    // more than the read. The documents come by the type index, each type's in the order they
+    // were written (their date is not matched on its index), so each document's lines follow
+    // the last document's in the lines' index and table, and documents of other types are not
+    // passed over: in date order every document and its lines are a look-up somewhere in the
+    // whole year, which costs more once the year is larger than the page cache. A line's rate
+    // is read in the base unit as RateInUnit takes it (its Rate when the line is in the base
+    // unit, else its BasRate), and the lines are read straight from the engine, the day
+    // compared as its stored text: a year's purchase lines are half its lines.
     struct Latest {
         std::string day;
         std::int64_t spId = 0, spDetId = 0;
@@ -238,12 +239,14 @@ std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connect
             table.resize(std::max<std::size_t>(std::size_t(prdId) + 1, table.size() * 2), 0);
         return table[std::size_t(prdId)];
     };
-    db::Params params;
-    const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
+    db::Params params{newId, oldId, stock::DayAfter(date)};
+    QString where = QStringLiteral(" where SP.NewId = ? And SP.OldId = ? And +SP.DocDate < ? And SP.DocId In (") +
+                    IdListForSql(docIds, QStringLiteral("the rate")) + QLatin1Char(')');
+    stock::AddIdFilter(where, params, "SP.LocId", locId);
     for (db::EngineRows rows(cn,
                              QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, case when ifnull(SPDet.UnitId, 0) = 0 "
                                             "then SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId "
-                                            "from SP not indexed cross join SPDet on SPDet.SPId = SP.SPId") +
+                                            "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
                                  where,
                              params);
          rows.Next();) {

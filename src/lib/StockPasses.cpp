@@ -465,23 +465,30 @@ GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const
     return Positions(date, cn, posCode, newId, oldId, 0, locId, 0, inUnits, true);
 }
 
+void AddBasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const QString& posCode,
+                                     std::int16_t newId, std::int16_t oldId, std::int16_t locId,
+                                     const std::function<void(std::int16_t gdnId, std::int32_t prdId, double qty)>& add)
+{
+    const LinePass pass = PositionPass(date, posCode);
+    QString sql = QStringLiteral("Select GdnId, PrdId, BasQty from OpStk not indexed where NewId = ? And OldId = ?");
+    db::Params params{newId, oldId};
+    AddOpeningFilters(sql, params, 0, locId, 0);
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        add(std::int16_t(rs.FieldInt(0)), std::int32_t(rs.FieldInt(1)), rs.FieldDouble(2));
+    const LineSums sums = SumLines(cn, pass, newId, oldId, 0, locId, 0, false, true);
+    for (std::size_t k = 0; k < sums.keys.size(); ++k)
+        add(sums.keys[k].gdnId, sums.keys[k].prdId, sums.Bas(k, 0) + sums.Bas(k, 1) - sums.Bas(k, 2));
+}
+
 std::unordered_map<std::int64_t, double> BasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn,
                                                                       const QString& posCode, std::int16_t newId,
                                                                       std::int16_t oldId, std::int16_t locId)
 {
-    const LinePass pass = PositionPass(date, posCode);
     std::unordered_map<std::int64_t, double> out;
-    QString sql = QStringLiteral("Select GdnId, PrdId, BasQty from OpStk not indexed where NewId = ? And OldId = ?");
-    db::Params params{newId, oldId};
-    AddOpeningFilters(sql, params, 0, locId, 0);
-    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        out[GodownProductKey(std::int16_t(row[0].toInt()), std::int32_t(row[1].toInt()))] += row[2].toDouble();
-    }
-    const LineSums sums = SumLines(cn, pass, newId, oldId, 0, locId, 0, false, true);
-    out.reserve(out.size() + sums.keys.size());
-    for (std::size_t k = 0; k < sums.keys.size(); ++k)
-        out[GodownProductKey(sums.keys[k].gdnId, sums.keys[k].prdId)] += sums.Bas(k, 0) + sums.Bas(k, 1) - sums.Bas(k, 2);
+    AddBasePositionsByGodownOrThrow(date, cn, posCode, newId, oldId, locId,
+                                    [&](std::int16_t gdnId, std::int32_t prdId, double qty) {
+                                        out[GodownProductKey(gdnId, prdId)] += qty;
+                                    });
     return out;
 }
 

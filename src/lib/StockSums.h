@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <initializer_list>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -70,6 +71,12 @@ GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const
 std::unordered_map<std::int64_t, double> BasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn,
                                                                       const QString& posCode, std::int16_t newId,
                                                                       std::int16_t oldId, std::int16_t locId);
+// The same handed to `add` as it is read, for the caller's own table: each opening row's base
+// quantity in stored order, then each godown and product's sum of lines once, so that a key's
+// figures are added in the order BasePositionsByGodownOrThrow adds them.
+void AddBasePositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const QString& posCode,
+                                     std::int16_t newId, std::int16_t oldId, std::int16_t locId,
+                                     const std::function<void(std::int16_t gdnId, std::int32_t prdId, double qty)>& add);
 std::vector<GodownNets> PeriodSumsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn,
                                                   std::int16_t newId, std::int16_t oldId, std::int16_t locId,
                                                   const std::vector<QString>& idLists, bool inUnits = true);

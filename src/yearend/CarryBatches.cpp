@@ -62,9 +62,8 @@ public:
     // A text of the open year, numbered.
     Ids Add(const QString& text)
     {
-        const QByteArray bytes = text.toUtf8();
-        const auto [at, added] = texts_.try_emplace(std::string(bytes.constData(), std::size_t(bytes.size())),
-                                                    int(keyOfText_.size()));
+        Utf8(text);
+        const auto [at, added] = texts_.try_emplace(probe_, int(keyOfText_.size()));
         if (added)
             keyOfText_.push_back(keyOf_ ? keys_.try_emplace(keyOf_(text), int(keys_.size())).first->second : -1);
         return {at->second, keyOfText_[std::size_t(at->second)]};
@@ -80,14 +79,28 @@ public:
     // The same of a text read as a QString.
     Ids Of(const QString& text)
     {
-        const QByteArray bytes = text.toUtf8();
-        probe_.assign(bytes.constData(), std::size_t(bytes.size()));
+        Utf8(text);
         if (const auto at = texts_.find(probe_); at != texts_.end())
             return {at->second, keyOfText_[std::size_t(at->second)]};
         return {-1, KeyOf(text)};
     }
 
 private:
+    // The text's UTF-8 bytes into probe_: a plain ASCII text (most batch numbers and expiries)
+    // byte by byte, with no buffer made for it.
+    void Utf8(const QString& text)
+    {
+        probe_.resize(std::size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x80) {
+                const QByteArray bytes = text.toUtf8();
+                probe_.assign(bytes.constData(), std::size_t(bytes.size()));
+                return;
+            }
+            probe_[std::size_t(i)] = char(c);
+        }
+    }
     int KeyOf(const QString& text) const
     {
         if (!keyOf_)
@@ -100,21 +113,6 @@ private:
     std::vector<int> keyOfText_;   // by text number
     std::unordered_map<QString, int> keys_;
     std::string probe_;
-};
-
-// A line of the next year's opening stock by product, godown, location and its batch number and
-// expiry in key form (NumberKey, ExpiryKey), numbered by CarriedTexts.
-struct LineSlot {
-    std::int64_t prdId, gdnId, locId;
-    int number, expiry;
-    bool operator==(const LineSlot&) const = default;
-};
-
-struct LineSlotHash {
-    std::size_t operator()(const LineSlot& k) const
-    {
-        return qHashMulti(0, k.prdId, k.gdnId, k.locId, k.number, k.expiry);
-    }
 };
 
 // Whether a row read back holds a number in each of the columns `numbers` and a text in each of
@@ -395,6 +393,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         bool lastOfProduct = false;
         std::size_t batch = 0;   // its batch in `batchTexts`
         int taxTypeId = -1;      // its tax type in `taxTypes`
+        std::size_t line = 0;    // its line's place in the next year (`lineAt`)
     };
     std::vector<Row> rows;
     // The batches carried (each once, whatever its godowns) with their number and expiry
@@ -404,11 +403,31 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
     };
     std::vector<CarriedBatch> batchTexts;
     CarriedTexts numbers(NumberKey), expiries(ExpiryKey), taxTypes;
+    // The next year's line of a batch in a godown is found by its product, godown, location and
+    // the batch's number and expiry in key form: its place is that of the product's first
+    // carried batch of those keys (`lineBatch`) in the godown, among the places of each carried
+    // batch in each godown. A product's batches are the range of `batchTexts` it has in
+    // `rangeOf` (by its place in `places`).
+    std::optional<CarriedPlaces> places;
+    std::vector<std::pair<std::size_t, std::size_t>> rangeOf;   // first batch, batches
+    std::vector<std::size_t> lineBatch;                         // by batch in `batchTexts`
+    std::size_t godownCount = 0;
+    // The first batch of a product's range with a number and expiry in key form, or -1.
+    const auto batchWithKeys = [&](std::int32_t product, int number, int expiry) -> std::ptrdiff_t {
+        const auto [first, count] = rangeOf[std::size_t(product)];
+        for (std::size_t b = first; b < first + count; ++b)
+            if (batchTexts[b].number.key == number && batchTexts[b].expiry.key == expiry)
+                return std::ptrdiff_t(b);
+        return -1;
+    };
     int products = 0;
     try {
         const std::vector<Product> list = ProductsOf(true);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
         products = int(list.size());
+        places.emplace(list, godowns);
+        rangeOf.assign(list.size(), {0, 0});
+        godownCount = godowns.size();
         struct Batch {
             std::int32_t prdEntId;
             QString number, expiry;
@@ -422,19 +441,27 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), rs.FieldText(3)});
         const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
                                                            QStringLiteral("CL"));
-        for (const Product& p : list) {
+        for (std::size_t at = 0; at < list.size(); ++at) {
+            const Product& p = list[at];
             const auto of = batchesOf.find(p.prdId);
             if (of == batchesOf.end())
                 continue;
             const std::size_t first = batchTexts.size();
             for (const Batch& b : of->second)
                 batchTexts.push_back({numbers.Add(b.number), expiries.Add(b.expiry)});
-            for (const std::int16_t g : godowns)
+            rangeOf[at] = {first, of->second.size()};
+            // A product listed twice shares the lines of its first place.
+            const std::int32_t firstPlace = places->ProductOf(p.prdId);
+            for (std::size_t i = 0; i < of->second.size(); ++i)
+                lineBatch.push_back(std::size_t(batchWithKeys(firstPlace, batchTexts[first + i].number.key,
+                                                              batchTexts[first + i].expiry.key)));
+            for (std::size_t g = 0; g < godowns.size(); ++g)
                 for (std::size_t i = 0; i < of->second.size(); ++i) {
                     const Batch& b = of->second[i];
-                    Row r{p.prdId, p.unitId, g, b.prdEntId, b.number, b.expiry};
+                    Row r{p.prdId, p.unitId, godowns[g], b.prdEntId, b.number, b.expiry};
                     r.batch = first + i;
-                    const auto q = qtys.find(lib::BatchGodownKey(b.prdEntId, g));
+                    r.line = lineBatch[first + i] * godowns.size() + g;
+                    const auto q = qtys.find(lib::BatchGodownKey(b.prdEntId, godowns[g]));
                     r.qty = q == qtys.end() ? 0.0 : q->second.balance();
                     rows.push_back(std::move(r));
                 }
@@ -529,13 +556,13 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         // key form is met by no batch and left out. Of two rows of one key the first stored is
         // the one a run keeps to.
         struct Line {
+            bool held = false;    // the next year holds it
             std::int64_t id = 0;
             bool fixed = false;   // and each cell of its kind
             double gdnId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0, taxRate = 0;
             int number = -1, expiry = -1, taxType = -1;
         };
-        std::unordered_map<LineSlot, Line, LineSlotHash> lineOf;
-        lineOf.reserve(rows.size());   // a run before wrote as many at most
+        std::vector<Line> lineAt(batchTexts.size() * godownCount);
         {
             // The lines are read in stored order by a scan of the table, which holds the next
             // year's lines. A row whose key cells are not integers and texts is read again as a
@@ -556,23 +583,31 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                        rs.Kind(3) == SQLITE_INTEGER && rs.Kind(4) == SQLITE_TEXT &&
                                        rs.Kind(5) == SQLITE_TEXT;
                 const std::int64_t id = rs.Int(0);
-                LineSlot slot{};
+                std::int64_t prdId = 0, gdnId = 0, locId = 0;
                 CarriedTexts::Ids number, expiry;
                 if (plainKeys) {
                     number = numbers.Of(rs.Text(4));
                     expiry = expiries.Of(rs.Text(5));
-                    slot = {rs.Int(1), rs.Int(2), rs.Int(3), number.key, expiry.key};
+                    std::tie(prdId, gdnId, locId) = std::tuple(rs.Int(1), rs.Int(2), rs.Int(3));
                 } else {
                     const db::Recordset keys = nx.OpenRecordset(keysAgain, {id});
                     number = numbers.Of(keys.FieldText(3));
                     expiry = expiries.Of(keys.FieldText(4));
-                    slot = {keys.FieldInt(0), keys.FieldInt(1), keys.FieldInt(2), number.key, expiry.key};
+                    std::tie(prdId, gdnId, locId) = std::tuple(keys.FieldInt(0), keys.FieldInt(1), keys.FieldInt(2));
                 }
-                if (slot.number < 0 || slot.expiry < 0)
+                if (number.key < 0 || expiry.key < 0 || locId != s.intLocId)
                     continue;
-                lineOf.emplace(slot, Line{id, kinds && rs.Int(14) != 0, rs.Real(2), rs.Real(6), rs.Real(7),
-                                          rs.Real(8), rs.Real(9), rs.Real(10), rs.Real(11), rs.Real(13), number.text,
-                                          expiry.text, taxTypes.Of(rs.Text(12)).text});
+                const std::ptrdiff_t place = places->Of(gdnId, prdId);
+                if (place < 0)
+                    continue;
+                const std::ptrdiff_t batch = batchWithKeys(std::int32_t(std::size_t(place) / godownCount), number.key,
+                                                           expiry.key);
+                if (batch < 0)
+                    continue;
+                Line& line = lineAt[std::size_t(batch) * godownCount + std::size_t(place) % godownCount];
+                if (!line.held)
+                    line = {true, id, kinds && rs.Int(14) != 0, rs.Real(2), rs.Real(6), rs.Real(7), rs.Real(8), rs.Real(9),
+                            rs.Real(10), rs.Real(11), rs.Real(13), number.text, expiry.text, taxTypes.Of(rs.Text(12)).text};
             }
         }
         struct Move {
@@ -649,7 +684,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             const lib::ReceiptBatch line{r.prdId, r.number, r.expiry, true};
             const CarriedBatch& texts = batchTexts[r.batch];
             std::int32_t& batch = nextOf[r.batch];
-            const LineSlot key{r.prdId, r.gdnId, s.intLocId, texts.number.key, texts.expiry.key};
+            Line& stored = lineAt[r.line];
             if (r.qty == 0) {
                 if (batch == 0)
                     batch = book.Find(line);
@@ -659,16 +694,16 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                         moveOf.erase(m);
                     }
                 }
-                if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    change(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second.id});
-                    lineOf.erase(l);
+                if (stored.held) {
+                    change(QStringLiteral("Delete from OpStk where OpStkId = ?"), {stored.id});
+                    stored = {};
                 }
             } else {
                 if (batch == 0)
                     batch = book.Make(line).prdEntId;
                 std::int64_t stkId = 0;
-                if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    const Line& o = l->second;
+                if (stored.held) {
+                    const Line& o = stored;
                     stkId = o.id;
                     const bool holds = o.fixed && o.gdnId == r.gdnId && o.qty == r.qty && o.unitId == r.unitId &&
                                        o.rate == r.rate && o.number == texts.number.text &&
@@ -688,7 +723,9 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     lineInserts.Add({stkId, newId, nxtOld, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.qty, r.unitId,
                                      r.rate, r.qty, r.rate, r.number, r.expiry, s.intUserId, r.rate1, r.rate2, r.mrp,
                                      r.taxType, r.taxRate});
-                    lineOf.emplace(key, Line{stkId});
+                    stored = {};
+                    stored.held = true;
+                    stored.id = stkId;
                 }
                 // The movement is written whole at once: the running batch balance of the
                 // file follows it by its triggers.

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -61,6 +62,41 @@ struct Product {
 };
 // The products carried, with or without batches, by name.
 std::vector<Product> ProductsOf(bool batches);
+
+// The place of each product carried in each godown: the products in their order, the godowns
+// within each (a product listed twice has the place of its first). Found by tables over the
+// ids while the product ids are dense (a hash look-up per row costs as much as the row's read),
+// else by a map.
+class CarriedPlaces {
+public:
+    CarriedPlaces(const std::vector<Product>& products, const std::vector<std::int16_t>& godowns);
+    // products x godowns.
+    std::size_t size() const { return size_; }
+    // The place of a product in a godown; -1 when either is not carried.
+    std::ptrdiff_t Of(std::int64_t gdnId, std::int64_t prdId) const
+    {
+        if (gdnId < 0 || std::uint64_t(gdnId) >= godownAt_.size() || godownAt_[std::size_t(gdnId)] < 0)
+            return -1;
+        const std::int32_t product = ProductOf(prdId);
+        return product < 0 ? -1 : std::ptrdiff_t(product) * std::ptrdiff_t(godowns_) + godownAt_[std::size_t(gdnId)];
+    }
+    // The place of a product among the products; -1 when it is not carried.
+    std::int32_t ProductOf(std::int64_t prdId) const
+    {
+        if (prdId >= 0 && std::uint64_t(prdId) < productAt_.size())
+            return productAt_[std::size_t(prdId)];
+        if (far_.empty())
+            return -1;
+        const auto at = far_.find(prdId);
+        return at == far_.end() ? -1 : at->second;
+    }
+
+private:
+    std::size_t godowns_ = 0, size_ = 0;
+    std::vector<std::int32_t> godownAt_;   // by GdnId: its place among the godowns, -1
+    std::vector<std::int32_t> productAt_;  // by PrdId while dense: its place among the products, -1
+    std::unordered_map<std::int64_t, std::int32_t> far_;   // the others
+};
 
 // The rate of a product in a godown by the chosen option, read on the open year or masters.
 double RateOf(RateBy by, std::int32_t prdId, std::int16_t gdnId);

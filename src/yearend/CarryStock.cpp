@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -87,20 +88,26 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
         double rate;
     };
     std::vector<Row> rows;
+    std::optional<CarriedPlaces> places;
     int products = 0;
     try {
         const std::vector<Product> list = ProductsOf(false);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
-        // Every godown's positions in the base unit, in one pass over the year's lines.
-        const std::unordered_map<std::int64_t, double> nets = lib::stock::BasePositionsByGodownOrThrow(
-            s.dtYrToDt, s.cnYear, QStringLiteral("CL"), s.intNewId, s.intOldId, s.intLocId);
+        places.emplace(list, godowns);
+        // Every godown's positions in the base unit, in one pass over the year's lines, summed
+        // by the place of each product and godown carried.
+        std::vector<double> nets(places->size(), 0.0);
+        lib::stock::AddBasePositionsByGodownOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"), s.intNewId, s.intOldId,
+                                                    s.intLocId, [&](std::int16_t gdnId, std::int32_t prdId, double qty) {
+                                                        if (const std::ptrdiff_t at = places->Of(gdnId, prdId); at >= 0)
+                                                            nets[std::size_t(at)] += qty;
+                                                    });
         const CarryRates rates(by);
         products = int(list.size());
         rows.reserve(list.size() * godowns.size());
         for (const Product& p : list) {
             for (const std::int16_t g : godowns) {
-                const auto n = nets.find(lib::GodownProductKey(g, p.prdId));
-                const double qty = n == nets.end() ? 0.0 : n->second;
+                const double qty = nets[std::size_t(places->Of(g, p.prdId))];
                 rows.push_back({p.prdId, p.unitId, g, qty, qty == 0 ? 0.0 : rates.Of(p.prdId, g)});
             }
         }
@@ -118,25 +125,22 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
             std::int64_t unitId = 0;
             double qty = 0, rate = 0;
         };
-        std::unordered_map<std::int64_t, std::size_t> rowOf;
-        rowOf.reserve(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rowOf.emplace(lib::GodownProductKey(rows[i].gdnId, rows[i].prdId), i);
+        // A row's place is its place in `rows`.
         std::vector<Found> first(rows.size());
+        // The next year's file holds that year's rows: they are read in stored order by a scan
+        // of the table (its index by year would find each row again and sort them by key).
         for (db::Recordset rs = nx.OpenRecordset(
                  QStringLiteral("Select OpStkId, PrdId, GdnId, DocId = 99 And LocId = ? And Qty = BasQty And Rate = "
                                 "BasRate And RefId = '1' And Rmk = '' And PrdExt1 = '' And PrdExt2 = '' And PrdExt3 = '' "
                                 "And PrdExt4 = '' And PrdExt5 = '' And UserId = ? And CostId = 0, UnitId, Qty, Rate from "
-                                "OpStk where NewId = ? And OldId = ? order by OpStkId"),
+                                "OpStk not indexed where NewId = ? And OldId = ? order by OpStkId"),
                  {s.intLocId, s.intUserId, newId, next.oldId});
              !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& row = rs.Row();
-            const auto at =
-                rowOf.find(lib::GodownProductKey(std::int16_t(row[2].toInt()), std::int32_t(row[1].toInt())));
-            if (at == rowOf.end() || first[at->second].id != 0)
+            const std::ptrdiff_t at = places->Of(std::int16_t(rs.FieldInt(2)), rs.FieldInt(1));
+            if (at < 0 || first[std::size_t(at)].id != 0)
                 continue;
-            first[at->second] = {row[0].toInt(), row[3].toInt() != 0, row[4].toInt(), row[5].toDouble(),
-                                 row[6].toDouble()};
+            first[std::size_t(at)] = {rs.FieldInt(0), rs.FieldInt(3) != 0, rs.FieldInt(4), rs.FieldDouble(5),
+                                      rs.FieldDouble(6)};
         }
         NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),

@@ -228,8 +228,38 @@ std::vector<Product> ProductsOf(bool batches)
                  control + QStringLiteral(" order by PrdName, PrdId"),
              {S().intNewId});
          !rs.EOF_(); rs.MoveNext())
-        list.push_back({std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())});
+        list.push_back({std::int32_t(rs.FieldInt(0)), std::int16_t(rs.FieldInt(1))});
     return list;
+}
+
+CarriedPlaces::CarriedPlaces(const std::vector<Product>& products, const std::vector<std::int16_t>& godowns)
+    : godowns_(godowns.size()), size_(products.size() * godowns.size())
+{
+    for (std::size_t g = 0; g < godowns.size(); ++g) {
+        const std::int16_t id = godowns[g];
+        if (id < 0)
+            continue;
+        if (std::size_t(id) >= godownAt_.size())
+            godownAt_.resize(std::size_t(id) + 1, -1);
+        if (godownAt_[std::size_t(id)] < 0)
+            godownAt_[std::size_t(id)] = std::int32_t(g);
+    }
+    std::int64_t high = -1;
+    for (const Product& p : products)
+        high = std::max<std::int64_t>(high, p.prdId);
+    // Dense: a table no larger than a few times the products.
+    const bool dense = high < std::int64_t(products.size()) * 4 + 65536;
+    if (dense)
+        productAt_.assign(std::size_t(high + 1), -1);
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const std::int32_t id = products[i].prdId;
+        if (dense && id >= 0) {
+            if (productAt_[std::size_t(id)] < 0)
+                productAt_[std::size_t(id)] = std::int32_t(i);
+        } else {
+            far_.try_emplace(id, std::int32_t(i));
+        }
+    }
 }
 
 double RateOf(RateBy by, std::int32_t prdId, std::int16_t gdnId)

@@ -399,6 +399,32 @@ TEST_F(YearEndStock, ClosingStockPerGodownAtTheChosenRate)
     EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpStk")), QStringLiteral("0"));
 }
 
+// The carried products and godowns are found by tables over their ids: a product whose id is
+// far past the others, or below 0, carries its stock in each godown as any other, and so does
+// every product carried before it.
+TEST_F(YearEndStock, AProductOfAnyIdCarriesItsStockInEachGodown)
+{
+    const yearend::NextYear next = MakeNextYear();
+    const struct {
+        const char* layout;
+        std::int32_t id;
+    } cases[] = {{"an id below 0", -3}, {"an id far past the others", 5000000}};
+    for (const auto& c : cases) {
+        const std::int32_t made = AddProduct(QStringLiteral("LINT ") + QLatin1String(c.layout), false);
+        master().Execute(QStringLiteral("Update PrdMst set PrdId = ? where PrdId = ?"), {c.id, made});
+        Doc purchase{lib::doc::kPurchase, QDate(2025, 7, 1), {Line{c.id, 6, 11.00}, Line{c.id, 4, 12.00, kStore}}};
+        for (Line& l : purchase.lines)
+            l.moved = false;
+        AddDoc(purchase);
+        ASSERT_OK(yearend::CarryPrdStk(next, RateBy::LastPurchase));
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select GdnId, Qty, Rate from OpStk where PrdId = ? order by GdnId"), {c.id}),
+                  QStringLiteral("%1,6,11;%2,4,12").arg(kMain).arg(kStore))
+            << c.layout;
+    }
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select PrdId, GdnId, Qty from OpStk order by PrdId, GdnId")),
+              QStringLiteral("-3,%1,6;-3,%2,4;%3,%1,12;5000000,%1,6;5000000,%2,4").arg(kMain).arg(kStore).arg(gauze));
+}
+
 // A carry step leaves the next year's planner statistics to that year's own sessions: the
 // step's close analyses nothing; the next year's plans read the carried rows by their indexes,
 // and the first session that searches them takes their statistics at its close.
