@@ -5,14 +5,16 @@
 // with the same masters under the same names.
 //
 // The raw side inserts the same rows document by document with prepared statements in one
-// transaction, a savepoint per document, translating every master by name through maps read
-// once and finding each line's batch by an indexed query, with the same presence test per
-// document, and each receipt line's splits over personal accounts looked for as the program
-// looks for them; each table's next key is its largest read once and counted on. A rerun copies
+// transaction, a savepoint per document (SAVEPOINT and RELEASE prepared once too), translating
+// every master by name through maps read once and finding each line's batch by an indexed
+// query, with the same presence test per document, and each receipt line's splits over
+// personal accounts looked for as the program looks for them; each table's next key is its
+// largest read once and counted on. The program side runs with the document settings' file
+// open, as the program holds it from its start. A rerun copies
 // nothing: both sides run the presence tests alone. Each run gives its SP and File1 rows; once
 // a size, before the timing, both sides' merged years are compared on a digest of the rows,
 // keys, masters, quantities and amounts of every table a copied document writes.
-// BENCH_MERGEDOCS_SIZE=5000 takes one size alone.
+// BENCH_MERGEDOCS_SIZE=5000 takes one size alone (500 for a run under callgrind).
 
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -222,6 +224,9 @@ public:
         sqlite3_stmt* insLink = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, "
                                     "MdlToTrnId, EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', "
                                     "?, ?, ?, ?, ?, 'FY042003.MDB', '1', ?, ?)");
+        // Each document's savepoint, prepared once.
+        sqlite3_stmt* savepoint = Add("SAVEPOINT d");
+        sqlite3_stmt* release = Add("RELEASE d");
         sqlite3_stmt* insItem = Add("insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                                     "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, ?, ?, ?, ?, "
                                     "?, ?, ?, ?, ?, ?, '', '')");
@@ -279,7 +284,7 @@ public:
             const int docNo = sqlite3_column_int(heads, 3);
             if (present(hasSP, std::to_string(docId), docNo, pref) || !write)
                 continue;
-            Exec(db_, "SAVEPOINT d");
+            StepDone(savepoint);
             const int party = Of(accounts, sqlite3_column_int(heads, 5)), trading = Of(accounts, sqlite3_column_int(heads, 6));
             const int gdn = Of(godowns, sqlite3_column_int(heads, 7)), cost = Of(costs, sqlite3_column_int(heads, 8));
             const int dueDays = sqlite3_column_int(heads, 9);
@@ -392,7 +397,7 @@ public:
                                                                                            Qt::ISODate)
                                                                                .addDays(dueDays)),
                  file1Id, amount);
-            Exec(db_, "RELEASE d");
+            StepDone(release);
         }
         sqlite3_reset(heads);
 
@@ -408,7 +413,7 @@ public:
             const int docNo = sqlite3_column_int(vouchers, 3);
             if (trade || present(hasFile1, docId, docNo, pref) || !write)
                 continue;
-            Exec(db_, "SAVEPOINT d");
+            StepDone(savepoint);
             const int head = Of(accounts, sqlite3_column_int(vouchers, 5)), cost = Of(costs, sqlite3_column_int(vouchers, 8));
             const std::string effect = text(vouchers, 6);
             const double amount = sqlite3_column_double(vouchers, 7);
@@ -443,7 +448,7 @@ public:
                 sqlite3_reset(splits);
             }
             sqlite3_reset(vlines);
-            Exec(db_, "RELEASE d");
+            StepDone(release);
         }
         sqlite3_reset(vouchers);
         for (sqlite3_stmt* st : {heads, lines, own, vouchers, posted, vlines, splits})
@@ -540,6 +545,10 @@ int main(int argc, char** argv)
     const QString programYear = folder + QStringLiteral("/T11.sdb"), rawYear = folder + QStringLiteral("/R.sdb");
     s.strMasterPath = master;
     s.strYearPath = programYear;
+    // The document settings' file, open as the program holds it from its start (the merge reads
+    // the kinds' DocIds from it).
+    s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
+    s.cnDatSet.Open(s.strDatSetPath);
 
     auto openProgram = [&](const QString& from) {
         s.cnYear.Close();
@@ -560,6 +569,10 @@ int main(int argc, char** argv)
     choice.docs[13] = true;   // receipts
 
     SideBySide table(Clock::Cpu);
+    // BENCH_MERGEDOCS_ROUNDS=0 calls each side once, untimed rounds left out (a run under
+    // callgrind).
+    if (const QString rounds = qEnvironmentVariable("BENCH_MERGEDOCS_ROUNDS"); !rounds.isEmpty())
+        table.SetRounds(rounds.toInt());
     std::vector<SourceFolder> sources;
     // A check run: a source of 500 sales alone.
     // BENCH_MERGEDOCS_SIZE=5000 (or 50000) runs that size alone.
