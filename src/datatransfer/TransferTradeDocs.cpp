@@ -116,20 +116,20 @@ void MergeSP(TransferRun& run, bool posts)
     params.insert(params.end(), ids.begin(), ids.end());
     const db::Params days = w.YearDays();
     params.insert(params.end(), days.begin(), days.end());
-    const int total = int(lib::GetScalarOrThrow(w.src,
-                                                QStringLiteral("Select Count(*) from SP where NewId = ? And OldId = ? And "
-                                                               "DocId in (") +
-                                                    w.DocIdMarks() + QLatin1Char(')') + DocWork::InYear(),
-                                                params)
-                              .toInt());
-    w.Progress(0, total);
     // The source's documents by their identity first: one the open year holds is only mapped.
-    // The others are read whole in a second pass, when there are any, and copied.
+    // The others are read whole in a second pass, when there are any, and copied. The first
+    // pass meets every document of the kind, so it gives the count the progress runs to.
     PresentDocs present(w, "SP", "SPId", "DocPref");
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
     int done = 0;
-    const std::unordered_set<std::int64_t> absent = MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where,
-                                                               params, false, [&] { w.Progress(done++, total); });
+    const std::unordered_set<std::int64_t> absent =
+        MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where, params, false, [&] { ++done; });
+    const int total = done + int(absent.size());
+    w.Progress(done, total);
+    if (absent.empty()) {
+        w.Progress(total, total);
+        return;
+    }
     SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", where, SourceColumnList(QStringLiteral("SP"))), params);
     const Sides sides = SidesOf(run.strDocType);
     // A document's lines, the same query for each.
@@ -137,7 +137,7 @@ void MergeSP(TransferRun& run, bool posts)
                              QStringLiteral(" from SPDet where SPId = ? order by ") +
                              (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId"));
     std::optional<SourceRows> lineRows;
-    while (!absent.empty() && k.Next()) {
+    while (k.Next()) {
         if (!absent.contains(k.Int("SPId")))
             continue;
         w.Progress(done++, total);

@@ -54,6 +54,8 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     const std::unordered_set<std::int64_t> absent =
         MapPresent(w, present, run.file1Keys, "File1", "File1Id", "DocPref", where, params, true,
                    [&] { w.Progress(++done, 0); }, [&](std::int64_t srcId) { return posted.contains(srcId); });
+    if (absent.empty())
+        return;
     SourceRows k(w.src, DocKeysSql("File1", "File1Id", "DocPref", where, SourceColumnList(QStringLiteral("File1"))), params);
     // A voucher's lines and a line's splits, the same query for each.
     const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("File2")) +
@@ -63,7 +65,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     std::optional<SourceRows> lineRows, splitRows;
     const lib::Refusal deleted = lib::Refuse(QStringLiteral("Can't save. Somebody else has deleted this record."),
                                              QString());
-    while (!absent.empty() && k.Next()) {
+    while (k.Next()) {
         const std::int64_t srcId = k.Int("File1Id");
         if (!absent.contains(srcId))
             continue;
