@@ -13,7 +13,8 @@
 // open, as the program holds it from its start. A rerun copies
 // nothing: both sides run the presence tests alone. Each run gives its SP and File1 rows; once
 // a size, before the timing, both sides' merged years are compared on a digest of the rows,
-// keys, masters, quantities and amounts of every table a copied document writes.
+// keys, masters, quantities and amounts of every table a copied document writes, and then
+// row by row, every column of them.
 // BENCH_MERGEDOCS_SIZE=5000 takes one size alone (500 for a run under callgrind).
 
 #include "BenchFolder.h"
@@ -49,6 +50,33 @@ const QDate kFrom(2025, 4, 1), kTo(2026, 3, 31);
 std::string Iso(const QDate& d)
 {
     return Text(d.toString(Qt::ISODate));
+}
+
+// Columns a copied row takes from its source row as the program reads them: a text ('t') as ''
+// and a number ('n') as 0 where the source holds Null, a date or an optional number ('d') as it
+// stands. `select` goes into the source query, `names` and `marks` into the insert.
+struct Carried {
+    std::string select, names, marks;
+    int count = 0;
+};
+Carried CarriedColumns(std::initializer_list<std::pair<const char*, char>> columns)
+{
+    Carried c;
+    for (const auto& [name, kind] : columns) {
+        const std::string n = name;
+        c.select += kind == 't' ? ", ifnull(" + n + ", '')" : kind == 'n' ? ", ifnull(" + n + ", 0.0)" : ", " + n;
+        c.names += ", " + n;
+        c.marks += ", ?";
+        ++c.count;
+    }
+    return c;
+}
+// The carried columns of the source row `from` (from its column `first`) bound to `to` (from
+// its parameter `at`) as the source gives them.
+void BindCarried(sqlite3_stmt* to, int at, sqlite3_stmt* from, int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        sqlite3_bind_value(to, at + i, sqlite3_column_value(from, first + i));
 }
 
 // Products and parties of a company's master file, under the names both sides share.
@@ -176,19 +204,33 @@ public:
             }
             sqlite3_finalize(g);
         }
+        // Every column of a header and line the program copies as it stands, read and written.
+        const Carried headCols = CarriedColumns(
+            {{"DcNo", 't'}, {"DcDate", 'd'}, {"PONo", 't'}, {"PODate", 'd'}, {"DispThrough", 't'}, {"DispDocNo", 't'},
+             {"DispDocDate", 'd'}, {"Destination", 't'}, {"TermsDelevary", 't'}, {"BillNo", 't'}, {"BillDate", 'd'},
+             {"DiscRate", 'n'}, {"STaxType", 't'}, {"STaxRate", 'n'}, {"STaxVal", 'n'}, {"SurRate", 'n'}, {"SurVal", 'n'},
+             {"TOTRate", 'n'}, {"TOTVal", 'n'}, {"AddOthRate", 'n'}, {"AddOthVal", 'n'}, {"LessOthRate", 'n'},
+             {"LessOthVal", 'n'}, {"AmtRct", 'n'}, {"IssDate", 'd'}, {"IssTime", 't'}, {"RemvDate", 'd'}, {"RemvTime", 't'},
+             {"DocRmk", 't'}, {"VehNo", 't'}, {"LRNo", 't'}, {"LRDate", 'd'}, {"FreightType", 'd'}, {"FreightVal", 'n'},
+             {"TPTName", 't'}});
+        const int headRmk = 13 + 28;   // DocRmk among the header's columns
+        const Carried lineCols = CarriedColumns({{"MRPRate", 'n'}, {"RetlCode", 't'}, {"Disc1Rate", 'n'}, {"Disc2Rate", 'n'},
+                                                 {"ExRate", 'd'}, {"ExPUnit", 'd'}, {"PrdExt3", 't'}, {"PrdExt4", 't'},
+                                                 {"PrdExt5", 't'}, {"Qty1", 'n'}, {"Qty2", 'n'}, {"Qty3", 'n'}, {"Qty4", 'n'}});
         sqlite3_stmt* heads = Prepare(src, "select SPId, DocId, DocPref, DocNo, DocDate, Act1Id, Act2Id, GdnId, CostId, DueDays, "
-                                           "UpStk, DiscVal, RoundUp from SP where NewId = 1 and OldId = 1 and DocId in (93, "
-                                           "118, 120, 210) and DocDate >= ? and DocDate < ? order by SPId");
-        sqlite3_stmt* lines = Prepare(src, "select PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, RgPgNo, PGdnId, Disc1Val, "
-                                           "Disc2Val from SPDet where SPId = ? order by SrNo, SPDetId");
+                                           "UpStk, DiscVal, RoundUp" + headCols.select + " from SP where NewId = 1 and OldId = "
+                                           "1 and DocId in (93, 118, 120, 210) and DocDate >= ? and DocDate < ? order by SPId");
+        sqlite3_stmt* lines = Prepare(src, "select PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, RgPgNo, PGdnId, "
+                                           "ifnull(Disc1Val, 0.0), ifnull(Disc2Val, 0.0)" + lineCols.select + " from SPDet where SPId = ? order by SrNo, SPDetId");
         sqlite3_stmt* own = Prepare(src, "select f.DocAmt from MdlsDefM m join File1 f on f.File1Id = m.EngnFrTrnId where "
                                          "m.MdlFrTrnId = ? and m.EngnId = 1 and m.MdlId in (20) order by m.MdlDefMId");
-        sqlite3_stmt* vouchers = Prepare(src, "select File1Id, DocId, DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt, CostId "
-                                              "from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and DocDate "
+        sqlite3_stmt* vouchers = Prepare(src, "select File1Id, DocId, DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt, CostId, "
+                                              "ifnull(DocTime, ''), ifnull(SManId, 0), ifnull(DocRmk, ''), ifnull(ChqNo, ''), "
+                                              "ChqDate, DrawnBank, ifnull(LnId, 0), ifnull(LinkId, 0) from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and DocDate "
                                               ">= ? and DocDate < ? order by File1Id");
         sqlite3_stmt* posted = Prepare(src, "select MdlDefMId from MdlsDefM where MdlId in (20) and EngnId = 1 and EngnFrTrnId = ?");
-        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id from File2 where File1Id = ? order "
-                                            "by File2Id");
+        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id, ifnull(DocRmk, ''), ifnull(ChqNo, "
+                                            "''), ChqDate, DrawnBank from File2 where File1Id = ? order by File2Id");
         // A line's splits over personal accounts (none in this source), looked for as the program does.
         sqlite3_stmt* splits = Prepare(src, "select PersId, ActEffect, Amt from File3 where File1Id = ? and File2Id = ? order by "
                                             "File3Id");
@@ -202,25 +244,27 @@ public:
                                      "values (?, 1, ?, ?, ?, '', '', '')");
         sqlite3_stmt* insSP = Add("insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
                                   "DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DiscVal, RoundUp, UpStk, LinkId, "
-                                  "DCGRN, File1Id, UserId, CostId, SpExt) values (?, ?, ?, 1, 1, '1', 1, ?, 0, ?, ?, ?, ?, ?, "
-                                  "?, 0, ?, ?, ?, ?, 0, 0, ?, -1, ?, '')");
+                                  "DCGRN, File1Id, UserId, CostId, SpExt" + headCols.names + ") values (?, ?, ?, 1, 1, '1', "
+                                  "1, ?, 0, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, -1, ?, ''" + headCols.marks + ")");
         sqlite3_stmt* insSF1 = Add("insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, "
                                    "CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, ?, ?, 1, 1, 0, 1, -1, "
                                    "?, ?, ?, ?, ?, 0, '1', '')");
         sqlite3_stmt* insDet = Add("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, "
-                                   "RgPgNo, PGdnId, Disc1Val, Disc2Val, SpDetExt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, '')");
+                                   "RgPgNo, PGdnId, Disc1Val, Disc2Val, SpDetExt, ExumRate, SalRate, LnkDocNo, LnkTrnId" +
+                                   lineCols.names + ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, '', 0" +
+                                   lineCols.marks + ")");
         sqlite3_stmt* insSF2 = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, "
                                    "SF2Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
         sqlite3_stmt* insMove = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
                                     "SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, "
-                                    "CostId, UserId, Ext) values (?, ?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                    "-1, '')");
-        sqlite3_stmt* insF1 = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, "
-                                  "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, ChqDate, LinkId, UserId, CostId, File1Ext) "
-                                  "values (?, ?, ?, 1, 1, '1', 0, 1, ?, '00:00', ?, ?, ?, ?, ?, ?, 0, -1, ?, '')");
+                                    "CostId, UserId, Ext, ExumRate, SalRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate) values (?, "
+                                    "?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, '', 0, 0, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* insF1 = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, DocId, "
+                                  "GrpId, ActId, ActEffect, DocAmt, ChqDate, UserId, CostId, File1Ext, DocTime, SManId, "
+                                  "DocRmk, ChqNo, DrawnBank, LnId, LinkId) values (?, ?, ?, 1, 1, '1', 1, ?, ?, ?, ?, ?, ?, ?, "
+                                  "-1, ?, '', ?, ?, ?, ?, ?, ?, ?)");
         sqlite3_stmt* insF2 = Add("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqDate, ACostId, "
-                                  "File2Ext) values (?, ?, ?, ?, ?, ?, ?, ?, '')");
+                                  "File2Ext, DocRmk, ChqNo, DrawnBank) values (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)");
         sqlite3_stmt* insLink = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, "
                                     "MdlToTrnId, EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', "
                                     "?, ?, ?, ?, ?, 'FY042003.MDB', '1', ?, ?)");
@@ -303,6 +347,7 @@ public:
             sqlite3_bind_double(insSP, 13, roundUp);
             sqlite3_bind_text(insSP, 14, upStk.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insSP, {file1Id, cost}, 15);
+            BindCarried(insSP, 17, heads, 13, headCols.count);
             StepDone(insSP);
             BindInts(insSF1, {sf1Id}, 1);
             sqlite3_bind_text(insSF1, 2, pref.c_str(), -1, SQLITE_TRANSIENT);
@@ -331,8 +376,8 @@ public:
                 sqlite3_bind_text(insDet, 10, number.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insDet, 11, expiry.c_str(), -1, SQLITE_TRANSIENT);
                 BindInts(insDet, {pgdn}, 12);
-                sqlite3_bind_double(insDet, 13, 0);
-                sqlite3_bind_double(insDet, 14, 0);
+                BindCarried(insDet, 13, lines, 9, 2);
+                BindCarried(insDet, 15, lines, 11, lineCols.count);
                 StepDone(insDet);
                 BindInts(insSF2, {sf2Id, sf1Id, sr, prd}, 1);
                 sqlite3_bind_double(insSF2, 5, qty);
@@ -365,6 +410,10 @@ public:
                 sqlite3_bind_double(insMove, 15, basQty);
                 sqlite3_bind_double(insMove, 16, basRate);
                 BindInts(insMove, {cost}, 17);
+                BindCarried(insMove, 18, lines, 11 + 9, 3);   // Qty1 to Qty3
+                BindCarried(insMove, 21, lines, 11 + 3, 1);   // Rate1: the line's Disc2Rate
+                BindCarried(insMove, 22, lines, 10, 1);       // Rate2: its Disc2Val
+                BindCarried(insMove, 23, lines, 11, 1);       // MRPRate
                 StepDone(insMove);
             }
             sqlite3_reset(lines);
@@ -379,12 +428,20 @@ public:
             sqlite3_bind_double(insF1, 9, amount);
             sqlite3_bind_text(insF1, 10, date.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insF1, {cost}, 11);
+            sqlite3_bind_text(insF1, 12, "00:00", -1, SQLITE_STATIC);
+            BindInts(insF1, {0}, 13);
+            BindCarried(insF1, 14, heads, headRmk, 1);
+            sqlite3_bind_text(insF1, 15, "", -1, SQLITE_STATIC);
+            BindInts(insF1, {0, 0, 0}, 16);
             StepDone(insF1);
             BindInts(insF2, {next("File2"), file1Id, 6, 2}, 1);
             sqlite3_bind_text(insF2, 5, "2", -1, SQLITE_STATIC);
             sqlite3_bind_double(insF2, 6, amount);
             sqlite3_bind_text(insF2, 7, date.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insF2, {cost}, 8);
+            BindCarried(insF2, 9, heads, headRmk, 1);
+            sqlite3_bind_text(insF2, 10, "", -1, SQLITE_STATIC);
+            BindInts(insF2, {0}, 11);
             StepDone(insF2);
             for (const auto& [engn, key] : {std::pair{1, file1Id}, std::pair{2, sf1Id}}) {
                 BindInts(insLink, {next("MdlsDefM")}, 1);
@@ -426,8 +483,11 @@ public:
             BindInts(insF1, {groups[head], head}, 6);
             sqlite3_bind_text(insF1, 8, effect.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(insF1, 9, amount);
-            sqlite3_bind_text(insF1, 10, date.c_str(), -1, SQLITE_TRANSIENT);
+            BindCarried(insF1, 10, vouchers, 13, 1);   // its cheque's date
             BindInts(insF1, {cost}, 11);
+            BindCarried(insF1, 12, vouchers, 9, 4);    // DocTime, SManId, DocRmk, ChqNo
+            BindInts(insF1, {Of(accounts, sqlite3_column_int(vouchers, 14))}, 16);
+            BindCarried(insF1, 17, vouchers, 15, 2);   // LnId, LinkId
             StepDone(insF1);
             item(head, effect == "1" ? "1" : "2", docId, pref, docNo, date, date, file1Id, amount);
             sqlite3_bind_int(vlines, 1, srcId);
@@ -438,8 +498,10 @@ public:
                 BindInts(insF2, {next("File2"), file1Id, groups[act], act}, 1);
                 sqlite3_bind_text(insF2, 5, side.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_double(insF2, 6, amt);
-                sqlite3_bind_text(insF2, 7, "", -1, SQLITE_STATIC);
+                BindCarried(insF2, 7, vlines, 7, 1);   // its cheque's date
                 BindInts(insF2, {Of(costs, sqlite3_column_int(vlines, 3))}, 8);
+                BindCarried(insF2, 9, vlines, 5, 2);   // DocRmk, ChqNo
+                BindInts(insF2, {Of(accounts, sqlite3_column_int(vlines, 8))}, 11);
                 StepDone(insF2);
                 item(act, side == "1" ? "1" : "2", docId, pref, docNo, date, date, file1Id, amt);
                 BindInts(splits, {srcId, sqlite3_column_int(vlines, 4)}, 1);
@@ -489,6 +551,29 @@ public:
         return n;
     }
 
+    // The first table a copied document writes whose rows differ between the two years, column
+    // by column (empty when none does). Compared once a size, outside the timing.
+    static std::string FirstDifferingTable(const QString& year, const QString& other)
+    {
+        sqlite3* db = Open(year, SQLITE_OPEN_READONLY);
+        Exec(db, "ATTACH '" + other.toStdString() + "' AS o");
+        std::string differs;
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "MdlsDefM", "AgA1"}) {
+            const std::string n = t;
+            sqlite3_stmt* st = Prepare(db, "select (select count(*) from (select * from main." + n + " except select * from o." +
+                                               n + ")) + (select count(*) from (select * from o." + n +
+                                               " except select * from main." + n + "))");
+            const bool same = StepDouble(st) == 0;
+            sqlite3_finalize(st);
+            if (!same) {
+                differs = n;
+                break;
+            }
+        }
+        sqlite3_close(db);
+        return differs;
+    }
+
 private:
     using Names = std::unordered_map<int, int>;
     // Source key -> target key of the rows of the same name (trimmed, upper-cased).
@@ -534,6 +619,7 @@ int main(int argc, char** argv)
     qputenv("TARVELO_HOME", folder.toLocal8Bit());
     lib::AppState& s = App::state();
     s.strCompName = QStringLiteral("Target");
+    s.strSttsId = QStringLiteral("1");   // as the program sets it at its start
 
     // The target: an empty year of a company with the same masters, its copy for each run.
     const QString master = folder + QStringLiteral("/M1.sdb"), emptyYear = folder + QStringLiteral("/empty.sdb");
@@ -607,6 +693,8 @@ int main(int argc, char** argv)
             Fail("the two sides' merged rows differ: " + std::to_string(programDigest) + " against " +
                      std::to_string(rawDigest),
                  nullptr);
+        if (const std::string table = RawMerge::FirstDifferingTable(merged.back(), rawYear); !table.empty())
+            Fail("the two sides' merged rows of " + table + " differ", nullptr);
     }
 
     // BENCH_MERGEDOCS_ONLY=<text> measures only the cases whose names hold it ("rerun").
