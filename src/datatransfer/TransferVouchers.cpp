@@ -82,7 +82,8 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         const int docId = docIdText.toInt();
         const QString pref = h.Text("DocPref");
         const QDate date = h.Date("DocDate");
-        const QString what = name + QLatin1Char(' ') + DocName(pref, docNo, date);
+        // Named only for the log, when the voucher is not copied.
+        const auto what = [&] { return name + QLatin1Char(' ') + DocName(pref, docNo, date); };
 
         QStringList missing;
         const std::int32_t costId = w.merge ? w.Find(QStringLiteral("CostMst"), h["CostId"]) : 1;
@@ -155,7 +156,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
             while (n.Next())
                 notes->push_back({n.Num("Note"), n.Num("Nos")});
         }
-        if (w.RefuseMissing(what, missing))
+        if (!missing.isEmpty() && w.RefuseMissing(what(), missing))
             continue;
 
         std::int64_t written = 0;
