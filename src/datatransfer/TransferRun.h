@@ -221,7 +221,6 @@ QString TransferDoneText(TransferVariant variant, const TransferOutcome& outcome
 // file name of the folder). The refusal names the file and the fault. system, master: the
 // connections the system database and the master file are checked on, left open on them
 // read-only for the run.
-lib::Result<> CheckSource(const TransferSource& source);
 lib::Result<> CheckSource(const TransferSource& source, db::Connection& system, db::Connection& master);
 
 // "Please select year." and the other texts of the run.

@@ -99,12 +99,6 @@ QString YearLine(const QDate& from, const QDate& to)
     return QStringLiteral(" (From %1  To %2)").arg(Dmy(from), Dmy(to));
 }
 
-lib::Result<> CheckSource(const TransferSource& source)
-{
-    db::Connection system, master;
-    return CheckSource(source, system, master);
-}
-
 lib::Result<> CheckSource(const TransferSource& source, db::Connection& systemCn, db::Connection& masterCn)
 {
     const QString system = FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb"));
