@@ -217,17 +217,22 @@ public:
         const Carried lineCols = CarriedColumns({{"MRPRate", 'n'}, {"RetlCode", 't'}, {"Disc1Rate", 'n'}, {"Disc2Rate", 'n'},
                                                  {"ExRate", 'd'}, {"ExPUnit", 'd'}, {"PrdExt3", 't'}, {"PrdExt4", 't'},
                                                  {"PrdExt5", 't'}, {"Qty1", 'n'}, {"Qty2", 'n'}, {"Qty3", 'n'}, {"Qty4", 'n'}});
-        sqlite3_stmt* heads = Prepare(src, "select SPId, DocId, DocPref, DocNo, DocDate, Act1Id, Act2Id, GdnId, CostId, DueDays, "
-                                           "UpStk, DiscVal, RoundUp" + headCols.select + " from SP where NewId = 1 and OldId = "
-                                           "1 and DocId in (93, 118, 120, 210) and DocDate >= ? and DocDate < ? order by SPId");
+        // A rerun reads the documents' identities alone: its presence tests are all it does.
+        const std::string headRest = "Act1Id, Act2Id, GdnId, CostId, DueDays, UpStk, DiscVal, RoundUp" + headCols.select;
+        sqlite3_stmt* heads = Prepare(src, "select SPId, DocId, DocPref, DocNo, DocDate" + (write ? ", " + headRest : "") +
+                                               " from SP where NewId = 1 and OldId = 1 and DocId in (93, 118, 120, 210) and "
+                                               "DocDate >= ? and DocDate < ? order by SPId");
         sqlite3_stmt* lines = Prepare(src, "select PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, RgPgNo, PGdnId, "
                                            "ifnull(Disc1Val, 0.0), ifnull(Disc2Val, 0.0)" + lineCols.select + " from SPDet where SPId = ? order by SrNo, SPDetId");
         sqlite3_stmt* own = Prepare(src, "select f.DocAmt from MdlsDefM m join File1 f on f.File1Id = m.EngnFrTrnId where "
                                          "m.MdlFrTrnId = ? and m.EngnId = 1 and m.MdlId in (20) order by m.MdlDefMId");
-        sqlite3_stmt* vouchers = Prepare(src, "select File1Id, DocId, DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt, CostId, "
-                                              "ifnull(DocTime, ''), ifnull(SManId, 0), ifnull(DocRmk, ''), ifnull(ChqNo, ''), "
-                                              "ChqDate, DrawnBank, ifnull(LnId, 0), ifnull(LinkId, 0) from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and DocDate "
-                                              ">= ? and DocDate < ? order by File1Id");
+        const std::string voucherRest = "ActId, ActEffect, DocAmt, CostId, ifnull(DocTime, ''), ifnull(SManId, 0), "
+                                        "ifnull(DocRmk, ''), ifnull(ChqNo, ''), ChqDate, DrawnBank, ifnull(LnId, 0), "
+                                        "ifnull(LinkId, 0)";
+        sqlite3_stmt* vouchers = Prepare(src, "select File1Id, DocId, DocPref, DocNo, DocDate" +
+                                                  (write ? ", " + voucherRest : "") +
+                                                  " from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and "
+                                                  "DocDate >= ? and DocDate < ? order by File1Id");
         sqlite3_stmt* posted = Prepare(src, "select MdlDefMId from MdlsDefM where MdlId in (20) and EngnId = 1 and EngnFrTrnId = ?");
         sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id, ifnull(DocRmk, ''), ifnull(ChqNo, "
                                             "''), ChqDate, DrawnBank from File2 where File1Id = ? order by File2Id");
