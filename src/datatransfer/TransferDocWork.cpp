@@ -81,16 +81,20 @@ QString SourceRows::Text(const char* column) const
     return v.isNull() ? QString() : v.toString();
 }
 
-PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds)
+PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds,
+                         const QString& docIdMarks, const db::Params& docIds)
     : textIds_(textIds)
 {
     // As "DocId = ? And DocNo = ? And UPPER(TRIM(prefix)) = UPPER(TRIM(?))" with an integer
     // number (and an integer type, or a text one for File1) finds them: a row whose values
     // could never equal those is left out.
+    db::Params params{w.s.intNewId, w.s.intOldId};
+    params.insert(params.end(), docIds.begin(), docIds.end());
+    const QString types = docIdMarks.isEmpty() ? QString() : QStringLiteral(" And DocId in (%1)").arg(docIdMarks);
     auto rs = w.cn.OpenRecordset(QStringLiteral("Select %1, DocId, DocNo, UPPER(TRIM(%2)) from %3 where NewId = ? And "
-                                                "OldId = ? order by %1")
-                                     .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table)),
-                                 {w.s.intNewId, w.s.intOldId});
+                                                "OldId = ?%4 order by %1")
+                                     .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table), types),
+                                 params);
     const auto wantedId = textIds ? db::Value::Type::Text : db::Value::Type::Integer;
     for (; !rs.EOF_(); rs.MoveNext()) {
         if (rs[1].type() != wantedId || rs[2].type() != db::Value::Type::Integer || rs[3].isNull())

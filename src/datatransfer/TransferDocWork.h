@@ -171,7 +171,10 @@ class PresentDocs {
 public:
     // table: SP, SF1 or File1 of the open year, of the open company and year; textIds: its
     // DocId is text (File1) and compared as the column's NOCASE collation compares it.
-    PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds = false);
+    // docIdMarks and docIds: the routine's types ("?, ?" and their values), the only ones read
+    // when given (a document of another type is never looked up).
+    PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds = false,
+                const QString& docIdMarks = QString(), const db::Params& docIds = {});
     // The key of the open year's document of that type, number and prefix key (the prefix as
     // UPPER(TRIM()) gives it); 0 when none.
     std::int64_t Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;

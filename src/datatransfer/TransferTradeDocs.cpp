@@ -116,7 +116,7 @@ void MergeSP(TransferRun& run, bool posts)
     // The source's documents by their identity first: one the open year holds is only mapped.
     // The others are read whole in a second pass, when there are any, and copied. The first
     // pass meets every document of the kind, so it gives the count the progress runs to.
-    PresentDocs present(w, "SP", "SPId", "DocPref");
+    PresentDocs present(w, "SP", "SPId", "DocPref", false, w.DocIdMarks(), ids);
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
     int done = 0;
     const std::unordered_set<std::int64_t> absent =

@@ -46,7 +46,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
          !rs.EOF_(); rs.MoveNext())
         if (rs[0].type() == db::Value::Type::Integer)
             posted.insert(rs[0].toInt());
-    PresentDocs present(w, "File1", "File1Id", "DocPref", true);
+    PresentDocs present(w, "File1", "File1Id", "DocPref", true, w.DocIdMarks(), ids);
     // The source's vouchers by their identity first; those the open year lacks are then read
     // whole in a second pass.
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
