@@ -7,11 +7,12 @@
 // The raw side inserts the same rows document by document with prepared statements in one
 // transaction, a savepoint per document (SAVEPOINT and RELEASE prepared once too), translating
 // every master by name through maps read once and finding each line's batch by an indexed
-// query, with the same presence test per document, and each receipt line's splits over
+// query, with the same presence test per document (the open year's identities of the kinds
+// read once into a set, a copied document added), and each receipt line's splits over
 // personal accounts looked for as the program looks for them; each table's next key is its
 // largest read once and counted on. The program side runs with the document settings' file
-// open, as the program holds it from its start. A rerun copies
-// nothing: both sides run the presence tests alone. Each run gives its SP and File1 rows; once
+// open, as the program holds it from its start. A rerun copies nothing: both sides run the
+// presence tests alone. Each run gives its SP and File1 rows; once
 // a size, before the timing, both sides' merged years are compared on a digest of the rows,
 // keys, masters, quantities and amounts of every table a copied document writes, and then
 // row by row, every column of them.
@@ -36,6 +37,8 @@
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <cctype>
 
 using namespace bench;
 using namespace bench::sales;
@@ -239,10 +242,6 @@ public:
         // A line's splits over personal accounts (none in this source), looked for as the program does.
         sqlite3_stmt* splits = Prepare(src, "select PersId, ActEffect, Amt from File3 where File1Id = ? and File2Id = ? order by "
                                             "File3Id");
-        sqlite3_stmt* hasSP = Add("select SPId from SP where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
-                                  "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
-        sqlite3_stmt* hasFile1 = Add("select File1Id from File1 where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
-                                     "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
         sqlite3_stmt* batch = Add("select PrdEntId from PrdEnt where PrdId = ? and NewId = 1 and UPPER(TRIM(RgEntNo)) = "
                                   "UPPER(TRIM(?)) and RgPgNo = ? order by PrdEntId");
         sqlite3_stmt* insBatch = Add("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) "
@@ -300,13 +299,30 @@ public:
             const unsigned char* t = sqlite3_column_text(st, c);
             return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
         };
-        auto present = [&](sqlite3_stmt* st, const std::string& docId, int docNo, const std::string& pref) {
-            sqlite3_bind_text(st, 1, docId.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, docNo);
-            sqlite3_bind_text(st, 3, pref.c_str(), -1, SQLITE_TRANSIENT);
-            const bool found = sqlite3_step(st) == SQLITE_ROW;
-            sqlite3_reset(st);
-            return found;
+        // The presence test: the open year's documents of the kinds by their identity (type,
+        // number, prefix trimmed and upper-cased), read once into a set; a copied one joins it.
+        auto identity = [](const std::string& docId, int docNo, std::string pref) {
+            const auto first = pref.find_first_not_of(' '), last = pref.find_last_not_of(' ');
+            pref = first == std::string::npos ? std::string() : pref.substr(first, last - first + 1);
+            for (char& c : pref)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            return docId + '|' + std::to_string(docNo) + '|' + pref;
+        };
+        auto held = [&](const std::string& sql) {
+            std::unordered_set<std::string> ids;
+            sqlite3_stmt* st = Prepare(db_, sql);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                ids.insert(identity(text(st, 0), sqlite3_column_int(st, 1), text(st, 2)));
+            sqlite3_finalize(st);
+            return ids;
+        };
+        std::unordered_set<std::string> spHeld = held("select DocId, DocNo, DocPref from SP where NewId = 1 and OldId = 1 "
+                                                      "and DocId in (93, 118, 120, 210) and typeof(DocNo) = 'integer'");
+        std::unordered_set<std::string> file1Held = held("select DocId, DocNo, DocPref from File1 where NewId = 1 and OldId "
+                                                         "= 1 and DocId in ('15', '67') and typeof(DocNo) = 'integer'");
+        auto present = [&](std::unordered_set<std::string>& ids, const std::string& docId, int docNo,
+                           const std::string& pref) {
+            return write ? !ids.insert(identity(docId, docNo, pref)).second : ids.count(identity(docId, docNo, pref)) > 0;
         };
         auto item = [&](int actId, const std::string& side, const std::string& docId, const std::string& pref, int docNo,
                         const std::string& date, const std::string& due, int file1Id, double amount) {
@@ -331,7 +347,7 @@ public:
             const int docId = sqlite3_column_int(heads, 1);
             const std::string pref = text(heads, 2), date = text(heads, 4), upStk = text(heads, 10);
             const int docNo = sqlite3_column_int(heads, 3);
-            if (present(hasSP, std::to_string(docId), docNo, pref) || !write)
+            if (present(spHeld, std::to_string(docId), docNo, pref) || !write)
                 continue;
             StepDone(savepoint);
             const int party = Of(accounts, sqlite3_column_int(heads, 5)), trading = Of(accounts, sqlite3_column_int(heads, 6));
@@ -473,7 +489,7 @@ public:
             sqlite3_reset(posted);
             const std::string docId = text(vouchers, 1), pref = text(vouchers, 2), date = text(vouchers, 4);
             const int docNo = sqlite3_column_int(vouchers, 3);
-            if (trade || present(hasFile1, docId, docNo, pref) || !write)
+            if (trade || present(file1Held, docId, docNo, pref) || !write)
                 continue;
             StepDone(savepoint);
             const int head = Of(accounts, sqlite3_column_int(vouchers, 5)), cost = Of(costs, sqlite3_column_int(vouchers, 8));
