@@ -12,7 +12,7 @@
 // personal accounts looked for as the program looks for them; each table's next key is its
 // largest read once and counted on. The program side runs with the document settings' file
 // open, as the program holds it from its start. A rerun copies nothing: both sides run the
-// presence tests alone. Each run gives its SP and File1 rows; once
+// presence tests alone. Both check the source files first as the program does. Each run gives its SP and File1 rows; once
 // a size, before the timing, both sides' merged years are compared on a digest of the rows,
 // keys, masters, quantities and amounts of every table a copied document writes, and then
 // row by row, every column of them.
@@ -23,7 +23,9 @@
 #include "SalesYear.h"
 #include "SideBySide.h"
 
+#include "datatransfer/TransferDocs.h"
 #include "datatransfer/TransferRun.h"
+#include "datatransfer/TransferTables.h"
 #include "lib/AppState.h"
 #include "platform/sys/Allocator.h"
 
@@ -31,6 +33,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <random>
@@ -174,6 +177,44 @@ SourceFolder MakeSource(const QString& programFolder, const QString& folder, int
     return {folder, folder + QStringLiteral("/T11.sdb")};
 }
 
+// The source checked as the program checks it before a run: the system database and the master
+// file read whole (quick_check), and the tables and columns the run reads present in the
+// system database, the master file and the year file.
+void CheckSourceFiles(const QString& folder, const QString& year)
+{
+    using Columns = std::vector<std::pair<QString, QStringList>>;
+    const Columns system = {{QStringLiteral("NewMst"), {QStringLiteral("NewId"), QStringLiteral("NewName")}},
+                            {QStringLiteral("OldMst"),
+                             {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("OldFrDt"),
+                              QStringLiteral("OldToDt"), QStringLiteral("DbName")}}};
+    const auto check = [](const QString& path, const Columns& tables, bool whole) {
+        sqlite3* db = Open(path, SQLITE_OPEN_READONLY);
+        if (whole) {
+            sqlite3_stmt* q = Prepare(db, "PRAGMA quick_check(1)");
+            if (sqlite3_step(q) != SQLITE_ROW || std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) != "ok")
+                Fail("the source file is damaged", db);
+            sqlite3_finalize(q);
+        }
+        sqlite3_stmt* info = Prepare(db, "select lower(name) from pragma_table_info(?)");
+        for (const auto& [table, columns] : tables) {
+            const std::string t = table.toStdString();
+            sqlite3_bind_text(info, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+            std::unordered_set<std::string> held;
+            while (sqlite3_step(info) == SQLITE_ROW)
+                held.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            sqlite3_reset(info);
+            for (const QString& c : columns)
+                if (!held.count(c.toLower().toStdString()))
+                    Fail("the source lacks a column", db);
+        }
+        sqlite3_finalize(info);
+        sqlite3_close(db);
+    };
+    check(folder + QStringLiteral("/QNSYSDB.MDB"), system, true);
+    check(folder + QStringLiteral("/M1.sdb"), datatransfer::SourceMasterColumns(), true);
+    check(year, datatransfer::SourceYearColumns(), false);
+}
+
 // The raw side: the same merge on a connection of its own.
 class RawMerge : public RawStatements {
 public:
@@ -185,19 +226,22 @@ public:
 
     double Run(bool write)
     {
+        CheckSourceFiles(QFileInfo(source_).path(), source_);
         db_ = OpenRawYear(year_, master_);
         sqlite3* src = Open(source_, SQLITE_OPEN_READONLY);
         ProgramPageCache(src);
         Exec(db_, "BEGIN IMMEDIATE");
         // The masters by name, read once.
-        const auto accounts = Translation(src, "ActMst", "ActId", "ActName");
-        const auto products = Translation(src, "PrdMst", "PrdId", "PrdName");
-        const auto units = Translation(src, "UnitMst", "UnitId", "UnitName");
-        const auto godowns = Translation(src, "GdnMst", "GdnId", "GdnName");
-        const auto costs = Translation(src, "CostMst", "CostId", "CostName");
+        // (A rerun copies nothing and needs none of them, as the program reads none.)
+        Names accounts, products, units, godowns, costs;
         std::unordered_map<int, int> groups;
         std::unordered_map<int, bool> billWise;
-        {
+        if (write) {
+            accounts = Translation(src, "ActMst", "ActId", "ActName");
+            products = Translation(src, "PrdMst", "PrdId", "PrdName");
+            units = Translation(src, "UnitMst", "UnitId", "UnitName");
+            godowns = Translation(src, "GdnMst", "GdnId", "GdnName");
+            costs = Translation(src, "CostMst", "CostId", "CostName");
             sqlite3_stmt* g = Prepare(db_, "select a.ActId, a.ActGrpId, g.ActGrpType not in ('CASH', 'BANK', 'INCO', 'EXPN', "
                                            "'SALE', 'PURC') from Mst.ActMst a left join Mst.ActGrpMst g on g.ActGrpId = "
                                            "a.ActGrpId where a.NewId = 1");
