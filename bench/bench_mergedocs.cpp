@@ -5,21 +5,27 @@
 // with the same masters under the same names.
 //
 // The raw side inserts the same rows document by document with prepared statements in one
-// transaction, a savepoint per document, translating every master by name through maps read
-// once and finding each line's batch by an indexed query, with the same presence test per
-// document, and each receipt line's splits over personal accounts looked for as the program
-// looks for them; each table's next key is its largest read once and counted on. A rerun copies
-// nothing: both sides run the presence tests alone. Each run gives its SP and File1 rows; once
+// transaction, a savepoint per document (SAVEPOINT and RELEASE prepared once too), translating
+// every master by name through maps read once and finding each line's batch by an indexed
+// query, with the same presence test per document (the open year's identities of the kinds
+// read once into a set, a copied document added), and each receipt line's splits over
+// personal accounts looked for as the program looks for them; each table's next key is its
+// largest read once and counted on. The program side runs with the document settings' file
+// open, as the program holds it from its start. A rerun copies nothing: both sides run the
+// presence tests alone. Both check the source files first as the program does. Each run gives its SP and File1 rows; once
 // a size, before the timing, both sides' merged years are compared on a digest of the rows,
-// keys, masters, quantities and amounts of every table a copied document writes.
-// BENCH_MERGEDOCS_SIZE=5000 takes one size alone.
+// keys, masters, quantities and amounts of every table a copied document writes, and then
+// row by row, every column of them.
+// BENCH_MERGEDOCS_SIZE=5000 takes one size alone (500 for a run under callgrind).
 
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
 #include "SideBySide.h"
 
+#include "datatransfer/TransferDocs.h"
 #include "datatransfer/TransferRun.h"
+#include "datatransfer/TransferTables.h"
 #include "lib/AppState.h"
 #include "platform/sys/Allocator.h"
 
@@ -27,12 +33,15 @@
 #include <QDate>
 #include <QLocale>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <cctype>
 
 using namespace bench;
 using namespace bench::sales;
@@ -47,6 +56,33 @@ const QDate kFrom(2025, 4, 1), kTo(2026, 3, 31);
 std::string Iso(const QDate& d)
 {
     return Text(d.toString(Qt::ISODate));
+}
+
+// Columns a copied row takes from its source row as the program reads them: a text ('t') as ''
+// and a number ('n') as 0 where the source holds Null, a date or an optional number ('d') as it
+// stands. `select` goes into the source query, `names` and `marks` into the insert.
+struct Carried {
+    std::string select, names, marks;
+    int count = 0;
+};
+Carried CarriedColumns(std::initializer_list<std::pair<const char*, char>> columns)
+{
+    Carried c;
+    for (const auto& [name, kind] : columns) {
+        const std::string n = name;
+        c.select += kind == 't' ? ", ifnull(" + n + ", '')" : kind == 'n' ? ", ifnull(" + n + ", 0.0)" : ", " + n;
+        c.names += ", " + n;
+        c.marks += ", ?";
+        ++c.count;
+    }
+    return c;
+}
+// The carried columns of the source row `from` (from its column `first`) bound to `to` (from
+// its parameter `at`) as the source gives them.
+void BindCarried(sqlite3_stmt* to, int at, sqlite3_stmt* from, int first, int count)
+{
+    for (int i = 0; i < count; ++i)
+        sqlite3_bind_value(to, at + i, sqlite3_column_value(from, first + i));
 }
 
 // Products and parties of a company's master file, under the names both sides share.
@@ -141,6 +177,44 @@ SourceFolder MakeSource(const QString& programFolder, const QString& folder, int
     return {folder, folder + QStringLiteral("/T11.sdb")};
 }
 
+// The source checked as the program checks it before a run: the system database and the master
+// file read whole (quick_check), and the tables and columns the run reads present in the
+// system database, the master file and the year file.
+void CheckSourceFiles(const QString& folder, const QString& year)
+{
+    using Columns = std::vector<std::pair<QString, QStringList>>;
+    const Columns system = {{QStringLiteral("NewMst"), {QStringLiteral("NewId"), QStringLiteral("NewName")}},
+                            {QStringLiteral("OldMst"),
+                             {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("OldFrDt"),
+                              QStringLiteral("OldToDt"), QStringLiteral("DbName")}}};
+    const auto check = [](const QString& path, const Columns& tables, bool whole) {
+        sqlite3* db = Open(path, SQLITE_OPEN_READONLY);
+        if (whole) {
+            sqlite3_stmt* q = Prepare(db, "PRAGMA quick_check(1)");
+            if (sqlite3_step(q) != SQLITE_ROW || std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) != "ok")
+                Fail("the source file is damaged", db);
+            sqlite3_finalize(q);
+        }
+        sqlite3_stmt* info = Prepare(db, "select lower(name) from pragma_table_info(?)");
+        for (const auto& [table, columns] : tables) {
+            const std::string t = table.toStdString();
+            sqlite3_bind_text(info, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+            std::unordered_set<std::string> held;
+            while (sqlite3_step(info) == SQLITE_ROW)
+                held.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            sqlite3_reset(info);
+            for (const QString& c : columns)
+                if (!held.count(c.toLower().toStdString()))
+                    Fail("the source lacks a column", db);
+        }
+        sqlite3_finalize(info);
+        sqlite3_close(db);
+    };
+    check(folder + QStringLiteral("/QNSYSDB.MDB"), system, true);
+    check(folder + QStringLiteral("/M1.sdb"), datatransfer::SourceMasterColumns(), true);
+    check(year, datatransfer::SourceYearColumns(), false);
+}
+
 // The raw side: the same merge on a connection of its own.
 class RawMerge : public RawStatements {
 public:
@@ -152,19 +226,22 @@ public:
 
     double Run(bool write)
     {
+        CheckSourceFiles(QFileInfo(source_).path(), source_);
         db_ = OpenRawYear(year_, master_);
         sqlite3* src = Open(source_, SQLITE_OPEN_READONLY);
         ProgramPageCache(src);
         Exec(db_, "BEGIN IMMEDIATE");
         // The masters by name, read once.
-        const auto accounts = Translation(src, "ActMst", "ActId", "ActName");
-        const auto products = Translation(src, "PrdMst", "PrdId", "PrdName");
-        const auto units = Translation(src, "UnitMst", "UnitId", "UnitName");
-        const auto godowns = Translation(src, "GdnMst", "GdnId", "GdnName");
-        const auto costs = Translation(src, "CostMst", "CostId", "CostName");
+        // (A rerun copies nothing and needs none of them, as the program reads none.)
+        Names accounts, products, units, godowns, costs;
         std::unordered_map<int, int> groups;
         std::unordered_map<int, bool> billWise;
-        {
+        if (write) {
+            accounts = Translation(src, "ActMst", "ActId", "ActName");
+            products = Translation(src, "PrdMst", "PrdId", "PrdName");
+            units = Translation(src, "UnitMst", "UnitId", "UnitName");
+            godowns = Translation(src, "GdnMst", "GdnId", "GdnName");
+            costs = Translation(src, "CostMst", "CostId", "CostName");
             sqlite3_stmt* g = Prepare(db_, "select a.ActId, a.ActGrpId, g.ActGrpType not in ('CASH', 'BANK', 'INCO', 'EXPN', "
                                            "'SALE', 'PURC') from Mst.ActMst a left join Mst.ActGrpMst g on g.ActGrpId = "
                                            "a.ActGrpId where a.NewId = 1");
@@ -174,54 +251,74 @@ public:
             }
             sqlite3_finalize(g);
         }
-        sqlite3_stmt* heads = Prepare(src, "select SPId, DocId, DocPref, DocNo, DocDate, Act1Id, Act2Id, GdnId, CostId, DueDays, "
-                                           "UpStk, DiscVal, RoundUp from SP where NewId = 1 and OldId = 1 and DocId in (93, "
-                                           "118, 120, 210) and DocDate >= ? and DocDate < ? order by SPId");
-        sqlite3_stmt* lines = Prepare(src, "select PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, RgPgNo, PGdnId, Disc1Val, "
-                                           "Disc2Val from SPDet where SPId = ? order by SrNo, SPDetId");
+        // Every column of a header and line the program copies as it stands, read and written.
+        const Carried headCols = CarriedColumns(
+            {{"DcNo", 't'}, {"DcDate", 'd'}, {"PONo", 't'}, {"PODate", 'd'}, {"DispThrough", 't'}, {"DispDocNo", 't'},
+             {"DispDocDate", 'd'}, {"Destination", 't'}, {"TermsDelevary", 't'}, {"BillNo", 't'}, {"BillDate", 'd'},
+             {"DiscRate", 'n'}, {"STaxType", 't'}, {"STaxRate", 'n'}, {"STaxVal", 'n'}, {"SurRate", 'n'}, {"SurVal", 'n'},
+             {"TOTRate", 'n'}, {"TOTVal", 'n'}, {"AddOthRate", 'n'}, {"AddOthVal", 'n'}, {"LessOthRate", 'n'},
+             {"LessOthVal", 'n'}, {"AmtRct", 'n'}, {"IssDate", 'd'}, {"IssTime", 't'}, {"RemvDate", 'd'}, {"RemvTime", 't'},
+             {"DocRmk", 't'}, {"VehNo", 't'}, {"LRNo", 't'}, {"LRDate", 'd'}, {"FreightType", 'd'}, {"FreightVal", 'n'},
+             {"TPTName", 't'}});
+        const int headRmk = 13 + 28;   // DocRmk among the header's columns
+        const Carried lineCols = CarriedColumns({{"MRPRate", 'n'}, {"RetlCode", 't'}, {"Disc1Rate", 'n'}, {"Disc2Rate", 'n'},
+                                                 {"ExRate", 'd'}, {"ExPUnit", 'd'}, {"PrdExt3", 't'}, {"PrdExt4", 't'},
+                                                 {"PrdExt5", 't'}, {"Qty1", 'n'}, {"Qty2", 'n'}, {"Qty3", 'n'}, {"Qty4", 'n'}});
+        // A rerun reads the documents' identities alone: its presence tests are all it does.
+        const std::string headRest = "Act1Id, Act2Id, GdnId, CostId, DueDays, UpStk, DiscVal, RoundUp" + headCols.select;
+        sqlite3_stmt* heads = Prepare(src, "select SPId, DocId, DocPref, DocNo, DocDate" + (write ? ", " + headRest : "") +
+                                               " from SP where NewId = 1 and OldId = 1 and DocId in (93, 118, 120, 210) and "
+                                               "DocDate >= ? and DocDate < ? order by SPId");
+        sqlite3_stmt* lines = Prepare(src, "select PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, RgPgNo, PGdnId, "
+                                           "ifnull(Disc1Val, 0.0), ifnull(Disc2Val, 0.0)" + lineCols.select + " from SPDet where SPId = ? order by SrNo, SPDetId");
         sqlite3_stmt* own = Prepare(src, "select f.DocAmt from MdlsDefM m join File1 f on f.File1Id = m.EngnFrTrnId where "
                                          "m.MdlFrTrnId = ? and m.EngnId = 1 and m.MdlId in (20) order by m.MdlDefMId");
-        sqlite3_stmt* vouchers = Prepare(src, "select File1Id, DocId, DocPref, DocNo, DocDate, ActId, ActEffect, DocAmt, CostId "
-                                              "from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and DocDate "
-                                              ">= ? and DocDate < ? order by File1Id");
+        const std::string voucherRest = "ActId, ActEffect, DocAmt, CostId, ifnull(DocTime, ''), ifnull(SManId, 0), "
+                                        "ifnull(DocRmk, ''), ifnull(ChqNo, ''), ChqDate, DrawnBank, ifnull(LnId, 0), "
+                                        "ifnull(LinkId, 0)";
+        sqlite3_stmt* vouchers = Prepare(src, "select File1Id, DocId, DocPref, DocNo, DocDate" +
+                                                  (write ? ", " + voucherRest : "") +
+                                                  " from File1 where NewId = 1 and OldId = 1 and DocId in ('15', '67') and "
+                                                  "DocDate >= ? and DocDate < ? order by File1Id");
         sqlite3_stmt* posted = Prepare(src, "select MdlDefMId from MdlsDefM where MdlId in (20) and EngnId = 1 and EngnFrTrnId = ?");
-        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id from File2 where File1Id = ? order "
-                                            "by File2Id");
+        sqlite3_stmt* vlines = Prepare(src, "select ActId, ActEffect, Amt, ACostId, File2Id, ifnull(DocRmk, ''), ifnull(ChqNo, "
+                                            "''), ChqDate, DrawnBank from File2 where File1Id = ? order by File2Id");
         // A line's splits over personal accounts (none in this source), looked for as the program does.
         sqlite3_stmt* splits = Prepare(src, "select PersId, ActEffect, Amt from File3 where File1Id = ? and File2Id = ? order by "
                                             "File3Id");
-        sqlite3_stmt* hasSP = Add("select SPId from SP where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
-                                  "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
-        sqlite3_stmt* hasFile1 = Add("select File1Id from File1 where NewId = 1 and OldId = 1 and DocId = ? and DocNo = ? and "
-                                     "UPPER(TRIM(DocPref)) = UPPER(TRIM(?))");
         sqlite3_stmt* batch = Add("select PrdEntId from PrdEnt where PrdId = ? and NewId = 1 and UPPER(TRIM(RgEntNo)) = "
                                   "UPPER(TRIM(?)) and RgPgNo = ? order by PrdEntId");
         sqlite3_stmt* insBatch = Add("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) "
                                      "values (?, 1, ?, ?, ?, '', '', '')");
         sqlite3_stmt* insSP = Add("insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
                                   "DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DiscVal, RoundUp, UpStk, LinkId, "
-                                  "DCGRN, File1Id, UserId, CostId, SpExt) values (?, ?, ?, 1, 1, '1', 1, ?, 0, ?, ?, ?, ?, ?, "
-                                  "?, 0, ?, ?, ?, ?, 0, 0, ?, -1, ?, '')");
+                                  "DCGRN, File1Id, UserId, CostId, SpExt" + headCols.names + ") values (?, ?, ?, 1, 1, '1', "
+                                  "1, ?, 0, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, -1, ?, ''" + headCols.marks + ")");
         sqlite3_stmt* insSF1 = Add("insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, "
                                    "CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, ?, ?, 1, 1, 0, 1, -1, "
                                    "?, ?, ?, ?, ?, 0, '1', '')");
         sqlite3_stmt* insDet = Add("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, "
-                                   "RgPgNo, PGdnId, Disc1Val, Disc2Val, SpDetExt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, '')");
+                                   "RgPgNo, PGdnId, Disc1Val, Disc2Val, SpDetExt, ExumRate, SalRate, LnkDocNo, LnkTrnId" +
+                                   lineCols.names + ") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, '', 0" +
+                                   lineCols.marks + ")");
         sqlite3_stmt* insSF2 = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, "
                                    "SF2Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
         sqlite3_stmt* insMove = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
                                     "SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, "
-                                    "CostId, UserId, Ext) values (?, ?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                    "-1, '')");
-        sqlite3_stmt* insF1 = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, "
-                                  "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, ChqDate, LinkId, UserId, CostId, File1Ext) "
-                                  "values (?, ?, ?, 1, 1, '1', 0, 1, ?, '00:00', ?, ?, ?, ?, ?, ?, 0, -1, ?, '')");
+                                    "CostId, UserId, Ext, ExumRate, SalRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate) values (?, "
+                                    "?, 1, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, '', 0, 0, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* insF1 = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, DocId, "
+                                  "GrpId, ActId, ActEffect, DocAmt, ChqDate, UserId, CostId, File1Ext, DocTime, SManId, "
+                                  "DocRmk, ChqNo, DrawnBank, LnId, LinkId) values (?, ?, ?, 1, 1, '1', 1, ?, ?, ?, ?, ?, ?, ?, "
+                                  "-1, ?, '', ?, ?, ?, ?, ?, ?, ?)");
         sqlite3_stmt* insF2 = Add("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqDate, ACostId, "
-                                  "File2Ext) values (?, ?, ?, ?, ?, ?, ?, ?, '')");
+                                  "File2Ext, DocRmk, ChqNo, DrawnBank) values (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)");
         sqlite3_stmt* insLink = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, "
                                     "MdlToTrnId, EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', "
                                     "?, ?, ?, ?, ?, 'FY042003.MDB', '1', ?, ?)");
+        // Each document's savepoint, prepared once.
+        sqlite3_stmt* savepoint = Add("SAVEPOINT d");
+        sqlite3_stmt* release = Add("RELEASE d");
         sqlite3_stmt* insItem = Add("insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
                                     "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, ?, ?, ?, ?, "
                                     "?, ?, ?, ?, ?, ?, '', '')");
@@ -246,13 +343,30 @@ public:
             const unsigned char* t = sqlite3_column_text(st, c);
             return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
         };
-        auto present = [&](sqlite3_stmt* st, const std::string& docId, int docNo, const std::string& pref) {
-            sqlite3_bind_text(st, 1, docId.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, docNo);
-            sqlite3_bind_text(st, 3, pref.c_str(), -1, SQLITE_TRANSIENT);
-            const bool found = sqlite3_step(st) == SQLITE_ROW;
-            sqlite3_reset(st);
-            return found;
+        // The presence test: the open year's documents of the kinds by their identity (type,
+        // number, prefix trimmed and upper-cased), read once into a set; a copied one joins it.
+        auto identity = [](const std::string& docId, int docNo, std::string pref) {
+            const auto first = pref.find_first_not_of(' '), last = pref.find_last_not_of(' ');
+            pref = first == std::string::npos ? std::string() : pref.substr(first, last - first + 1);
+            for (char& c : pref)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            return docId + '|' + std::to_string(docNo) + '|' + pref;
+        };
+        auto held = [&](const std::string& sql) {
+            std::unordered_set<std::string> ids;
+            sqlite3_stmt* st = Prepare(db_, sql);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                ids.insert(identity(text(st, 0), sqlite3_column_int(st, 1), text(st, 2)));
+            sqlite3_finalize(st);
+            return ids;
+        };
+        std::unordered_set<std::string> spHeld = held("select DocId, DocNo, DocPref from SP where NewId = 1 and OldId = 1 "
+                                                      "and DocId in (93, 118, 120, 210) and typeof(DocNo) = 'integer'");
+        std::unordered_set<std::string> file1Held = held("select DocId, DocNo, DocPref from File1 where NewId = 1 and OldId "
+                                                         "= 1 and DocId in ('15', '67') and typeof(DocNo) = 'integer'");
+        auto present = [&](std::unordered_set<std::string>& ids, const std::string& docId, int docNo,
+                           const std::string& pref) {
+            return write ? !ids.insert(identity(docId, docNo, pref)).second : ids.count(identity(docId, docNo, pref)) > 0;
         };
         auto item = [&](int actId, const std::string& side, const std::string& docId, const std::string& pref, int docNo,
                         const std::string& date, const std::string& due, int file1Id, double amount) {
@@ -277,9 +391,9 @@ public:
             const int docId = sqlite3_column_int(heads, 1);
             const std::string pref = text(heads, 2), date = text(heads, 4), upStk = text(heads, 10);
             const int docNo = sqlite3_column_int(heads, 3);
-            if (present(hasSP, std::to_string(docId), docNo, pref) || !write)
+            if (present(spHeld, std::to_string(docId), docNo, pref) || !write)
                 continue;
-            Exec(db_, "SAVEPOINT d");
+            StepDone(savepoint);
             const int party = Of(accounts, sqlite3_column_int(heads, 5)), trading = Of(accounts, sqlite3_column_int(heads, 6));
             const int gdn = Of(godowns, sqlite3_column_int(heads, 7)), cost = Of(costs, sqlite3_column_int(heads, 8));
             const int dueDays = sqlite3_column_int(heads, 9);
@@ -298,6 +412,7 @@ public:
             sqlite3_bind_double(insSP, 13, roundUp);
             sqlite3_bind_text(insSP, 14, upStk.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insSP, {file1Id, cost}, 15);
+            BindCarried(insSP, 17, heads, 13, headCols.count);
             StepDone(insSP);
             BindInts(insSF1, {sf1Id}, 1);
             sqlite3_bind_text(insSF1, 2, pref.c_str(), -1, SQLITE_TRANSIENT);
@@ -326,8 +441,8 @@ public:
                 sqlite3_bind_text(insDet, 10, number.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insDet, 11, expiry.c_str(), -1, SQLITE_TRANSIENT);
                 BindInts(insDet, {pgdn}, 12);
-                sqlite3_bind_double(insDet, 13, 0);
-                sqlite3_bind_double(insDet, 14, 0);
+                BindCarried(insDet, 13, lines, 9, 2);
+                BindCarried(insDet, 15, lines, 11, lineCols.count);
                 StepDone(insDet);
                 BindInts(insSF2, {sf2Id, sf1Id, sr, prd}, 1);
                 sqlite3_bind_double(insSF2, 5, qty);
@@ -360,6 +475,10 @@ public:
                 sqlite3_bind_double(insMove, 15, basQty);
                 sqlite3_bind_double(insMove, 16, basRate);
                 BindInts(insMove, {cost}, 17);
+                BindCarried(insMove, 18, lines, 11 + 9, 3);   // Qty1 to Qty3
+                BindCarried(insMove, 21, lines, 11 + 3, 1);   // Rate1: the line's Disc2Rate
+                BindCarried(insMove, 22, lines, 10, 1);       // Rate2: its Disc2Val
+                BindCarried(insMove, 23, lines, 11, 1);       // MRPRate
                 StepDone(insMove);
             }
             sqlite3_reset(lines);
@@ -374,12 +493,20 @@ public:
             sqlite3_bind_double(insF1, 9, amount);
             sqlite3_bind_text(insF1, 10, date.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insF1, {cost}, 11);
+            sqlite3_bind_text(insF1, 12, "00:00", -1, SQLITE_STATIC);
+            BindInts(insF1, {0}, 13);
+            BindCarried(insF1, 14, heads, headRmk, 1);
+            sqlite3_bind_text(insF1, 15, "", -1, SQLITE_STATIC);
+            BindInts(insF1, {0, 0, 0}, 16);
             StepDone(insF1);
             BindInts(insF2, {next("File2"), file1Id, 6, 2}, 1);
             sqlite3_bind_text(insF2, 5, "2", -1, SQLITE_STATIC);
             sqlite3_bind_double(insF2, 6, amount);
             sqlite3_bind_text(insF2, 7, date.c_str(), -1, SQLITE_TRANSIENT);
             BindInts(insF2, {cost}, 8);
+            BindCarried(insF2, 9, heads, headRmk, 1);
+            sqlite3_bind_text(insF2, 10, "", -1, SQLITE_STATIC);
+            BindInts(insF2, {0}, 11);
             StepDone(insF2);
             for (const auto& [engn, key] : {std::pair{1, file1Id}, std::pair{2, sf1Id}}) {
                 BindInts(insLink, {next("MdlsDefM")}, 1);
@@ -392,7 +519,7 @@ public:
                                                                                            Qt::ISODate)
                                                                                .addDays(dueDays)),
                  file1Id, amount);
-            Exec(db_, "RELEASE d");
+            StepDone(release);
         }
         sqlite3_reset(heads);
 
@@ -406,9 +533,9 @@ public:
             sqlite3_reset(posted);
             const std::string docId = text(vouchers, 1), pref = text(vouchers, 2), date = text(vouchers, 4);
             const int docNo = sqlite3_column_int(vouchers, 3);
-            if (trade || present(hasFile1, docId, docNo, pref) || !write)
+            if (trade || present(file1Held, docId, docNo, pref) || !write)
                 continue;
-            Exec(db_, "SAVEPOINT d");
+            StepDone(savepoint);
             const int head = Of(accounts, sqlite3_column_int(vouchers, 5)), cost = Of(costs, sqlite3_column_int(vouchers, 8));
             const std::string effect = text(vouchers, 6);
             const double amount = sqlite3_column_double(vouchers, 7);
@@ -421,8 +548,11 @@ public:
             BindInts(insF1, {groups[head], head}, 6);
             sqlite3_bind_text(insF1, 8, effect.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(insF1, 9, amount);
-            sqlite3_bind_text(insF1, 10, date.c_str(), -1, SQLITE_TRANSIENT);
+            BindCarried(insF1, 10, vouchers, 13, 1);   // its cheque's date
             BindInts(insF1, {cost}, 11);
+            BindCarried(insF1, 12, vouchers, 9, 4);    // DocTime, SManId, DocRmk, ChqNo
+            BindInts(insF1, {Of(accounts, sqlite3_column_int(vouchers, 14))}, 16);
+            BindCarried(insF1, 17, vouchers, 15, 2);   // LnId, LinkId
             StepDone(insF1);
             item(head, effect == "1" ? "1" : "2", docId, pref, docNo, date, date, file1Id, amount);
             sqlite3_bind_int(vlines, 1, srcId);
@@ -433,8 +563,10 @@ public:
                 BindInts(insF2, {next("File2"), file1Id, groups[act], act}, 1);
                 sqlite3_bind_text(insF2, 5, side.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_double(insF2, 6, amt);
-                sqlite3_bind_text(insF2, 7, "", -1, SQLITE_STATIC);
+                BindCarried(insF2, 7, vlines, 7, 1);   // its cheque's date
                 BindInts(insF2, {Of(costs, sqlite3_column_int(vlines, 3))}, 8);
+                BindCarried(insF2, 9, vlines, 5, 2);   // DocRmk, ChqNo
+                BindInts(insF2, {Of(accounts, sqlite3_column_int(vlines, 8))}, 11);
                 StepDone(insF2);
                 item(act, side == "1" ? "1" : "2", docId, pref, docNo, date, date, file1Id, amt);
                 BindInts(splits, {srcId, sqlite3_column_int(vlines, 4)}, 1);
@@ -443,7 +575,7 @@ public:
                 sqlite3_reset(splits);
             }
             sqlite3_reset(vlines);
-            Exec(db_, "RELEASE d");
+            StepDone(release);
         }
         sqlite3_reset(vouchers);
         for (sqlite3_stmt* st : {heads, lines, own, vouchers, posted, vlines, splits})
@@ -482,6 +614,29 @@ public:
         const double n = StepDouble(st);
         sqlite3_finalize(st);
         return n;
+    }
+
+    // The first table a copied document writes whose rows differ between the two years, column
+    // by column (empty when none does). Compared once a size, outside the timing.
+    static std::string FirstDifferingTable(const QString& year, const QString& other)
+    {
+        sqlite3* db = Open(year, SQLITE_OPEN_READONLY);
+        Exec(db, "ATTACH '" + other.toStdString() + "' AS o");
+        std::string differs;
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "MdlsDefM", "AgA1"}) {
+            const std::string n = t;
+            sqlite3_stmt* st = Prepare(db, "select (select count(*) from (select * from main." + n + " except select * from o." +
+                                               n + ")) + (select count(*) from (select * from o." + n +
+                                               " except select * from main." + n + "))");
+            const bool same = StepDouble(st) == 0;
+            sqlite3_finalize(st);
+            if (!same) {
+                differs = n;
+                break;
+            }
+        }
+        sqlite3_close(db);
+        return differs;
     }
 
 private:
@@ -529,6 +684,7 @@ int main(int argc, char** argv)
     qputenv("TARVELO_HOME", folder.toLocal8Bit());
     lib::AppState& s = App::state();
     s.strCompName = QStringLiteral("Target");
+    s.strSttsId = QStringLiteral("1");   // as the program sets it at its start
 
     // The target: an empty year of a company with the same masters, its copy for each run.
     const QString master = folder + QStringLiteral("/M1.sdb"), emptyYear = folder + QStringLiteral("/empty.sdb");
@@ -540,6 +696,10 @@ int main(int argc, char** argv)
     const QString programYear = folder + QStringLiteral("/T11.sdb"), rawYear = folder + QStringLiteral("/R.sdb");
     s.strMasterPath = master;
     s.strYearPath = programYear;
+    // The document settings' file, open as the program holds it from its start (the merge reads
+    // the kinds' DocIds from it).
+    s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
+    s.cnDatSet.Open(s.strDatSetPath);
 
     auto openProgram = [&](const QString& from) {
         s.cnYear.Close();
@@ -560,6 +720,10 @@ int main(int argc, char** argv)
     choice.docs[13] = true;   // receipts
 
     SideBySide table(Clock::Cpu);
+    // BENCH_MERGEDOCS_ROUNDS=0 calls each side once, untimed rounds left out (a run under
+    // callgrind).
+    if (const QString rounds = qEnvironmentVariable("BENCH_MERGEDOCS_ROUNDS"); !rounds.isEmpty())
+        table.SetRounds(rounds.toInt());
     std::vector<SourceFolder> sources;
     // A check run: a source of 500 sales alone.
     // BENCH_MERGEDOCS_SIZE=5000 (or 50000) runs that size alone.
@@ -594,6 +758,8 @@ int main(int argc, char** argv)
             Fail("the two sides' merged rows differ: " + std::to_string(programDigest) + " against " +
                      std::to_string(rawDigest),
                  nullptr);
+        if (const std::string table = RawMerge::FirstDifferingTable(merged.back(), rawYear); !table.empty())
+            Fail("the two sides' merged rows of " + table + " differ", nullptr);
     }
 
     // BENCH_MERGEDOCS_ONLY=<text> measures only the cases whose names hold it ("rerun").

@@ -6,6 +6,9 @@
 #include "lib/UnitCnv.h"
 #include "platform/db/Transaction.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace datatransfer {
 
 SourceRows::SourceRows(db::Connection& cn, const QString& sql, const db::Params& params)
@@ -37,24 +40,33 @@ bool SourceRows::Next()
     return !rs_.EOF_();
 }
 
+int SourceRows::searchNames(const char* column) const
+{
+    const QStringList& names = rs_.FieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 int SourceRows::indexOf(const char* column) const
 {
     // The same text asked again (the caller's own, so compared by its place, then its letters).
-    for (std::size_t n = 0; n < found_.size(); ++n) {
-        const Found& f = found_[(nextFound_ + n) % found_.size()];
-        if (f.asked == column && f.name == column) {
-            nextFound_ = (nextFound_ + n + 1) % found_.size();
+    std::size_t slot = std::size_t((reinterpret_cast<std::uintptr_t>(column) * 0x9E3779B97F4A7C15ULL) >> 57);
+    for (std::size_t n = 0; n < kFoundSlots; ++n, slot = (slot + 1) % kFoundSlots) {
+        Found& f = found_[slot];
+        if (!f.asked) {
+            if (std::strlen(column) >= sizeof(f.name))
+                return searchNames(column);   // a longer text is looked for each time
+            f.asked = column;
+            f.index = searchNames(column);
+            std::strcpy(f.name, column);
             return f.index;
         }
+        if (f.asked == column && std::strcmp(f.name, column) == 0)
+            return f.index;
     }
-    const QStringList& names = rs_.FieldNames();
-    int index = -1;
-    for (int i = 0; i < names.size() && index < 0; ++i)
-        if (names[i].compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
-            index = i;
-    found_.push_back({column, column, index});
-    nextFound_ = 0;
-    return index;
+    return searchNames(column);   // every slot taken: found each time
 }
 
 const db::Value& SourceRows::operator[](const char* column) const
@@ -69,16 +81,20 @@ QString SourceRows::Text(const char* column) const
     return v.isNull() ? QString() : v.toString();
 }
 
-PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds)
+PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds,
+                         const QString& docIdMarks, const db::Params& docIds)
     : textIds_(textIds)
 {
     // As "DocId = ? And DocNo = ? And UPPER(TRIM(prefix)) = UPPER(TRIM(?))" with an integer
     // number (and an integer type, or a text one for File1) finds them: a row whose values
     // could never equal those is left out.
+    db::Params params{w.s.intNewId, w.s.intOldId};
+    params.insert(params.end(), docIds.begin(), docIds.end());
+    const QString types = docIdMarks.isEmpty() ? QString() : QStringLiteral(" And DocId in (%1)").arg(docIdMarks);
     auto rs = w.cn.OpenRecordset(QStringLiteral("Select %1, DocId, DocNo, UPPER(TRIM(%2)) from %3 where NewId = ? And "
-                                                "OldId = ? order by %1")
-                                     .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table)),
-                                 {w.s.intNewId, w.s.intOldId});
+                                                "OldId = ?%4 order by %1")
+                                     .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table), types),
+                                 params);
     const auto wantedId = textIds ? db::Value::Type::Text : db::Value::Type::Integer;
     for (; !rs.EOF_(); rs.MoveNext()) {
         if (rs[1].type() != wantedId || rs[2].type() != db::Value::Type::Integer || rs[3].isNull())
@@ -376,6 +392,11 @@ bool DocWork::RefuseMissing(const QString& what, const QStringList& missing)
 
 bool DocWork::Document(const QString& what, const std::function<void()>& write)
 {
+    return Document([&what] { return what; }, write);
+}
+
+bool DocWork::Document(const std::function<QString()>& what, const std::function<void()>& write)
+{
     QString why;
     try {
         db::Transaction sp(cn);
@@ -393,7 +414,7 @@ bool DocWork::Document(const QString& what, const std::function<void()>& write)
     // Batches made and keys taken within the savepoint went with it.
     book_.reset();
     keys_.Forget();
-    Refuse(what, why);
+    Refuse(what(), why);
     return false;
 }
 

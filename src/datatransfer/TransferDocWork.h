@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,16 +48,18 @@ private:
     // A column asked for, by the caller's text, and where the query has it (-1: nowhere).
     struct Found {
         const char* asked;
-        std::string name;
         int index;
+        char name[20];   // its letters
     };
     int indexOf(const char* column) const;
+    int searchNames(const char* column) const;
     db::Connection& cn_;
     QString sql_;
     db::Recordset rs_;
-    // Columns are asked for in the same order row after row: the search starts after the last.
-    mutable std::vector<Found> found_;
-    mutable std::size_t nextFound_ = 0;
+    // The columns asked for, in slots by the place of the caller's text (the next slot when one
+    // is taken): a column asked again is found at once, row after row.
+    static constexpr std::size_t kFoundSlots = 128;
+    mutable std::array<Found, kFoundSlots> found_{};
     bool started_ = false;
     db::Value null_;
 };
@@ -116,8 +119,10 @@ public:
     entries::KeyRun& Keys() { return keys_; }
 
     // Writes one document in a savepoint: false when it was refused or failed (rolled back,
-    // named in the log with the reason, counted as refused).
+    // named in the log with the reason, counted as refused). The name may be given as the call
+    // that makes it, made only when the document is refused.
     bool Document(const QString& what, const std::function<void()>& write);
+    bool Document(const std::function<QString()>& what, const std::function<void()>& write);
     // A document not copied: its log line and count.
     void Refuse(const QString& what, const QString& why);
     // Refuses when masters are missing (true: refused).
@@ -166,7 +171,10 @@ class PresentDocs {
 public:
     // table: SP, SF1 or File1 of the open year, of the open company and year; textIds: its
     // DocId is text (File1) and compared as the column's NOCASE collation compares it.
-    PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds = false);
+    // docIdMarks and docIds: the routine's types ("?, ?" and their values), the only ones read
+    // when given (a document of another type is never looked up).
+    PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds = false,
+                const QString& docIdMarks = QString(), const db::Params& docIds = {});
     // The key of the open year's document of that type, number and prefix key (the prefix as
     // UPPER(TRIM()) gives it); 0 when none.
     std::int64_t Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;

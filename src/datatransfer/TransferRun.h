@@ -218,8 +218,10 @@ QString TransferDoneText(TransferVariant variant, const TransferOutcome& outcome
 
 // Checks that the source folder's files open and hold what the run reads: QNSYSDB.mdb with
 // NewMst and OldMst, the company's master file, and the year file its OldMst row names (a bare
-// file name of the folder). The refusal names the file and the fault.
-lib::Result<> CheckSource(const TransferSource& source);
+// file name of the folder). The refusal names the file and the fault. system, master: the
+// connections the system database and the master file are checked on, left open on them
+// read-only for the run.
+lib::Result<> CheckSource(const TransferSource& source, db::Connection& system, db::Connection& master);
 
 // "Please select year." and the other texts of the run.
 QString YearLine(const QDate& from, const QDate& to);   // " (From 01-Apr-2025  To 31-Mar-2026)"

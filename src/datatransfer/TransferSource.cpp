@@ -37,7 +37,7 @@ lib::Refusal FileFault(const QString& path, const QString& use, const QString& f
 }
 
 std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables,
-                                      const QString& use, bool wholePages)
+                                      const QString& use, bool wholePages, db::Connection* keep)
 {
     if (!QFile::exists(path))
         return FileFault(path, use, QStringLiteral("it is missing"));
@@ -46,22 +46,28 @@ std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std
         if (check.state != db::FileCheck::State::Sound)
             return FileFault(path, use, check.finding);
     }
+    db::Connection own;
+    db::Connection& cn = keep ? *keep : own;
     try {
-        db::Connection cn;
         cn.OpenReadOnly(path);
         for (const auto& [table, columns] : tables) {
-            if (!cn.TableExists(table))
+            if (!cn.TableExists(table)) {
+                cn.Close();
                 return FileFault(path, use, QStringLiteral("it has no table %1").arg(table));
+            }
             // The table's columns read once, compared case-blind.
             QSet<QString> held;
             for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}); !rs.EOF_();
                  rs.MoveNext())
                 held.insert(rs[0].toString().toLower());
             for (const QString& c : columns)
-                if (!held.contains(c.toLower()))
+                if (!held.contains(c.toLower())) {
+                    cn.Close();
                     return FileFault(path, use, QStringLiteral("its table %1 has no column %2").arg(table, c));
+                }
         }
     } catch (const db::DbError& e) {
+        cn.Close();
         return FileFault(path, use, e.description());
     }
     return std::nullopt;
@@ -93,7 +99,7 @@ QString YearLine(const QDate& from, const QDate& to)
     return QStringLiteral(" (From %1  To %2)").arg(Dmy(from), Dmy(to));
 }
 
-lib::Result<> CheckSource(const TransferSource& source)
+lib::Result<> CheckSource(const TransferSource& source, db::Connection& systemCn, db::Connection& masterCn)
 {
     const QString system = FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb"));
     const QString use = QStringLiteral("used");
@@ -101,17 +107,15 @@ lib::Result<> CheckSource(const TransferSource& source)
                                     {QStringLiteral("OldMst"),
                                      {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("OldFrDt"),
                                       QStringLiteral("OldToDt"), QStringLiteral("DbName")}}},
-                           use))
+                           use, true, &systemCn))
         return *r;
     const QString master = FileInFolder(source.folder, QStringLiteral("M%1.sdb").arg(source.compId));
-    if (auto r = CheckFile(master, SourceMasterColumns(), use))
+    if (auto r = CheckFile(master, SourceMasterColumns(), use, true, &masterCn))
         return *r;
     // The year file the source year names: a bare file name of the same folder.
     try {
-        db::Connection cn;
-        cn.OpenReadOnly(system);
-        auto rs = cn.OpenRecordset(QStringLiteral("select DbName from OldMst where NewId = ? and OldId = ?"),
-                                   {source.compId, source.yearId});
+        auto rs = systemCn.OpenRecordset(QStringLiteral("select DbName from OldMst where NewId = ? and OldId = ?"),
+                                         {source.compId, source.yearId});
         if (rs.EOF_())
             return {};
         const QString name = rs[0].toString();
@@ -131,7 +135,9 @@ lib::Result<> CheckSource(const TransferSource& source)
 lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const TransferSource& source,
                                          const TransferChoice& choice, const TransferProgress& progress)
 {
-    if (auto checked = CheckSource(source); !checked)
+    // The system database and the master file stay open from their check for the run.
+    db::Connection srcSystem, srcMaster;
+    if (auto checked = CheckSource(source, srcSystem, srcMaster); !checked)
         return checked.refusal();
     lib::AppState& s = App::state();
     const VariantTexts& texts = TextsOf(variant);
@@ -141,9 +147,6 @@ lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const Transfer
     QStringList log;
     bool mastersAdded = false;
     try {
-        db::Connection srcSystem, srcMaster;
-        srcSystem.OpenReadOnly(FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb")));
-        srcMaster.OpenReadOnly(FileInFolder(source.folder, QStringLiteral("M%1.sdb").arg(source.compId)));
         TransferRun run(variant, s.cnYear, srcMaster, source.compId);
         run.cnSrcSystem = &srcSystem;
         run.intSrcYearId = source.yearId;

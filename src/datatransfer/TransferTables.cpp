@@ -148,6 +148,10 @@ int ColumnIndex(const QStringList& columns, const QString& name)
 const NamedTable& NamedTableOf(const QString& table)
 {
     static const std::vector<NamedTable> tables = MakeNamedTables();
+    // Callers name a table as it is spelt here, so an exact match is looked for first.
+    for (const NamedTable& t : tables)
+        if (t.table == table)
+            return t;
     for (const NamedTable& t : tables)
         if (t.table.compare(table, Qt::CaseInsensitive) == 0)
             return t;

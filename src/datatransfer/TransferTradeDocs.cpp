@@ -18,22 +18,19 @@ namespace datatransfer {
 
 namespace {
 
-// A source header's identity, read alike by every kind: its key, type, prefix, number and date,
-// and the name the log gives it.
+// A source header's identity, read alike by every kind: its key, type, prefix, number and date.
 struct SourceHead {
     std::int64_t srcId;
     int docId;
     QString pref;
     std::int32_t docNo;
     QDate date;
-    QString what;
+    // The name the log gives it ("Sales R/7 of 06/05/2025").
+    QString What(const QString& kind) const { return kind + QLatin1Char(' ') + DocName(pref, docNo, date); }
 };
-SourceHead ReadHead(const SourceRows& h, const char* key, const char* prefixColumn, const QString& kind)
+SourceHead ReadHead(const SourceRows& h, const char* key, const char* prefixColumn)
 {
-    SourceHead d{h.Int(key), int(h.Int("DocId")), h.Text(prefixColumn), std::int32_t(h.Int("DocNo")),
-                 h.Date("DocDate"), {}};
-    d.what = kind + QLatin1Char(' ') + DocName(d.pref, d.docNo, d.date);
-    return d;
+    return {h.Int(key), int(h.Int("DocId")), h.Text(prefixColumn), std::int32_t(h.Int("DocNo")), h.Date("DocDate")};
 }
 
 // A key of the source year carried through the run's map: 0 when the map has none.
@@ -116,20 +113,20 @@ void MergeSP(TransferRun& run, bool posts)
     params.insert(params.end(), ids.begin(), ids.end());
     const db::Params days = w.YearDays();
     params.insert(params.end(), days.begin(), days.end());
-    const int total = int(lib::GetScalarOrThrow(w.src,
-                                                QStringLiteral("Select Count(*) from SP where NewId = ? And OldId = ? And "
-                                                               "DocId in (") +
-                                                    w.DocIdMarks() + QLatin1Char(')') + DocWork::InYear(),
-                                                params)
-                              .toInt());
-    w.Progress(0, total);
     // The source's documents by their identity first: one the open year holds is only mapped.
-    // The others are read whole in a second pass, when there are any, and copied.
-    PresentDocs present(w, "SP", "SPId", "DocPref");
+    // The others are read whole in a second pass, when there are any, and copied. The first
+    // pass meets every document of the kind, so it gives the count the progress runs to.
+    PresentDocs present(w, "SP", "SPId", "DocPref", false, w.DocIdMarks(), ids);
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
     int done = 0;
-    const std::unordered_set<std::int64_t> absent = MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where,
-                                                               params, false, [&] { w.Progress(done++, total); });
+    const std::unordered_set<std::int64_t> absent =
+        MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where, params, false, [&] { ++done; });
+    const int total = done + int(absent.size());
+    w.Progress(done, total);
+    if (absent.empty()) {
+        w.Progress(total, total);
+        return;
+    }
     SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", where, SourceColumnList(QStringLiteral("SP"))), params);
     const Sides sides = SidesOf(run.strDocType);
     // A document's lines, the same query for each.
@@ -137,7 +134,7 @@ void MergeSP(TransferRun& run, bool posts)
                              QStringLiteral(" from SPDet where SPId = ? order by ") +
                              (posts && w.merge ? QStringLiteral("SrNo, SPDetId") : QStringLiteral("SPDetId"));
     std::optional<SourceRows> lineRows;
-    while (!absent.empty() && k.Next()) {
+    while (k.Next()) {
         if (!absent.contains(k.Int("SPId")))
             continue;
         w.Progress(done++, total);
@@ -148,7 +145,10 @@ void MergeSP(TransferRun& run, bool posts)
             continue;
         }
         const SourceRows& h = k;
-        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
+        const SourceHead head = ReadHead(h, "SPId", "DocPref");
+        const auto& [srcId, docId, pref, docNo, date] = head;
+        // Named only for the log, when the document is not copied.
+        const auto what = [&] { return head.What(kind); };
 
         QStringList missing;
         entries::TradeDoc doc;
@@ -227,7 +227,7 @@ void MergeSP(TransferRun& run, bool posts)
                 doc.lines.push_back(std::move(line));
             }
         }
-        if (w.RefuseMissing(what, missing)) {
+        if (!missing.isEmpty() && w.RefuseMissing(what(), missing)) {
             continue;
         }
 
@@ -331,7 +331,9 @@ void MergeQuotations(TransferRun& run)
         SourceRows h(w.src, QStringLiteral("Select * from SP where SPId = ?"), {k["SPId"]});
         if (!h.Next())
             continue;
-        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
+        const SourceHead head = ReadHead(h, "SPId", "DocPref");
+        const auto& [srcId, docId, pref, docNo, date] = head;
+        const QString what = head.What(kind);
         QStringList missing;
         entries::TradeDoc doc;
         doc.kind = entries::QuotKind();
@@ -421,7 +423,9 @@ void MergeStkAdj(TransferRun& run)
         SourceRows h(w.src, QStringLiteral("Select * from SF1 where SF1Id = ?"), {k["SF1Id"]});
         if (!h.Next())
             continue;
-        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SF1Id", "DocPrefix", kind);
+        const SourceHead head = ReadHead(h, "SF1Id", "DocPrefix");
+        const auto& [srcId, docId, pref, docNo, date] = head;
+        const QString what = head.What(kind);
         QStringList missing;
         entries::TradeDoc doc;
         doc.kind = entries::stockadj::StockAdjKind();

@@ -46,7 +46,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
          !rs.EOF_(); rs.MoveNext())
         if (rs[0].type() == db::Value::Type::Integer)
             posted.insert(rs[0].toInt());
-    PresentDocs present(w, "File1", "File1Id", "DocPref", true);
+    PresentDocs present(w, "File1", "File1Id", "DocPref", true, w.DocIdMarks(), ids);
     // The source's vouchers by their identity first; those the open year lacks are then read
     // whole in a second pass.
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
@@ -54,6 +54,8 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     const std::unordered_set<std::int64_t> absent =
         MapPresent(w, present, run.file1Keys, "File1", "File1Id", "DocPref", where, params, true,
                    [&] { w.Progress(++done, 0); }, [&](std::int64_t srcId) { return posted.contains(srcId); });
+    if (absent.empty())
+        return;
     SourceRows k(w.src, DocKeysSql("File1", "File1Id", "DocPref", where, SourceColumnList(QStringLiteral("File1"))), params);
     // A voucher's lines and a line's splits, the same query for each.
     const QString linesSql = QStringLiteral("Select ") + SourceColumnList(QStringLiteral("File2")) +
@@ -63,7 +65,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     std::optional<SourceRows> lineRows, splitRows;
     const lib::Refusal deleted = lib::Refuse(QStringLiteral("Can't save. Somebody else has deleted this record."),
                                              QString());
-    while (!absent.empty() && k.Next()) {
+    while (k.Next()) {
         const std::int64_t srcId = k.Int("File1Id");
         if (!absent.contains(srcId))
             continue;
@@ -80,7 +82,8 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         const int docId = docIdText.toInt();
         const QString pref = h.Text("DocPref");
         const QDate date = h.Date("DocDate");
-        const QString what = name + QLatin1Char(' ') + DocName(pref, docNo, date);
+        // Named only for the log, when the voucher is not copied.
+        const auto what = [&] { return name + QLatin1Char(' ') + DocName(pref, docNo, date); };
 
         QStringList missing;
         const std::int32_t costId = w.merge ? w.Find(QStringLiteral("CostMst"), h["CostId"]) : 1;
@@ -153,7 +156,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
             while (n.Next())
                 notes->push_back({n.Num("Note"), n.Num("Nos")});
         }
-        if (w.RefuseMissing(what, missing))
+        if (!missing.isEmpty() && w.RefuseMissing(what(), missing))
             continue;
 
         std::int64_t written = 0;

@@ -273,6 +273,13 @@ TEST_F(TransferMasters, ASourceThatCannotBeReadIsRefusedAndNothingIsWritten)
              cn.Execute(QStringLiteral("update OldMst set DbName = ? where NewId = 5"), {QStringLiteral("../T11.sdb")});
          },
          "QNSYSDB"},
+        {"a system database whose years name no file",
+         [](TransferTest& t) {
+             db::Connection cn;
+             cn.Open(t.srcPath(QStringLiteral("QNSYSDB.MDB")));
+             cn.Execute(QStringLiteral("alter table OldMst drop column DbName"));
+         },
+         "QNSYSDB"},
         {"accounts without their name",
          [](TransferTest& t) { t.srcMaster(QStringLiteral("alter table ActMst rename column ActName to ActTitle")); }, "M5.sdb"},
     };
