@@ -957,6 +957,19 @@ TEST_F(ReportTest, TheQueryOfEachRowAddsTheRowsOwnSums)
     }
 }
 
+// A function of one value that gives it back and counts its calls in *counter: a query
+// that wraps a column in it counts the rows read.
+bool AddCountingFunction(db::Connection& cn, const char* name, int* counter)
+{
+    return sqlite3_create_function_v2(
+               cn.handle(), name, 1, SQLITE_UTF8, counter,
+               [](sqlite3_context* ctx, int, sqlite3_value** v) {
+                   ++*static_cast<int*>(sqlite3_user_data(ctx));
+                   sqlite3_result_value(ctx, v[0]);
+               },
+               nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // The query of each row runs for the rows a page laid out needs, not for a whole window of
 // rows: the first page reads the rows it holds and the one that starts the next page. The
 // pages come out as a whole read lays them out.
@@ -965,15 +978,8 @@ TEST_F(ReportTest, TheQueryOfEachRowRunsForTheRowsTheFirstPageHolds)
     addItems(300);
     cn_.Execute(QStringLiteral("CREATE TABLE Lines(n int, Amt real);"
                                "INSERT INTO Lines SELECT n, n * 1.5 FROM Items"));
-    static int calls = 0;
-    ASSERT_EQ(sqlite3_create_function_v2(
-                  cn_.handle(), "CountedRow", 1, SQLITE_UTF8, nullptr,
-                  [](sqlite3_context* ctx, int, sqlite3_value** v) {
-                      ++calls;
-                      sqlite3_result_value(ctx, v[0]);
-                  },
-                  nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    int calls = 0;
+    ASSERT_TRUE(AddCountingFunction(cn_, "CountedRow", &calls));
     writeTemplate(QStringLiteral("RptSums"), R"json({
       "title": "Item Sums",
       "source": {"connection": "master", "sql": "SELECT n, Name FROM Items", "orderBy": ["n"],
@@ -991,9 +997,7 @@ TEST_F(ReportTest, TheQueryOfEachRowRunsForTheRowsTheFirstPageHolds)
     calls = 0;
     const Report lazy = Report::Prepare(rq, cns_);
     ASSERT_TRUE(lazy.EnsurePage(0));
-    int onFirstPage = 0;
-    for (const Item& item : lazy.LaidSoFar().pages[0].items)
-        onFirstPage += item.kind == ItemKind::Detail ? 1 : 0;
+    const int onFirstPage = DetailRows(lazy.LaidSoFar(), 0);
     ASSERT_GT(onFirstPage, 20);
     EXPECT_EQ(calls, onFirstPage + 1) << "the first page's rows and the one that starts the next";
     ASSERT_TRUE(lazy.EnsurePage(1));
@@ -1009,15 +1013,8 @@ TEST_F(ReportTest, TheQueryOfEachRowRunsForTheRowsTheFirstPageHolds)
 TEST_F(ReportTest, ARunAgainReadsTheRowsItsFirstPageHeld)
 {
     addItems(300);
-    static int reads = 0;
-    ASSERT_EQ(sqlite3_create_function_v2(
-                  cn_.handle(), "CountedRead", 1, SQLITE_UTF8, nullptr,
-                  [](sqlite3_context* ctx, int, sqlite3_value** v) {
-                      ++reads;
-                      sqlite3_result_value(ctx, v[0]);
-                  },
-                  nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    int reads = 0;
+    ASSERT_TRUE(AddCountingFunction(cn_, "CountedRead", &reads));
     writeTemplate(QStringLiteral("RptRead"), R"json({
       "title": "Items Read",
       "source": {"connection": "master", "sql": "SELECT n, CountedRead(Name) AS Name FROM Items WHERE n >= :From"},
@@ -1030,9 +1027,7 @@ TEST_F(ReportTest, ARunAgainReadsTheRowsItsFirstPageHeld)
 
     const Report first = Report::Prepare(rq, cns_);
     ASSERT_TRUE(first.EnsurePage(0));
-    int onFirstPage = 0;
-    for (const Item& item : first.LaidSoFar().pages[0].items)
-        onFirstPage += item.kind == ItemKind::Detail ? 1 : 0;
+    const int onFirstPage = DetailRows(first.LaidSoFar(), 0);
     ASSERT_GT(onFirstPage, 20);
     ASSERT_LT(onFirstPage, 79) << "the page must hold fewer rows than the first run reads";
 

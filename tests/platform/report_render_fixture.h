@@ -192,10 +192,12 @@ protected:
         return rq;
     }
 
-    static int DetailRows(const Report& r, int page)
+    static int DetailRows(const Report& r, int page) { return DetailRows(r.LaidOut(), page); }
+    // The same of what is laid out so far, nothing more laid out.
+    static int DetailRows(const Layout& laid, int page)
     {
         int n = 0;
-        for (const Item& it : r.LaidOut().pages[page].items)
+        for (const Item& it : laid.pages[page].items)
             n += it.kind == ItemKind::Detail ? 1 : 0;
         return n;
     }
