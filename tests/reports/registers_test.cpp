@@ -346,6 +346,74 @@ TEST_F(Registers, ChequeDepositListsSelectByTheListOfTheReceipt)
     }
 }
 
+TEST_F(Registers, ReceiptRegisterListsItsReceiptsInTheSortChosenForTheAccountAndPartyChosen)
+{
+    // Beside the fixture's R1 (cash, APEX CHEMISTS, 2 April): R3 in cash from KORVEX SUPPLY on
+    // 5 April, R2 into the bank from APEX CHEMISTS on 8 April by a cheque drawn on the bank.
+    Voucher r3 = Make(VchType::Receipt, kCashAct, {Line(kKorvexAct, 250)}, QStringLiteral("R"), 3);
+    r3.h.docDate = QDate(2010, 4, 5);
+    SaveNew(r3);
+    Voucher r2 = Make(VchType::Receipt, kBankAct, {Line(kApexAct, 400)}, QStringLiteral("R"), 2);
+    r2.h.docDate = QDate(2010, 4, 8);
+    r2.h.chqNo = QStringLiteral("778899");
+    r2.h.drawnBank = kBankAct;
+    SaveNew(r2);
+
+    auto* r = Open<books::frmRcptRegRpt>("frmRcptRegRpt");
+    ASSERT_NE(r, nullptr);
+    Period(r, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    struct Case {
+        const char* what;
+        bool byNumber;
+        bool cashOnly;
+        bool apexOnly;
+        QStringList receipts;   // the receipts listed, in their order
+    };
+    const Case cases[] = {
+        {"every receipt by date", false, false, false, {"R1", "R3", "R2"}},
+        {"every receipt by number", true, false, false, {"R1", "R2", "R3"}},
+        {"the cash account's by date", false, true, false, {"R1", "R3"}},
+        {"APEX CHEMISTS' by number", true, false, true, {"R1", "R2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (c.byNumber ? r->optSortNo : r->optSortDt)->click();
+        if (c.cashOnly) {
+            r->optselected->click();
+            r->account->code->setText(QString::number(kCashAct));
+            ASSERT_TRUE(r->account->code_Validate());
+        } else {
+            r->optall->click();
+        }
+        if (c.apexOnly) {
+            r->optPartySelected->click();
+            r->party->code->setText(QString::number(kApexAct));
+            ASSERT_TRUE(r->party->code_Validate());
+        } else {
+            r->optPartyAll->click();
+        }
+        const QString text = ToFile(r, QStringLiteral("rcpt-sort.txt"));
+        QStringList listed;
+        QString chequeLine;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QStringList words = line.simplified().split(QLatin1Char(' '));
+            for (const QString& w : words)
+                if (w.size() == 2 && w.startsWith(QLatin1Char('R')) && w[1].isDigit()) {
+                    listed << w;
+                    if (w == QLatin1String("R2"))
+                        chequeLine = line;
+                }
+        }
+        EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), c.receipts.join(QLatin1Char(' ')).toStdString())
+            << text.toStdString();
+        if (c.receipts.contains(QStringLiteral("R2"))) {
+            EXPECT_TRUE(chequeLine.contains(QStringLiteral("778899"))) << chequeLine.toStdString();
+            EXPECT_TRUE(chequeLine.contains(QStringLiteral("Bank Account"))) << chequeLine.toStdString();
+            EXPECT_TRUE(chequeLine.contains(QStringLiteral("400.00"))) << chequeLine.toStdString();
+        }
+    }
+}
+
 TEST_F(Registers, CashDepositRegisterTakesOneBankAndAnOrderedPeriod)
 {
     auto* w = Open<books::frmCshDepRegRpt>("frmCshDepRegRpt");
