@@ -375,23 +375,21 @@ TEST_F(Registers, ReceiptRegisterListsItsReceiptsInTheSortChosenForTheAccountAnd
         {"the cash account's by date", false, true, false, {"R1", "R3"}},
         {"APEX CHEMISTS' by number", true, false, true, {"R1", "R2"}},
     };
+    // "All", or "Selected" with the account's code typed into the frame's box.
+    const auto choose = [](QRadioButton* all, QRadioButton* selected, books::AccountIdPair* pair, int actId) {
+        if (actId == 0) {
+            all->click();
+            return true;
+        }
+        selected->click();
+        pair->code->setText(QString::number(actId));
+        return pair->code_Validate();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         (c.byNumber ? r->optSortNo : r->optSortDt)->click();
-        if (c.cashOnly) {
-            r->optselected->click();
-            r->account->code->setText(QString::number(kCashAct));
-            ASSERT_TRUE(r->account->code_Validate());
-        } else {
-            r->optall->click();
-        }
-        if (c.apexOnly) {
-            r->optPartySelected->click();
-            r->party->code->setText(QString::number(kApexAct));
-            ASSERT_TRUE(r->party->code_Validate());
-        } else {
-            r->optPartyAll->click();
-        }
+        ASSERT_TRUE(choose(r->optall, r->optselected, r->account, c.cashOnly ? kCashAct : 0));
+        ASSERT_TRUE(choose(r->optPartyAll, r->optPartySelected, r->party, c.apexOnly ? kApexAct : 0));
         const QString text = ToFile(r, QStringLiteral("rcpt-sort.txt"));
         QStringList listed;
         QString chequeLine;
