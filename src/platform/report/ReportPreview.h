@@ -33,7 +33,7 @@ public:
     void fitInView();                        // the whole page in the view (also on resize)
     int currentPage() const { return current_; }   // from 1
     void setCurrentPage(int page);           // its top at the top of the view
-    int pageCount() const { return shown_; } // the pages shown: those laid out
+    int pageCount() const { return shown_; } // the pages shown: those started
     // More pages were laid out (or every page again): the view takes them.
     void pagesChanged();
     // Another report in the view, as a new view would show it: its first page at the top,
