@@ -58,16 +58,13 @@ struct Report::Data {
     bool queriedRows = false;               // the source runs a query of each row
     std::size_t pageRows = kMoreRows;       // what a page asked for reads at a time
 
-    // What the first page of a report took the last time, by template, or where no first page
-    // was laid out whole, what its first screen took: a report run again (for another period,
-    // another party) reads that many at once, and the first screen waits for no row past it.
-    struct RowsKnown {
-        std::size_t rows = 0;
-        bool wholePage = false;   // a first page laid out whole took them
-    };
-    static std::map<QString, RowsKnown>& firstPageRowsKnown()
+    // What the first page of a report took the last time, by template, or for a report that
+    // showed its first screen before its first page was whole, what that screen took: a report
+    // run again (for another period, another party) reads that many at once, and its first
+    // screen or page waits for no row past them.
+    static std::map<QString, std::size_t>& firstPageRowsKnown()
     {
-        static std::map<QString, RowsKnown> known;
+        static std::map<QString, std::size_t> known;
         return known;
     }
     bool firstPageRead = false;             // the rows the first page holds were read
@@ -86,7 +83,7 @@ struct Report::Data {
     {
         const auto known = firstPageRowsKnown().find(tpl.name);
         if (known != firstPageRowsKnown().end())
-            return known->second.rows;
+            return known->second;
         return queriedRows ? kFirstQueriedRows : kFirstRows;
     }
 
@@ -104,6 +101,7 @@ struct Report::Data {
     {
         beginAtTop();
         readFirstPage();
+        firstPageRowsKnown()[tpl.name] = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
     }
 
     // The rows the first page holds, and the one that starts the next, fitted with the first: a
@@ -112,7 +110,6 @@ struct Report::Data {
     {
         firstPageRead = true;
         const std::size_t firstPage = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
-        firstPageRowsKnown()[tpl.name] = RowsKnown{firstPage, true};
         if (source && rows.rows.size() < firstPage) {
             readOn(firstPage - rows.rows.size());
             if (!cursor->FitsTheRows())
@@ -166,11 +163,8 @@ struct Report::Data {
                 break;
             cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
         }
-        if (page == 0 && !firstPageRead && cursor->RowsPlaced() > 0 && !cursor->Finished() && cursor->PagesDone() == 0) {
-            RowsKnown& known = firstPageRowsKnown()[tpl.name];
-            if (!known.wholePage)
-                known.rows = std::size_t(cursor->RowsPlaced());
-        }
+        if (page == 0 && !firstPageRead && cursor->RowsPlaced() > 0 && !cursor->Finished() && cursor->PagesDone() == 0)
+            firstPageRowsKnown()[tpl.name] = std::size_t(cursor->RowsPlaced());
     }
 
     // Every row read: the pages laid out on the first rows' fit are laid out again when every
