@@ -59,15 +59,16 @@ struct Report::Data {
     std::size_t pageRows = kMoreRows;       // what a page asked for reads at a time
 
     // What the first page of a report took the last time, by template, or for a report that
-    // showed its first screen before its first page was whole, what that screen took: a report
-    // run again (for another period, another party) reads that many at once, and its first
-    // screen or page waits for no row past them.
+    // showed its first screen before its first page was asked for whole, what that screen took
+    // (whichever came first): a report run again (for another period, another party) reads
+    // that many at once, and its first screen or page waits for no row past them.
     static std::map<QString, std::size_t>& firstPageRowsKnown()
     {
         static std::map<QString, std::size_t> known;
         return known;
     }
     bool firstPageRead = false;             // the rows the first page holds were read
+    bool screenLearnt = false;              // what the first screen took is kept for the next run
 
     // What the next read takes: a report whose first read was only its first page's rows reads
     // on up to the first time's window first (a second page on screen, or a run that fills its
@@ -101,15 +102,16 @@ struct Report::Data {
     {
         beginAtTop();
         readFirstPage();
-        firstPageRowsKnown()[tpl.name] = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
     }
 
     // The rows the first page holds, and the one that starts the next, fitted with the first: a
     // page of them read, the cursor made again unless they fit as it was.
     void readFirstPage()
     {
-        firstPageRead = true;
         const std::size_t firstPage = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+        if (!firstPageRead && !screenLearnt)
+            firstPageRowsKnown()[tpl.name] = firstPage;
+        firstPageRead = true;
         if (source && rows.rows.size() < firstPage) {
             readOn(firstPage - rows.rows.size());
             if (!cursor->FitsTheRows())
@@ -163,8 +165,10 @@ struct Report::Data {
                 break;
             cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
         }
-        if (page == 0 && !firstPageRead && cursor->RowsPlaced() > 0 && !cursor->Finished() && cursor->PagesDone() == 0)
+        if (page == 0 && !firstPageRead && cursor->RowsPlaced() > 0 && !cursor->Finished() && cursor->PagesDone() == 0) {
             firstPageRowsKnown()[tpl.name] = std::size_t(cursor->RowsPlaced());
+            screenLearnt = true;
+        }
     }
 
     // Every row read: the pages laid out on the first rows' fit are laid out again when every
