@@ -451,7 +451,7 @@ int ReportPreview::CurrentPage() const
 
 int ReportPreview::PageCount() const
 {
-    return report_.PagesLaidOut();
+    return report_.PagesStarted();
 }
 
 void ReportPreview::goTo(int page)

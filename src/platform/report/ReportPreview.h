@@ -82,7 +82,7 @@ public:
     PageView* pages() const { return view_; }
     QWidget* toolBar() const { return toolBar_; }
     int CurrentPage() const;                   // from 1
-    int PageCount() const;                     // the pages laid out so far; every page once Whole
+    int PageCount() const;                     // the pages shown so far (the last may still take rows); every page once Whole
 
     // Kept by the window that asked for it: closing hides the preview (and its sub-window)
     // rather than deleting it, and lets its report go; that window shows its next report in it
