@@ -33,6 +33,19 @@ inline double FirstPageLines(const report::Report& r)
     return lines;
 }
 
+// The detail lines the report has laid out so far, at most kFirstScreenLines: what a preview's
+// first screen laid out, as deep as its view shows the page (nothing more is laid out to count
+// them).
+inline double LaidLines(const report::Report& r)
+{
+    int lines = 0;
+    for (const report::Page& page : r.LaidSoFar().pages)
+        for (const report::Item& item : page.items)
+            if (item.kind == report::ItemKind::Detail && ++lines == kFirstScreenLines)
+                return lines;
+    return lines;
+}
+
 // A preview left open by PreviewFirstScreen, closed by Close (untimed: closing the window is
 // not part of its first screen).
 struct ShownPreview {
@@ -67,9 +80,10 @@ inline double PreviewFirstScreen(const report::Request& rq, const report::Connec
 // The first screen through the report's criteria window, as the clerk's Ok with "Screen" gives
 // it: the window's checks, its run and its report prepared, the preview it opens laid out and
 // painted as a maximised window shows it (1200 by 700 pixels), the layout that comes before a
-// first paint included. The first page's detail lines (FirstPageLines), 1000 more when nothing
-// was shown. The preview stays open, as the clerk reads it: ClosePreview closes it, untimed.
-inline double CriteriaFirstScreen(lib::ReportOutputWindow& w)
+// first paint included. The first page's detail lines (FirstPageLines; or those the screen laid
+// out, LaidLines), 1000 more when nothing was shown. The preview stays open, as the clerk reads
+// it: ClosePreview closes it, untimed.
+inline double CriteriaFirstScreen(lib::ReportOutputWindow& w, double (*lines)(const report::Report&) = FirstPageLines)
 {
     w.optScreen->setChecked(true);
     if (!w.cmdOk_Click() || !w.LastPreview())
@@ -78,7 +92,7 @@ inline double CriteriaFirstScreen(lib::ReportOutputWindow& w)
     preview->resize(1200, 700);
     QCoreApplication::sendPostedEvents();
     const QImage shown = preview->grab().toImage();
-    return FirstPageLines(preview->report()) + (shown.isNull() ? 1000 : 0);
+    return lines(preview->report()) + (shown.isNull() ? 1000 : 0);
 }
 
 // The preview the last CriteriaFirstScreen of the window left open, closed as the clerk closes

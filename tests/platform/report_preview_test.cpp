@@ -1048,6 +1048,82 @@ TEST_F(ReportTest, ARunAgainReadsTheRowsItsFirstPageHeld)
     EXPECT_EQ(Report::Prepare(rq, cns_).TextLines(), whole);
 }
 
+// A preview's first paint lays its first page out only as deep as the view shows it, reading
+// only the rows that takes (its query of each row run for them alone); a run again reads them
+// at once. The rest is read and laid out behind the first screen, and the pages come out as a
+// whole read lays them out; a page asked for whole (paging on, a print) still is.
+TEST_F(ReportTest, APreviewsFirstScreenReadsOnlyTheRowsItsViewShows)
+{
+    addItems(300);
+    cn_.Execute(QStringLiteral("CREATE TABLE Lines(n int, Amt real);"
+                               "INSERT INTO Lines SELECT n, n * 1.5 FROM Items"));
+    int reads = 0, sums = 0;
+    ASSERT_TRUE(AddCountingFunction(cn_, "CountedRead", &reads));
+    ASSERT_TRUE(AddCountingFunction(cn_, "CountedSum", &sums));
+    const char* const json = R"json({
+      "title": "Items Shown",
+      "source": {"connection": "master", "sql": "SELECT n, CountedRead(Name) AS Name FROM Items",
+                 "eachRow": "SELECT CountedSum(SUM(Amt)) AS Amount FROM Lines WHERE n = :N"},
+      "columns": [{"field": "n", "caption": "No", "width": 20}, {"field": "Name", "width": 60},
+                  {"field": "Amount", "width": 30, "format": "0.00", "total": true}]
+    })json";
+    writeTemplate(QStringLiteral("RptShownWhole"), json);   // the same report, laid out whole
+    writeTemplate(QStringLiteral("RptShown"), json);
+    Request wholeRq(QStringLiteral("RptShownWhole"));
+    wholeRq.templateFolder = reports();
+    const Report reference = Report::Prepare(wholeRq, cns_);
+    const QStringList whole = reference.TextLines();
+    const int onFirstPage = DetailRows(reference.LaidOut(), 0);
+    ASSERT_GT(onFirstPage, 40);
+
+    Request rq(QStringLiteral("RptShown"));
+    rq.templateFolder = reports();
+    QMdiArea area;
+    area.resize(900, 400);
+    area.show();
+    struct Shown {
+        int reads = -1, sums = -1, laid = -1;
+    };
+    // What was read and laid out when the view was first painted, and the pages once whole.
+    auto show = [&](Shown& at) {
+        reads = sums = 0;
+        ReportPreview* preview = Render(rq, cns_, Destination::Window, QString(), &area);
+        EXPECT_NE(preview, nullptr);
+        if (!preview)
+            return;
+        QObject::connect(preview->pages(), &PageView::firstPainted, preview, [&] {
+            at = Shown{reads, sums, DetailRows(preview->report().LaidSoFar(), 0)};
+        });
+        for (int i = 0; i < 2000 && !preview->report().Whole(); ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(preview->report().Whole()) << "the rest laid out after the first screen";
+        EXPECT_EQ(preview->report().TextLines(), whole);
+        EXPECT_EQ(sums, 300) << "each row's query once for every row";
+        delete preview;
+    };
+    Shown first, again;
+    show(first);
+    ASSERT_GT(first.laid, 5) << "the view shows rows";
+    EXPECT_LT(first.laid, onFirstPage) << "the first screen laid out what the view shows";
+    EXPECT_LT(first.sums, onFirstPage) << "each row's query ran for the rows read for the view";
+    // The report's query stands on the row after the last read (counted, not taken).
+    EXPECT_LE(first.reads, first.sums + 1);
+    show(again);
+    EXPECT_EQ(again.laid, first.laid);
+    EXPECT_EQ(again.sums, first.laid) << "a run again reads at once what its first screen took";
+    EXPECT_LE(again.reads, first.laid + 1);
+
+    // Paging on from a first screen lays the first page out whole, as a report not previewed.
+    reads = 0;
+    ReportPreview* preview = Render(rq, cns_, Destination::Window, QString(), &area);
+    ASSERT_NE(preview, nullptr);
+    preview->NextPage();
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    EXPECT_EQ(DetailRows(preview->report().LaidSoFar(), 0), onFirstPage);
+    EXPECT_EQ(preview->report().PageText(0), reference.PageText(0));
+    delete preview;
+}
+
 // The query of each row only reads: one that writes, or more than one statement, is refused
 // before any row is read, and nothing is written.
 TEST_F(ReportTest, AQueryOfEachRowThatWritesIsRefused)

@@ -54,17 +54,21 @@ struct Report::Data {
     // page reads a few, then as many as the page the cursor starts holds, and a page asked for
     // reads a page's worth at a time; the slices behind the first screen read kMoreRows.
     static constexpr std::size_t kFirstQueriedRows = 24;
+    static constexpr std::size_t kScreenRows = 8;   // read at a time for the part of a page in view
     bool queriedRows = false;               // the source runs a query of each row
     std::size_t pageRows = kMoreRows;       // what a page asked for reads at a time
 
-    // What the first page of a report took the last time, by template: a report run again (for
-    // another period, another party) reads that many at once, and the first screen waits for
-    // no row past it.
+    // What the first page of a report took the last time, by template, or for a report that
+    // showed its first screen before its first page was asked for whole, what that screen took
+    // (whichever came first): a report run again (for another period, another party) reads
+    // that many at once, and its first screen or page waits for no row past them.
     static std::map<QString, std::size_t>& firstPageRowsKnown()
     {
         static std::map<QString, std::size_t> known;
         return known;
     }
+    bool firstPageRead = false;             // the rows the first page holds were read
+    bool screenLearnt = false;              // what the first screen took is kept for the next run
 
     // What the next read takes: a report whose first read was only its first page's rows reads
     // on up to the first time's window first (a second page on screen, or a run that fills its
@@ -96,21 +100,75 @@ struct Report::Data {
 
     void begin()
     {
-        if (source && rows.rows.size() < firstRows())
-            readOn(firstRows() - rows.rows.size());
-        cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
-        // The rows the first page holds, and the one that starts the next, fitted with the
-        // first: a page of them read, the cursor made again unless they fit as it was.
+        beginAtTop();
+        readFirstPage();
+    }
+
+    // The rows the first page holds, and the one that starts the next, fitted with the first: a
+    // page of them read, the cursor made again unless they fit as it was.
+    void readFirstPage()
+    {
         const std::size_t firstPage = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
-        firstPageRowsKnown()[tpl.name] = firstPage;
-        if (queriedRows)
-            pageRows = firstPage;
+        if (!firstPageRead && !screenLearnt)
+            firstPageRowsKnown()[tpl.name] = firstPage;
+        firstPageRead = true;
         if (source && rows.rows.size() < firstPage) {
             readOn(firstPage - rows.rows.size());
             if (!cursor->FitsTheRows())
                 cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
         }
         provisional = source != nullptr;
+    }
+
+    // The cursor on the rows read so far, for a view that shows the top of the first page: the
+    // rows past what the view shows are read behind it (toDepth).
+    void beginAtTop()
+    {
+        if (source && rows.rows.size() < firstRows())
+            readOn(firstRows() - rows.rows.size());
+        cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
+        if (queriedRows)
+            pageRows = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+        provisional = source != nullptr;
+    }
+
+    // Whether the page's bands reach down to `depth` (units from the paper's top).
+    bool reaches(int page, double depth) const
+    {
+        const QList<Page>& pages = cursor->Laid().pages;
+        return page < pages.size() && !pages[page].items.isEmpty() && pages[page].items.back().rect.bottom() >= depth;
+    }
+
+    // Lays the page out at least down to `depth`, a row at a time, reading a few rows at a time
+    // as they are needed: what a view of the page's top shows, not the whole page. The first
+    // page's rows read for it are measured with the first ones, and the cursor made again on
+    // them unless they fit as it was; how many rows the view took is kept for the next run.
+    void toDepth(int page, double depth)
+    {
+        if (!cursor)
+            beginAtTop();
+        bool read = false;
+        for (bool again = false;; again = true) {
+            while (!cursor->Finished() && cursor->PagesDone() <= page && !reaches(page, depth)) {
+                if (cursor->RowsPlaced() < int(rows.rows.size())) {
+                    cursor->Place(cursor->RowsPlaced() + 1);
+                } else if (source) {
+                    readOn(kScreenRows);
+                    read = true;
+                } else if (provisional) {
+                    settle();
+                } else {
+                    cursor->Finish();
+                }
+            }
+            if (page > 0 || again || !read || cursor->FitsTheRows())
+                break;
+            cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
+        }
+        if (page == 0 && !firstPageRead && cursor->RowsPlaced() > 0 && !cursor->Finished() && cursor->PagesDone() == 0) {
+            firstPageRowsKnown()[tpl.name] = std::size_t(cursor->RowsPlaced());
+            screenLearnt = true;
+        }
     }
 
     // Every row read: the pages laid out on the first rows' fit are laid out again when every
@@ -146,6 +204,8 @@ struct Report::Data {
     {
         if (!cursor)
             begin();
+        else if (!firstPageRead && !cursor->Finished())
+            readFirstPage();
         while (!cursor->Finished() && cursor->PagesDone() <= page)
             step(20);
     }
@@ -345,6 +405,19 @@ bool Report::EnsurePage(int page) const
     return page >= 0 && page < PagesLaidOut();
 }
 
+bool Report::EnsureTop(int page, double depth) const
+{
+    if (page < 0)
+        return false;
+    d_->toDepth(page, depth);
+    return page < PagesStarted();
+}
+
+int Report::PagesStarted() const
+{
+    return d_->cursor ? int(d_->cursor->Laid().pages.size()) : 0;
+}
+
 bool Report::LayOutSome(int milliseconds) const
 {
     return d_->slice(milliseconds);
@@ -390,8 +463,19 @@ void Report::WriteText(const QString& path) const
 
 void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
 {
-    if (!EnsurePage(page))
+    if (page < 0)
         return;
+    // On screen the page is laid out only down to the bottom of what is in view (a printer or a
+    // PDF file draws it whole).
+    if (painter.hasClipping()) {
+        const QSizeF paper = LaidSoFar().paper;
+        const double scale = std::min(target.width() / paper.width(), target.height() / paper.height());
+        d_->toDepth(page, (painter.clipBoundingRect().bottom() - target.top()) / scale + 10);
+        if (page >= int(d_->cursor->Laid().pages.size()))
+            return;
+    } else if (!EnsurePage(page)) {
+        return;
+    }
     const Layout& L = d_->cursor->Laid();
     // A page shown before the count is known has its footer with the pages known so far.
     std::optional<Item> footer;

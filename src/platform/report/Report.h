@@ -61,6 +61,11 @@ public:
     const Layout& LaidSoFar() const;
     // Lays out up to the page (from 0); false when the report has no such page.
     bool EnsurePage(int page) const;
+    // Lays the page out at least down to `depth` (layout units from the paper's top), reading
+    // only the rows that takes; false when the report has no such page.
+    bool EnsureTop(int page, double depth) const;
+    // The pages with something laid out on them: those laid out whole and the one taking rows.
+    int PagesStarted() const;
     // Reads and lays out on for about the time given; true once the report is whole.
     bool LayOutSome(int milliseconds) const;
 
@@ -73,7 +78,8 @@ public:
     QImage PageImage(int page, double dpi = 96) const;
 
     // Paints a page scaled into the target rectangle (device coordinates), laying out only up
-    // to it; before the count is known its footer shows the pages known so far ("Page 1 of 3+").
+    // to it (a painter that clips: only down to the bottom of its clip); before the count is
+    // known its footer shows the pages known so far ("Page 1 of 3+").
     void PaintPage(QPainter& painter, int page, const QRectF& target) const;
     // Paints every page (or pages from..to, counted from 1) on a device whose page is
     // already set up. Throws ReportError when the device cannot be painted.

@@ -129,16 +129,27 @@ bool TextGlyphs::Add(const QRectF& r, Qt::Alignment align, const QString& text)
         xoff = r.width() - s.advance;
     else if (align & Qt::AlignHCenter)
         xoff = (r.width() - s.advance) / 2;
+    const qsizetype n = s.glyphs.size();
+    const quint32* shapeGlyphs = s.glyphs.constData();
+    const QPointF* shapeAt = s.positions.constData();
+    const QChar* chars = text.constData();
+    const auto digitAt = [chars](qsizetype i) { return chars[i].unicode() >= u'0' && chars[i].unicode() <= u'9'; };
     if (number) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i].isDigit() && s.glyphs[i] != digits_[0])
+        for (qsizetype i = 0; i < n; ++i)
+            if (digitAt(i) && shapeGlyphs[i] != digits_[0])
                 return false;
     }
+    // The cell's glyphs written in place behind those added before (the room kept from the
+    // last page drawn).
     const QPointF at(r.x() + xoff, r.y() + yoff);
-    for (qsizetype i = 0; i < s.glyphs.size(); ++i) {
-        const QChar c = number ? text[i] : QChar();
-        glyphs_.append(c.isDigit() ? digits_[c.unicode() - '0'] : s.glyphs[i]);
-        positions_.append(at + s.positions[i]);
+    const qsizetype from = glyphs_.size();
+    glyphs_.resize(from + n);
+    positions_.resize(from + n);
+    quint32* glyphs = glyphs_.data() + from;
+    QPointF* positions = positions_.data() + from;
+    for (qsizetype i = 0; i < n; ++i) {
+        glyphs[i] = number && digitAt(i) ? digits_[chars[i].unicode() - u'0'] : shapeGlyphs[i];
+        positions[i] = at + shapeAt[i];
     }
     return true;
 }

@@ -113,7 +113,7 @@ void PageView::updateRange()
 
 void PageView::pagesChanged()
 {
-    shown_ = holds_ ? report_.PagesLaidOut() : 0;
+    shown_ = holds_ ? report_.PagesStarted() : 0;
     refit();
     updateRange();
     current_ = std::clamp(current_, 1, std::max(1, shown_));
@@ -214,7 +214,7 @@ void PageView::layOutNearView()
     } catch (const ReportError&) {
         return;   // the preview's own slices report it
     }
-    if (report_.PagesLaidOut() != shown_)
+    if (report_.PagesStarted() != shown_)
         pagesChanged();
 }
 
@@ -367,8 +367,9 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
 
 void ReportPreview::begin()
 {
+    // The first page is started; its first paint lays it out as deep as the view shows it.
     try {
-        report_.EnsurePage(0);
+        report_.EnsureTop(0, 0);
     } catch (const ReportError& e) {
         ui::MsgBox(e.text(), ui::vbCritical, report_.Title());
     }
@@ -434,7 +435,8 @@ void ReportPreview::layOutMore()
     }
     if (whole)
         rest_->stop();
-    if (whole || pages != report_.PagesLaidOut() || before != &report_.LaidSoFar()) {
+    if (whole || pages != report_.PagesLaidOut() || before != &report_.LaidSoFar() ||
+        view_->pageCount() != report_.PagesStarted()) {
         view_->pagesChanged();
         updatePageLabel();
     }
@@ -449,7 +451,7 @@ int ReportPreview::CurrentPage() const
 
 int ReportPreview::PageCount() const
 {
-    return report_.PagesLaidOut();
+    return report_.PagesStarted();
 }
 
 void ReportPreview::goTo(int page)
@@ -460,7 +462,7 @@ void ReportPreview::goTo(int page)
     } catch (const ReportError& e) {
         ui::MsgBox(e.text(), ui::vbCritical, report_.Title());
     }
-    if (view_->pageCount() != report_.PagesLaidOut())
+    if (view_->pageCount() != report_.PagesStarted())
         view_->pagesChanged();
     view_->setCurrentPage(page);
     updatePageLabel();

@@ -33,7 +33,7 @@ public:
     void fitInView();                        // the whole page in the view (also on resize)
     int currentPage() const { return current_; }   // from 1
     void setCurrentPage(int page);           // its top at the top of the view
-    int pageCount() const { return shown_; } // the pages shown: those laid out
+    int pageCount() const { return shown_; } // the pages shown: those started
     // More pages were laid out (or every page again): the view takes them.
     void pagesChanged();
     // Another report in the view, as a new view would show it: its first page at the top,
@@ -82,7 +82,7 @@ public:
     PageView* pages() const { return view_; }
     QWidget* toolBar() const { return toolBar_; }
     int CurrentPage() const;                   // from 1
-    int PageCount() const;                     // the pages laid out so far; every page once Whole
+    int PageCount() const;                     // the pages shown so far (the last may still take rows); every page once Whole
 
     // Kept by the window that asked for it: closing hides the preview (and its sub-window)
     // rather than deleting it, and lets its report go; that window shows its next report in it
