@@ -78,7 +78,9 @@
 //   ON f2.File1Id = f1.File1Id LEFT JOIN m.ActMst h ... l ... WHERE f1.ActId = 1 AND
 //   f1.DocId IN ('15', '67') AND f1.DocDate >= ? AND f1.DocDate <= ? AND f1.NewId = 1 AND
 //   f1.OldId = 1 AND f1.SttsId = '1' ORDER BY f1.DocDate, DocPref, f1.DocNo, f2.File2Id LIMIT 40
-// Compared: the first page's lines, at most 40.
+// Compared: the first page's lines, at most 40. Through the criteria window (below), the
+// preview lays its first page out only as deep as the window shows it, the rest in idle
+// slices: that pair compares the lines laid out, and its floor draws as many lines (LIMIT ?4).
 //
 // The first screen of the day book over the whole year (its first month in a check run), as
 // Ok to "Screen" shows it: the day book's first window written into JVTempReg
@@ -452,7 +454,7 @@ public:
             " left join m.ActMst b on b.ActId = coalesce(nullif(f2.DrawnBank, 0), f1.DrawnBank)"
             " where f1.ActId = ?1 and f1.DocId in ('15', '67') and f1.DocDate >= ?2 and f1.DocDate <= ?3"
             " and f1.NewId = 1 and f1.OldId = 1 and f1.SttsId = '1'"
-            " order by f1.DocDate, DocPref, f1.DocNo, f2.File2Id limit " + std::to_string(bench::kFirstScreenLines));
+            " order by f1.DocDate, DocPref, f1.DocNo, f2.File2Id limit ?4");
     }
     ~RawReceiptScreen()
     {
@@ -465,24 +467,25 @@ public:
     // The lines read.
     double Run(int actId)
     {
-        Bind(actId);
+        Bind(actId, bench::kFirstScreenLines);
         return ReadAllRows(first_);
     }
-    // The painted floor: the same lines drawn once as a bare page (bench::GlyphPage), the
-    // register's columns (date, number, names, amount, narration, cheque, bank).
-    double Page(int actId)
+    // The painted floor: the first `lines` lines drawn once as a bare page (bench::GlyphPage),
+    // the register's columns (date, number, names, amount, narration, cheque, bank).
+    double Page(int actId, int lines)
     {
-        Bind(actId);
+        Bind(actId, lines);
         return page_.Paint(first_, {0, 1, 3, 4, 5, 6, 7, 8});
     }
 
 private:
-    void Bind(int actId)
+    void Bind(int actId, int lines)
     {
         const std::string from = Iso(kFrom), to = Iso(kTo);
         sqlite3_bind_int(first_, 1, actId);
         sqlite3_bind_text(first_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(first_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(first_, 4, lines);
     }
 
     sqlite3* db_;
@@ -1197,10 +1200,16 @@ int main(int argc, char** argv)
         const QString y = year;
         RawReceiptScreen* rr = receiptsRaw;
         RawDayBooks* rd = daysRaw;
+        // The preview lays its first page out only as deep as the window shows it (the rest in
+        // idle slices): the pair compares the lines laid out, and the floor draws as many lines
+        // as that first screen shows (learnt from one first screen, untimed, before the pairs run).
+        bench::UseYear(y);
+        const int shownLines = int(bench::CriteriaFirstScreen(*receiptWindow, bench::LaidLines));
+        bench::ClosePreview(*receiptWindow);
         // The year opened before each run, untimed, as the clerk has it open before Ok.
         table.Add(std::string("window first screen and its page, receipt register, ") + label,
-                  [receiptWindow] { return bench::CriteriaFirstScreen(*receiptWindow); },
-                  [rr] { return rr->Page(kCash); }, 0, [y] { bench::UseYear(y); });
+                  [receiptWindow] { return bench::CriteriaFirstScreen(*receiptWindow, bench::LaidLines); },
+                  [rr, shownLines] { return rr->Page(kCash, shownLines); }, 0, [y] { bench::UseYear(y); });
         table.AfterEachCall([receiptWindow] { bench::ClosePreview(*receiptWindow); });
         table.Add(std::string("window first screen and its page, day book, ") + label,
                   [dayWindow] { return bench::CriteriaFirstScreen(*dayWindow); },

@@ -43,8 +43,8 @@
 // year), as the clerk's Ok to "Screen" gives it: the window's checks, its report, the preview
 // laid out and painted at a maximised window's size, beside the same painted floor. The
 // preview lays its first page out only as deep as the window shows it (the rest in idle
-// slices), so this pair compares the lines laid out, nothing more laid out to count them: 38
-// at 1200 by 700 pixels, two short of the floor's 40 (the tolerance).
+// slices), so this pair compares the lines laid out, nothing more laid out to count them (38
+// at 1200 by 700 pixels), and its floor draws as many bills as that first screen shows.
 #include "BenchFolder.h"
 #include "FirstScreen.h"
 #include "PaintedFloor.h"
@@ -212,7 +212,7 @@ public:
             " FROM (SELECT SPId, DocDate, TRIM(COALESCE(DocPref, '')) || DocNo AS DocNum, Act1Id, STaxVal, TOTVal,"
             "   AddOthVal, DiscVal, LessOthVal, RoundUp FROM SP"
             "   WHERE DocDate >= ? AND DocDate <= ? AND +NewId = 1 AND OldId = 1 AND DocId = 93"
-            "   ORDER BY DocDate, DocNum, SPId LIMIT " + std::to_string(bench::kFirstScreenLines) + ") s"
+            "   ORDER BY DocDate, DocNum, SPId LIMIT ?3) s"
             " JOIN SPDet d ON d.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id"
             " GROUP BY s.SPId ORDER BY s.DocDate, s.DocNum, s.SPId");
     }
@@ -226,13 +226,18 @@ public:
 
     double General() { return Read(general_, 0); }
     double Product(int prdId) { return Read(product_, prdId); }
-    double FirstScreen() { return Read(first_, 0); }
+    double FirstScreen()
+    {
+        sqlite3_bind_int(first_, 3, bench::kFirstScreenLines);
+        return Read(first_, 0);
+    }
     // The floor's statement and a bare page of its rows painted once (bench::GlyphPage), the
-    // cells after the document's key.
-    double FirstPage()
+    // cells after the document's key: the first `lines` bills.
+    double FirstPage(int lines = bench::kFirstScreenLines)
     {
         sqlite3_bind_text(first_, 1, "2010-04-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(first_, 2, "2011-03-31", -1, SQLITE_STATIC);
+        sqlite3_bind_int(first_, 3, lines);
         return page_.Paint(first_, 1);
     }
 
@@ -412,10 +417,15 @@ int main(int argc, char** argv)
                   },
                   [r] { return r->FirstPage(); });
         table.AfterEachCall([&shown] { shown.Close(); });
+        // The floor draws as many bills as the window's first screen shows (learnt from one
+        // first screen, untimed, before the pairs run).
+        bench::UseYear(y);
+        const int shownLines = int(bench::CriteriaFirstScreen(*registerWindow, bench::LaidLines));
+        bench::ClosePreview(*registerWindow);
         // The year opened before each run, untimed, as the clerk has it open before Ok.
         table.Add(std::string("window first screen and its page, sales general register, ") + label,
                   [registerWindow] { return bench::CriteriaFirstScreen(*registerWindow, bench::LaidLines); },
-                  [r] { return r->FirstPage(); }, 2, [y] { bench::UseYear(y); });
+                  [r, shownLines] { return r->FirstPage(shownLines); }, 0, [y] { bench::UseYear(y); });
         table.AfterEachCall([registerWindow] { bench::ClosePreview(*registerWindow); });
         table.Add(std::string("product-wise, five busiest, ") + label, [&products, y] { return products(y); },
                   [r] {
