@@ -9,8 +9,13 @@
 // after one untimed call of each; each call's user and system time is read from getrusage
 // and the medians printed side by side, with the calls' context switches. With CPU_SPLIT_MARK
 // in the environment each call's start is written to stderr, so that a trace of the process's
-// system calls (strace) can be parted by side.
+// system calls (strace) can be parted by side. With CPU_SPLIT_COLLECT=layer (or raw) under
+// valgrind --tool=callgrind --collect-atstart=no --instr-atstart=no, only that side's timed
+// calls are instrumented and counted (the rest runs at valgrind's plain pace).
 #include <sys/resource.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +28,11 @@ namespace bench {
 
 class CpuSplit {
 public:
-    explicit CpuSplit(int calls) : calls_(calls < 1 ? 1 : calls), mark_(std::getenv("CPU_SPLIT_MARK") != nullptr) {}
+    explicit CpuSplit(int calls) : calls_(calls < 1 ? 1 : calls), mark_(std::getenv("CPU_SPLIT_MARK") != nullptr)
+    {
+        if (const char* side = std::getenv("CPU_SPLIT_COLLECT"))
+            collect_ = std::string(side) == "layer" ? 1 : std::string(side) == "raw" ? 2 : 0;
+    }
 
     void Run(const std::string& name, const std::function<double()>& layer, const std::function<double()>& raw,
              const std::function<void()>& prepare = {}) const
@@ -36,9 +45,12 @@ public:
                     prepare();
                 if (mark_)
                     std::fprintf(stderr, "== %s call\n", layerSide ? "layer" : "raw");
+                const bool collect = call >= 0 && collect_ == (layerSide ? 1 : 2);
                 rusage a{}, b{};
                 getrusage(RUSAGE_SELF, &a);
+                Collect(collect, true);
                 (layerSide ? layer : raw)();
+                Collect(collect, false);
                 getrusage(RUSAGE_SELF, &b);
                 if (call >= 0)
                     sides[layerSide ? 0 : 1].Add(a, b);
@@ -63,6 +75,23 @@ private:
             switches.push_back(double((b.ru_nvcsw + b.ru_nivcsw) - (a.ru_nvcsw + a.ru_nivcsw)));
         }
     };
+    // Turns callgrind's instrumentation and counting on before a call it is to count (start),
+    // and off after it.
+    static void Collect(bool toggle, bool start)
+    {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+        if (toggle && start) {
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_TOGGLE_COLLECT;
+        } else if (toggle) {
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_STOP_INSTRUMENTATION;
+        }
+#else
+        (void)toggle;
+        (void)start;
+#endif
+    }
     static double Ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
     static double Median(std::vector<double> v)
     {
@@ -74,6 +103,7 @@ private:
     }
     int calls_;
     bool mark_;   // each call's start marked on stderr (CPU_SPLIT_MARK set), to part a trace of system calls
+    int collect_ = 0;   // the side callgrind counts: 1 the layer, 2 raw SQLite, 0 none
 };
 
 } // namespace bench
