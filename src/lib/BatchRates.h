@@ -64,6 +64,8 @@ public:
     // The product of a batch named by SetBatchProduct, else read on cn (0 for a batch without
     // its row). Throws db::DbError.
     std::int32_t ProductOfBatch(db::Connection& cn, std::int32_t prdEntId);
+    // The batches named by SetBatchProduct.
+    std::size_t BatchCount() const { return batchProducts_.size(); }
 
 private:
     std::int16_t newId_;
@@ -111,7 +113,13 @@ private:
     std::int16_t newId_, oldId_;
     QDate date_;
     bool read_ = false;
-    std::unordered_map<std::int32_t, Inward> inwards_;       // batch -> the line of its rates
+    // A batch's latest inward line on or before the date, and its first.
+    struct Lines {
+        Inward latest, first;
+        bool anyLatest = false;
+        const Inward& OfRates() const { return anyLatest ? latest : first; }
+    };
+    std::unordered_map<std::int32_t, Lines> inwards_;        // batch -> the lines of its rates
     std::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
     UnitSizes own_;
     UnitSizes& sizes_;

@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RepeatedTexts.h"
 #include "lib/RowBatch.h"
 #include "lib/SqlLists.h"
 #include "lib/DocIds.h"
@@ -433,12 +434,14 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             QString number, expiry;
         };
         std::unordered_map<std::int32_t, std::vector<Batch>> batchesOf;
+        batchesOf.reserve(list.size());
+        lib::RepeatedTexts expiryTexts;   // each expiry's text made once
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? order by PrdEntId"),
                  {newId});
              !rs.EOF_(); rs.MoveNext())
             batchesOf[std::int32_t(rs.FieldInt(0))].push_back(
-                {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), rs.FieldText(3)});
+                {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), expiryTexts.Of(rs, 3)});
         const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
                                                            QStringLiteral("CL"));
         for (std::size_t at = 0; at < list.size(); ++at) {
