@@ -349,7 +349,7 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
 void BatchInRatesElsewhere::ReadInwards()
 {
     // Read into the kept lines themselves (a read that failed part way is begun again).
-    std::unordered_map<std::int32_t, Lines>& found = inwards_;
+    std::pmr::unordered_map<std::int32_t, Lines>& found = inwards_;
     found.clear();
     found.reserve(sizes_.BatchCount());
     RepeatedTexts days;   // each day's text made once
@@ -418,7 +418,8 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
         std::int16_t unitId;
         std::int32_t prdId, prdEntId;
     };
-    std::unordered_map<std::int64_t, Line> lines;   // batch and godown -> its first row
+    std::pmr::monotonic_buffer_resource arena;                // the table's entries, given back at once
+    std::pmr::unordered_map<std::int64_t, Line> lines(&arena);   // batch and godown -> its first row
     for (db::Recordset rs = cn.OpenRecordset(kSql[filters + (sizes ? 2 : 0)], params); !rs.EOF_(); rs.MoveNext()) {
         const Line line{rs.FieldInt(7), rs.FieldDouble(2), rs.FieldDouble(3), rs.FieldDouble(4),
                         std::int16_t(rs.FieldInt(5)), std::int32_t(rs.FieldInt(6)), std::int32_t(rs.FieldInt(0))};

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace lib {
@@ -91,7 +92,8 @@ class BatchInRatesElsewhere {
 public:
     BatchInRatesElsewhere(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date,
                           UnitSizes* sizes = nullptr)
-        : cn_(cn), newId_(newId), oldId_(oldId), date_(date), own_(newId), sizes_(sizes ? *sizes : own_)
+        : cn_(cn), newId_(newId), oldId_(oldId), date_(date), inwards_(&arena_), rates_(&arena_), own_(newId),
+          sizes_(sizes ? *sizes : own_)
     {
     }
     BatchInRatesElsewhere(const BatchInRatesElsewhere&) = delete;
@@ -119,8 +121,10 @@ private:
         bool anyLatest = false;
         const Inward& OfRates() const { return anyLatest ? latest : first; }
     };
-    std::unordered_map<std::int32_t, Lines> inwards_;        // batch -> the lines of its rates
-    std::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
+    // The tables' entries (thousands, kept to the end) take their room from one arena.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<std::int32_t, Lines> inwards_;        // batch -> the lines of its rates
+    std::pmr::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
     UnitSizes own_;
     UnitSizes& sizes_;
 };

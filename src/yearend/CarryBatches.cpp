@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,11 @@ public:
         int key = -1;    // its key form; -1: no open-year batch has it
     };
     // keyOf: a text's key form (NumberKey, ExpiryKey); none for texts compared as they stand.
-    explicit CarriedTexts(QString (*keyOf)(const QString&) = nullptr) : keyOf_(keyOf) {}
+    explicit CarriedTexts(QString (*keyOf)(const QString&) = nullptr) : keyOf_(keyOf), texts_(&arena_), keys_(&arena_)
+    {
+    }
+    CarriedTexts(const CarriedTexts&) = delete;
+    CarriedTexts& operator=(const CarriedTexts&) = delete;
     // A text of the open year, numbered.
     Ids Add(const QString& text)
     {
@@ -110,10 +115,13 @@ private:
         return at == keys_.end() ? -1 : at->second;
     }
     QString (*keyOf_)(const QString&);
-    std::unordered_map<std::string, int> texts_;
+    // The tables' entries (a carry's thousands of texts, kept to its end) take their room from
+    // one arena.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<std::pmr::string, int> texts_;
     std::vector<int> keyOfText_;   // by text number
-    std::unordered_map<QString, int> keys_;
-    std::string probe_;
+    std::pmr::unordered_map<QString, int> keys_;
+    std::pmr::string probe_;
 };
 
 // Whether a row read back holds a number in each of the columns `numbers` and a text in each of
@@ -618,7 +626,8 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             bool fixed = false;   // and each cell a number
             double spId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0;
         };
-        std::unordered_map<std::int64_t, Move> moveOf;   // batch and godown -> its movement (location understood)
+        std::pmr::monotonic_buffer_resource arena;   // the movements' entries, given back at once
+        std::pmr::unordered_map<std::int64_t, Move> moveOf(&arena);   // batch and godown -> its movement (location understood)
         moveOf.reserve(rows.size());
         // The movements come by the type index, not sorted: of two of one batch and godown the
         // lower key is kept. A movement whose batch or godown is not an integer is read again as

@@ -249,8 +249,9 @@ TEST_F(BatchBookTexts, AnExpiryKeptAsTextIsMatchedByItsTextAndADayByItsDay)
             EXPECT_EQ(book.Find(line), c.found);
             const lib::MadeBatch made = book.Make(line);
             EXPECT_EQ(made.created, c.found == 0);
-            if (c.found)
+            if (c.found) {
                 EXPECT_EQ(made.prdEntId, c.found);
+            }
         }
     }
 }
