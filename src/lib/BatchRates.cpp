@@ -386,9 +386,10 @@ void BatchInRatesElsewhere::ReadInwards()
     read_ = true;
 }
 
-std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
-                                                                             std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId, UnitSizes* sizes)
+std::pmr::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                                  std::int16_t oldId, const QDate& date,
+                                                                                  std::int16_t locId, UnitSizes* sizes,
+                                                                                  std::pmr::memory_resource* room)
 {
     // A batch's first row in a godown is the one of its lowest key, kept as the rows are read
     // (grouped by the engine they would all be sorted first).
@@ -429,7 +430,7 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     }
     UnitSizes own(newId);
     UnitSizes& size = sizes ? *sizes : own;
-    std::unordered_map<std::int64_t, BatchInRates> out;
+    std::pmr::unordered_map<std::int64_t, BatchInRates> out(room);
     out.reserve(lines.size());
     for (const auto& [key, l] : lines)
         out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {

@@ -78,11 +78,11 @@ private:
 // GetBatchInRates of every batch of the company and year in each godown of the location (every
 // location when locId is 0) in one grouped read: BatchGodownKey (lib/BatchQty.h) -> its rates, a
 // batch without such a line in a godown absent (its rates there are GetBatchInRates'). Units'
-// sizes and the batches' products come from `sizes` when given. Throws db::DbError.
-std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
-                                                                             std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId,
-                                                                             UnitSizes* sizes = nullptr);
+// sizes and the batches' products come from `sizes` when given. The table's entries take their
+// room from `room` (a caller's arena for a table of thousands). Throws db::DbError.
+std::pmr::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(
+    db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, std::int16_t locId,
+    UnitSizes* sizes = nullptr, std::pmr::memory_resource* room = std::pmr::get_default_resource());
 // GetBatchInRates of the batches GetBatchInRatesByGodownOrThrow leaves absent in a godown (no
 // inward line of their own there): the rates a batch carries from any godown, which are the
 // same in each such godown. The first batch asked for reads the inward lines of every batch at

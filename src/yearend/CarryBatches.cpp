@@ -150,14 +150,17 @@ struct LatestPurchases {
         QString type;   // " " and the first digit of the line's PrdExt5 (" 0" for none)
         double rate = 0;
     };
-    std::unordered_map<std::int64_t, double> rates;   // GodownProductKey -> rate
-    std::unordered_map<std::int32_t, Tax> taxes;      // product -> its tax
+    explicit LatestPurchases(std::pmr::memory_resource* room) : rates(room), taxes(room) {}
+    std::pmr::unordered_map<std::int64_t, double> rates;   // GodownProductKey -> rate
+    std::pmr::unordered_map<std::int32_t, Tax> taxes;      // product -> its tax
 };
 
 // Of the products carried alone (their lines are found in the engine: most of a year's lines
 // are of other products). Throws db::DbError.
+// The tables' entries take their room from `room`.
 LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& to,
-                                    std::int16_t locId, const std::vector<std::int32_t>& carried)
+                                    std::int16_t locId, const std::vector<std::int32_t>& carried,
+                                    std::pmr::memory_resource* room)
 {
     struct Mark {
         QString day;
@@ -180,8 +183,8 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
         QString type;
         double rate = 0;
     };
-    std::unordered_map<std::int64_t, Rate> rates;
-    std::unordered_map<std::int32_t, Taxed> taxes;
+    std::pmr::unordered_map<std::int64_t, Rate> rates(room);
+    std::pmr::unordered_map<std::int32_t, Taxed> taxes(room);
     // The documents' date is not matched on its index: the type index keeps each type's
     // documents in the order they were written.
     db::Params params;
@@ -215,7 +218,7 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
                 t = {{day, spId, spDetId}, rs.FieldText(8), rs.FieldDouble(9)};
         }
     }
-    LatestPurchases out;
+    LatestPurchases out(room);
     out.rates.reserve(rates.size());
     for (const auto& [key, r] : rates)
         out.rates.emplace(key, r.rate);
@@ -441,7 +444,10 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             std::int32_t prdEntId;
             QString number, expiry;
         };
-        std::unordered_map<std::int32_t, std::vector<Batch>> batchesOf;
+        // The tables of thousands of small entries read here take their room from one arena,
+        // given back at once when the rows are made.
+        std::pmr::monotonic_buffer_resource arena;
+        std::pmr::unordered_map<std::int32_t, std::pmr::vector<Batch>> batchesOf(&arena);
         batchesOf.reserve(list.size());
         lib::RepeatedTexts expiryTexts;   // each expiry's text made once
         for (db::Recordset rs = s.cnYear.OpenRecordset(
@@ -484,7 +490,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         for (const Product& p : list)
             carried.push_back(p.prdId);
         const LatestPurchases bought =
-            ReadLatestPurchases(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, carried);
+            ReadLatestPurchases(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, carried, &arena);
         // "Last Purchase Rate" is the latest purchase line's rate, else the product's first
         // opening row's (as CarryRates gives it); another option is read as CarryRates reads it.
         std::optional<CarryRates> otherRates;
@@ -512,7 +518,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             for (const Batch& b : batches)
                 sizes.SetBatchProduct(b.prdEntId, prdId);
         const auto inRates =
-            lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes);
+            lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes, &arena);
         lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt, &sizes);
         int read = 0;
         // A product's rows come godown by godown: its rate there is asked once.
