@@ -36,6 +36,7 @@
 //   sides write only the rows whose values change).
 // The result compared is a digest of the rows the run wrote, read the same way on both sides.
 #include "BenchFolder.h"
+#include "CpuSplit.h"
 #include "OneSupplier.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
@@ -62,6 +63,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -1107,11 +1109,13 @@ std::string TakeOption(int& argc, char** argv, const std::string& name)
 // Options before Google Benchmark's own: --pairs=<text> keeps the lines of the table whose
 // name holds the text ("reprocess", "batch", "unit", "100,000"), so a part can be run alone;
 // --rounds=<n> takes n rounds instead of SideBySide's five (a run of the larger year's batch
-// rebuild takes minutes).
+// rebuild takes minutes); --split=<n> calls each side of the pairs kept n times instead and
+// prints their user and system CPU apart (bench/CpuSplit.h).
 int main(int argc, char** argv)
 {
     const std::string only = TakeOption(argc, argv, "pairs");
     const std::string rounds = TakeOption(argc, argv, "rounds");
+    const std::string split = TakeOption(argc, argv, "split");
     const auto wanted = [&only](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
@@ -1159,6 +1163,13 @@ int main(int argc, char** argv)
     SideBySide table(Clock::Cpu);
     if (!rounds.empty())
         table.SetRounds(std::stoi(rounds));
+    const auto add = [&table, &split](const std::string& name, std::function<double()> layer,
+                                      std::function<double()> raw, double tolerance, std::function<void()> prepare) {
+        if (split.empty())
+            table.Add(name, std::move(layer), std::move(raw), tolerance, std::move(prepare));
+        else
+            CpuSplit(std::stoi(split)).Run(name, layer, raw, prepare);
+    };
     for (const auto& y : years) {
         Year* year = y.get();
         const auto raw = [year]() -> Raw& { return *year->rawSide; };
@@ -1167,19 +1178,23 @@ int main(int argc, char** argv)
         // since the pairs take turns over the years and the raw side's connections stay open.
         const auto open = [year] { UseYear(year->program); };
         if (year->rawSide->period.docId == 92) {
-            table.Add(supplierRun, [year] { return ProgramReprocess(year->program, year->rawSide->period); },
+            add(supplierRun, [year] { return ProgramReprocess(year->program, year->rawSide->period); },
                       [raw] { return raw().ReprocessPurchases(); }, 1e-6, open);
             continue;
         }
         if (wanted(name(kRuns[0])))
-            table.Add(name(kRuns[0]), [year] { return ProgramReprocess(year->program, year->rawSide->period); },
+            add(name(kRuns[0]), [year] { return ProgramReprocess(year->program, year->rawSide->period); },
                       [raw] { return raw().Reprocess(); }, 1e-6, open);
         if (wanted(name(kRuns[1])))
-            table.Add(name(kRuns[1]), [year] { return ProgramBatchStock(year->program, year->rawSide->period); },
+            add(name(kRuns[1]), [year] { return ProgramBatchStock(year->program, year->rawSide->period); },
                       [raw] { return raw().BatchStock(); }, 1e-6, open);
         if (wanted(name(kRuns[2])))
-            table.Add(name(kRuns[2]), [year] { return ProgramUnits(year->program, year->rawSide->period); },
+            add(name(kRuns[2]), [year] { return ProgramUnits(year->program, year->rawSide->period); },
                       [raw] { return raw().Units(); }, 1e-6, open);
+    }
+    if (!split.empty()) {
+        CloseProgramYear();
+        return 0;
     }
     const auto medians = table.Run(argc, argv);
     for (const char* run : kRuns) {

@@ -62,6 +62,7 @@
 // from its batch's inward movements read once and those the pass writes, the movements
 // written many to a statement, in one transaction on the year alone).
 #include "BenchFolder.h"
+#include "CpuSplit.h"
 #include "OneSupplier.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -1974,19 +1975,24 @@ int main(int argc, char** argv)
             }
             if (!wanted(c.again))
                 continue;
-            table.Add(std::string(c.again) + z.name,
-                      [&, year] {
-                          useYear(year);
-                          return c.program();
-                      },
-                      [&, year] { return c.rawAgain(year, s.strMasterPath, rawNext); }, 0.01,
-                      [&, year] {
-                          empty(programNext);
-                          empty(rawNext);
-                          useYear(year);
-                          c.program();
-                          c.raw(year, s.strMasterPath, rawNext);
-                      });
+            const std::function<double()> program = [&, year] {
+                useYear(year);
+                return c.program();
+            };
+            const std::function<double()> raw = [&, year] { return c.rawAgain(year, s.strMasterPath, rawNext); };
+            const std::function<void()> prepare = [&, year] {
+                empty(programNext);
+                empty(rawNext);
+                useYear(year);
+                c.program();
+                c.raw(year, s.strMasterPath, rawNext);
+            };
+            // BENCH_YEAREND_SPLIT=<n>: each side called n times, its user and system CPU apart.
+            if (const int calls = qEnvironmentVariableIntValue("BENCH_YEAREND_SPLIT"); calls > 0) {
+                bench::CpuSplit(calls).Run(std::string(c.again) + z.name, program, raw, prepare);
+                continue;
+            }
+            table.Add(std::string(c.again) + z.name, program, raw, 0.01, prepare);
             table.OneCallPerRun();
         }
     // The batch rows of one supplier's 20,000 purchases of a product without batch control,

@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RepeatedTexts.h"
 #include "lib/RowBatch.h"
 
 #include <cstdio>
@@ -155,12 +156,13 @@ std::vector<BatchBook::Kept>& BatchBook::Product(std::int32_t prdId)
 void BatchBook::KeepAll()
 {
     products_.clear();
+    RepeatedTexts expiries;   // each expiry's text made once
     for (auto rs = save_.OpenRecordset(QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? "
                                                       "Order By PrdEntId"),
                                        {newId_});
          !rs.EOF_(); rs.MoveNext())
         products_[std::int32_t(rs.FieldInt(0))].push_back(
-            {std::int32_t(rs.FieldInt(1)), BatchMatch::StoredNumber(rs.FieldText(2)), rs.FieldText(3)});
+            {std::int32_t(rs.FieldInt(1)), BatchMatch::StoredNumber(rs.FieldText(2)), expiries.Of(rs, 3)});
     all_ = true;
 }
 
@@ -185,13 +187,21 @@ QString BatchBook::ExpiryText(const ReceiptBatch& line)
 const BatchBook::Kept* BatchBook::Found(const ReceiptBatch& line)
 {
     const QString expiry = ExpiryText(line);
-    const BatchMatch match = MatchOf(line, expiry);
+    // The match is made of the expiry as the book writes it, so a kept expiry of that very text
+    // is the same expiry (the same day, none, or the same text): only another text is read as
+    // a day, by the match made for it once.
+    const QString number = line.batchNo.trimmed().toUpper();
+    std::optional<BatchMatch> match;
     const std::vector<Kept>& kept = Product(line.prdId);
     const Kept* first = nullptr;
     for (const Kept& k : kept) {
-        if (k.number != match.Number())
+        if (k.number != number)
             continue;
-        if (match.SameExpiry(k.expiry))
+        if (k.expiry == expiry)
+            return &k;
+        if (!match)
+            match.emplace(MatchOf(line, expiry));
+        if (match->SameExpiry(k.expiry))
             return &k;
         if (!first)
             first = &k;

@@ -7,6 +7,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdRate.h"
+#include "lib/RepeatedTexts.h"
 #include "lib/SqlLists.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
@@ -335,9 +336,10 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
     if (!read_)
         ReadInwards();
     BatchInRates rates;
-    if (const auto any = inwards_.find(prdEntId); any != inwards_.end())
-        rates = InRatesPerBase(any->second.mrp, any->second.rate1, any->second.rate2, any->second.unitId,
-                               [&] { return sizes_.Of(prdId, any->second.unitId); });
+    if (const auto any = inwards_.find(prdEntId); any != inwards_.end()) {
+        const Inward& line = any->second.OfRates();
+        rates = InRatesPerBase(line.mrp, line.rate1, line.rate2, line.unitId, [&] { return sizes_.Of(prdId, line.unitId); });
+    }
     return rates_.emplace(prdEntId, rates).first->second;
 }
 
@@ -346,12 +348,11 @@ BatchInRates BatchInRatesElsewhere::Of(std::int32_t prdId, std::int32_t prdEntId
 // else its first (its first day, then the first stored).
 void BatchInRatesElsewhere::ReadInwards()
 {
-    struct Found {
-        Inward latest, first;
-        bool anyLatest = false;
-    };
-    std::unordered_map<std::int32_t, Found> found;
-    QString day;   // the day of the line before, shared by the next line of that day
+    // Read into the kept lines themselves (a read that failed part way is begun again).
+    std::pmr::unordered_map<std::int32_t, Lines>& found = inwards_;
+    found.clear();
+    found.reserve(sizes_.BatchCount());
+    RepeatedTexts days;   // each day's text made once
     for (db::Recordset rs = cn_.OpenRecordset(
              QStringLiteral("Select PrdEntId, substr(DocDate, 1, 10), DocDate < ?, MRPRate, Rate1, Rate2, UnitId, "
                             "PrdEntDetId from PrdEntDet where NewId = ? And OldId = ? And DocDate is not null And "
@@ -359,11 +360,10 @@ void BatchInRatesElsewhere::ReadInwards()
                  QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(")"),
              {stock::DayAfter(date_), newId_, oldId_});
          !rs.EOF_(); rs.MoveNext()) {
-        day = rs.FieldText(1, day);
-        const Inward line{day, rs.FieldDouble(3), rs.FieldDouble(4), rs.FieldDouble(5),
+        const Inward line{days.Of(rs, 1), rs.FieldDouble(3), rs.FieldDouble(4), rs.FieldDouble(5),
                           std::int16_t(rs.FieldInt(6)), rs.FieldInt(7)};
         const auto [at, added] = found.try_emplace(std::int32_t(rs.FieldInt(0)));
-        Found& f = at->second;
+        Lines& f = at->second;
         if (added || line.day < f.first.day || (line.day == f.first.day && line.id < f.first.id))
             f.first = line;
         if (rs.FieldInt(2) == 0)
@@ -383,15 +383,13 @@ void BatchInRatesElsewhere::ReadInwards()
             f.anyLatest = true;
         }
     }
-    inwards_.reserve(found.size());
-    for (auto& [prdEntId, f] : found)
-        inwards_.emplace(prdEntId, std::move(f.anyLatest ? f.latest : f.first));
     read_ = true;
 }
 
-std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
-                                                                             std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId, UnitSizes* sizes)
+std::pmr::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                                  std::int16_t oldId, const QDate& date,
+                                                                                  std::int16_t locId, UnitSizes* sizes,
+                                                                                  std::pmr::memory_resource* room)
 {
     // A batch's first row in a godown is the one of its lowest key, kept as the rows are read
     // (grouped by the engine they would all be sorted first).
@@ -421,7 +419,8 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
         std::int16_t unitId;
         std::int32_t prdId, prdEntId;
     };
-    std::unordered_map<std::int64_t, Line> lines;   // batch and godown -> its first row
+    std::pmr::monotonic_buffer_resource arena;                // the table's entries, given back at once
+    std::pmr::unordered_map<std::int64_t, Line> lines(&arena);   // batch and godown -> its first row
     for (db::Recordset rs = cn.OpenRecordset(kSql[filters + (sizes ? 2 : 0)], params); !rs.EOF_(); rs.MoveNext()) {
         const Line line{rs.FieldInt(7), rs.FieldDouble(2), rs.FieldDouble(3), rs.FieldDouble(4),
                         std::int16_t(rs.FieldInt(5)), std::int32_t(rs.FieldInt(6)), std::int32_t(rs.FieldInt(0))};
@@ -431,7 +430,7 @@ std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db
     }
     UnitSizes own(newId);
     UnitSizes& size = sizes ? *sizes : own;
-    std::unordered_map<std::int64_t, BatchInRates> out;
+    std::pmr::unordered_map<std::int64_t, BatchInRates> out(room);
     out.reserve(lines.size());
     for (const auto& [key, l] : lines)
         out.emplace(key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {

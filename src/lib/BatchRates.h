@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace lib {
@@ -64,6 +65,8 @@ public:
     // The product of a batch named by SetBatchProduct, else read on cn (0 for a batch without
     // its row). Throws db::DbError.
     std::int32_t ProductOfBatch(db::Connection& cn, std::int32_t prdEntId);
+    // The batches named by SetBatchProduct.
+    std::size_t BatchCount() const { return batchProducts_.size(); }
 
 private:
     std::int16_t newId_;
@@ -75,11 +78,11 @@ private:
 // GetBatchInRates of every batch of the company and year in each godown of the location (every
 // location when locId is 0) in one grouped read: BatchGodownKey (lib/BatchQty.h) -> its rates, a
 // batch without such a line in a godown absent (its rates there are GetBatchInRates'). Units'
-// sizes and the batches' products come from `sizes` when given. Throws db::DbError.
-std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
-                                                                             std::int16_t oldId, const QDate& date,
-                                                                             std::int16_t locId,
-                                                                             UnitSizes* sizes = nullptr);
+// sizes and the batches' products come from `sizes` when given. The table's entries take their
+// room from `room` (a caller's arena for a table of thousands). Throws db::DbError.
+std::pmr::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(
+    db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, std::int16_t locId,
+    UnitSizes* sizes = nullptr, std::pmr::memory_resource* room = std::pmr::get_default_resource());
 // GetBatchInRates of the batches GetBatchInRatesByGodownOrThrow leaves absent in a godown (no
 // inward line of their own there): the rates a batch carries from any godown, which are the
 // same in each such godown. The first batch asked for reads the inward lines of every batch at
@@ -89,7 +92,8 @@ class BatchInRatesElsewhere {
 public:
     BatchInRatesElsewhere(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date,
                           UnitSizes* sizes = nullptr)
-        : cn_(cn), newId_(newId), oldId_(oldId), date_(date), own_(newId), sizes_(sizes ? *sizes : own_)
+        : cn_(cn), newId_(newId), oldId_(oldId), date_(date), inwards_(&arena_), rates_(&arena_), own_(newId),
+          sizes_(sizes ? *sizes : own_)
     {
     }
     BatchInRatesElsewhere(const BatchInRatesElsewhere&) = delete;
@@ -111,8 +115,16 @@ private:
     std::int16_t newId_, oldId_;
     QDate date_;
     bool read_ = false;
-    std::unordered_map<std::int32_t, Inward> inwards_;       // batch -> the line of its rates
-    std::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
+    // A batch's latest inward line on or before the date, and its first.
+    struct Lines {
+        Inward latest, first;
+        bool anyLatest = false;
+        const Inward& OfRates() const { return anyLatest ? latest : first; }
+    };
+    // The tables' entries (thousands, kept to the end) take their room from one arena.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<std::int32_t, Lines> inwards_;        // batch -> the lines of its rates
+    std::pmr::unordered_map<std::int32_t, BatchInRates> rates_;   // batch -> its rates
     UnitSizes own_;
     UnitSizes& sizes_;
 };

@@ -10,6 +10,7 @@
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/PrdDocVal.h"
+#include "lib/RepeatedTexts.h"
 #include "lib/RowBatch.h"
 #include "lib/SqlLists.h"
 #include "lib/DocIds.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +60,11 @@ public:
         int key = -1;    // its key form; -1: no open-year batch has it
     };
     // keyOf: a text's key form (NumberKey, ExpiryKey); none for texts compared as they stand.
-    explicit CarriedTexts(QString (*keyOf)(const QString&) = nullptr) : keyOf_(keyOf) {}
+    explicit CarriedTexts(QString (*keyOf)(const QString&) = nullptr) : keyOf_(keyOf), texts_(&arena_), keys_(&arena_)
+    {
+    }
+    CarriedTexts(const CarriedTexts&) = delete;
+    CarriedTexts& operator=(const CarriedTexts&) = delete;
     // A text of the open year, numbered.
     Ids Add(const QString& text)
     {
@@ -109,10 +115,13 @@ private:
         return at == keys_.end() ? -1 : at->second;
     }
     QString (*keyOf_)(const QString&);
-    std::unordered_map<std::string, int> texts_;
+    // The tables' entries (a carry's thousands of texts, kept to its end) take their room from
+    // one arena.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<std::pmr::string, int> texts_;
     std::vector<int> keyOfText_;   // by text number
-    std::unordered_map<QString, int> keys_;
-    std::string probe_;
+    std::pmr::unordered_map<QString, int> keys_;
+    std::pmr::string probe_;
 };
 
 // Whether a row read back holds a number in each of the columns `numbers` and a text in each of
@@ -141,14 +150,17 @@ struct LatestPurchases {
         QString type;   // " " and the first digit of the line's PrdExt5 (" 0" for none)
         double rate = 0;
     };
-    std::unordered_map<std::int64_t, double> rates;   // GodownProductKey -> rate
-    std::unordered_map<std::int32_t, Tax> taxes;      // product -> its tax
+    explicit LatestPurchases(std::pmr::memory_resource* room) : rates(room), taxes(room) {}
+    std::pmr::unordered_map<std::int64_t, double> rates;   // GodownProductKey -> rate
+    std::pmr::unordered_map<std::int32_t, Tax> taxes;      // product -> its tax
 };
 
 // Of the products carried alone (their lines are found in the engine: most of a year's lines
 // are of other products). Throws db::DbError.
+// The tables' entries take their room from `room`.
 LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& to,
-                                    std::int16_t locId, const std::vector<std::int32_t>& carried)
+                                    std::int16_t locId, const std::vector<std::int32_t>& carried,
+                                    std::pmr::memory_resource* room)
 {
     struct Mark {
         QString day;
@@ -171,8 +183,8 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
         QString type;
         double rate = 0;
     };
-    std::unordered_map<std::int64_t, Rate> rates;
-    std::unordered_map<std::int32_t, Taxed> taxes;
+    std::pmr::unordered_map<std::int64_t, Rate> rates(room);
+    std::pmr::unordered_map<std::int32_t, Taxed> taxes(room);
     // The documents' date is not matched on its index: the type index keeps each type's
     // documents in the order they were written.
     db::Params params;
@@ -206,7 +218,7 @@ LatestPurchases ReadLatestPurchases(db::Connection& cn, std::int16_t newId, std:
                 t = {{day, spId, spDetId}, rs.FieldText(8), rs.FieldDouble(9)};
         }
     }
-    LatestPurchases out;
+    LatestPurchases out(room);
     out.rates.reserve(rates.size());
     for (const auto& [key, r] : rates)
         out.rates.emplace(key, r.rate);
@@ -432,13 +444,18 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             std::int32_t prdEntId;
             QString number, expiry;
         };
-        std::unordered_map<std::int32_t, std::vector<Batch>> batchesOf;
+        // The tables of thousands of small entries read here take their room from one arena,
+        // given back at once when the rows are made.
+        std::pmr::monotonic_buffer_resource arena;
+        std::pmr::unordered_map<std::int32_t, std::pmr::vector<Batch>> batchesOf(&arena);
+        batchesOf.reserve(list.size());
+        lib::RepeatedTexts expiryTexts;   // each expiry's text made once
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? order by PrdEntId"),
                  {newId});
              !rs.EOF_(); rs.MoveNext())
             batchesOf[std::int32_t(rs.FieldInt(0))].push_back(
-                {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), rs.FieldText(3)});
+                {std::int32_t(rs.FieldInt(1)), rs.FieldText(2), expiryTexts.Of(rs, 3)});
         const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
                                                            QStringLiteral("CL"));
         for (std::size_t at = 0; at < list.size(); ++at) {
@@ -473,7 +490,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         for (const Product& p : list)
             carried.push_back(p.prdId);
         const LatestPurchases bought =
-            ReadLatestPurchases(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, carried);
+            ReadLatestPurchases(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, carried, &arena);
         // "Last Purchase Rate" is the latest purchase line's rate, else the product's first
         // opening row's (as CarryRates gives it); another option is read as CarryRates reads it.
         std::optional<CarryRates> otherRates;
@@ -501,7 +518,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             for (const Batch& b : batches)
                 sizes.SetBatchProduct(b.prdEntId, prdId);
         const auto inRates =
-            lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes);
+            lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId, &sizes, &arena);
         lib::BatchInRatesElsewhere elsewhere(s.cnYear, newId, s.intOldId, s.dtYrToDt, &sizes);
         int read = 0;
         // A product's rows come godown by godown: its rate there is asked once.
@@ -615,7 +632,8 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             bool fixed = false;   // and each cell a number
             double spId = 0, qty = 0, unitId = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0;
         };
-        std::unordered_map<std::int64_t, Move> moveOf;   // batch and godown -> its movement (location understood)
+        std::pmr::monotonic_buffer_resource arena;   // the movements' entries, given back at once
+        std::pmr::unordered_map<std::int64_t, Move> moveOf(&arena);   // batch and godown -> its movement (location understood)
         moveOf.reserve(rows.size());
         // The movements come by the type index, not sorted: of two of one batch and godown the
         // lower key is kept. A movement whose batch or godown is not an integer is read again as

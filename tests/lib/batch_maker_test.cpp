@@ -176,11 +176,13 @@ TEST_P(BatchMaker, AFailureLaterInTheSaveTakesTheNewBatchBack)
 TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
 {
     // Batches other programs wrote: blanks kept, other case, letters beyond ASCII, and two
-    // stored numbers that are one batch by the rule (the first, by key, is the one).
+    // stored numbers that are one batch by the rule (the first, by key, is the one), also when
+    // the later one keeps the expiry in the very text a batch is made with.
     year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values "
                                   "(20, 1, 8, '  zz9 ', '31/Mar/2012'), (21, 1, 8, 'ZZ9', '2012-03-31'), "
                                   "(22, 1, 8, 'bä1', '15/Jan/2013'), (23, 1, 8, 'BÄ1', ''), "
-                                  "(24, 1, 8, 'ZZ9', '01/Apr/2012')"));
+                                  "(24, 1, 8, 'ZZ9', '01/Apr/2012'), (25, 1, 8, 'QQ1', ' 2012-06-30'), "
+                                  "(26, 1, 8, 'QQ1', '30/Jun/2012'), (27, 1, 8, 'QQ2', '30/Jun/2012 ')"));
     struct Case {
         const char* batch;
         const char* expiry;
@@ -191,6 +193,7 @@ TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
         {"zz9", "31/Mar/2012", 20}, {"ZZ9 ", "2012-04-01", 24}, {"BÄ1", "2013-01-15", 22},
         {"bä1", "", 23},   // without an expiry: the number's batch without one
         {"ZZ9", "", 0, 20},   // else its first
+        {"qq1", "30/Jun/2012", 25}, {"QQ1", "2012-06-30", 25}, {"qq2", "30/06/2012", 27},
     };
     db::Transaction save(year());
     Fresh();
@@ -218,6 +221,40 @@ std::string MakerName(const ::testing::TestParamInfo<Maker>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, BatchMaker, ::testing::Values(kMakeBatch, kBook, kBookOfAll), MakerName);
+
+// Older data's expiries that hold no date, matched by their text (trimmed, in any case) as a
+// carried batch's line asks for them, and a day in another form still matched as a day: the
+// first batch by key of the same expiry, whether or not its text is the one asked.
+class BatchBookTexts : public CoreDb {};
+
+TEST_F(BatchBookTexts, AnExpiryKeptAsTextIsMatchedByItsTextAndADayByItsDay)
+{
+    year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values "
+                                  "(30, 1, 9, 'T1', ' Lot A'), (31, 1, 9, 'T1', 'LOT A'), (32, 1, 9, 'T2', 'LOT B'), "
+                                  "(33, 1, 9, 'T3', '31/03/2012'), (34, 1, 9, 'T3', '31/Mar/2012')"));
+    const struct {
+        const char* batch;
+        const char* expiry;
+        std::int32_t found;   // 0: made
+    } cases[] = {{"t1", "LOT A", 30}, {"T1", " lot a ", 30}, {"t2", "lot b", 32}, {"T2", "LOT C", 0},
+                 {"t3", "2012-03-31", 33}, {"T3", "31/Mar/2012", 33}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.batch) + " " + c.expiry);
+        for (const bool all : {false, true}) {
+            db::Transaction save(year());   // rolled back: each book starts from the five batches
+            lib::BatchBook book(year(), 1);
+            if (all)
+                book.KeepAll();
+            const lib::ReceiptBatch line{9, QString::fromUtf8(c.batch), QString::fromUtf8(c.expiry), true};
+            EXPECT_EQ(book.Find(line), c.found);
+            const lib::MadeBatch made = book.Make(line);
+            EXPECT_EQ(made.created, c.found == 0);
+            if (c.found) {
+                EXPECT_EQ(made.prdEntId, c.found);
+            }
+        }
+    }
+}
 
 // The expiry a batch keeps: any date's text written "dd/MMM/yyyy" as Qt writes it, days and
 // years padded, blanks trimmed.

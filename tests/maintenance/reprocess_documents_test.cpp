@@ -70,6 +70,28 @@ TEST_F(ReprocessDocuments, PurchasePostsItsLinesUnderThePurchaseFormsOptions)
     }
 }
 
+// A document's own bill-wise item that was lost is made again under its party's group (city 4,
+// zen 5) for the voucher's amount, a bill's and a purchase's alike; the other type's items are
+// left as they are.
+TEST_F(ReprocessDocuments, OwnBillWiseItemGetsItsPartysGroupBack)
+{
+    SaveCityBill();
+    ASSERT_GT(SaveZenPurchase(), 0);
+    ASSERT_OK(ReprocDocuments(Period(true, true)));
+    const QString items = QStringLiteral("select DocId, GrpId, DocAmt from AgA1 order by DocId");
+    ASSERT_EQ(Rows(year(), items), "92,5,760;93,4,214");
+    struct Case {
+        bool sales;
+        const char* rebuilt;
+    } cases[] = {{true, "93,4,214"}, {false, "92,5,760"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sales ? "bill" : "purchase");
+        year().Execute(QStringLiteral("delete from AgA1"));
+        ASSERT_OK(ReprocDocuments(Period(c.sales, !c.sales)));
+        EXPECT_EQ(Rows(year(), items), c.rebuilt);
+    }
+}
+
 // A bill saved with "Don't Update Stock" keeps no stock voucher; its stock link names none.
 TEST_F(ReprocessDocuments, BillWithoutStockGetsAStockLinkNamingNoVoucher)
 {

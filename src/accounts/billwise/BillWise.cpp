@@ -233,11 +233,26 @@ AdjDoc OnAccountItems(db::Connection& master, const DocKey& key)
 
 AdjDoc ListEditItems(db::Connection& year, db::Connection& master, const DocKey& key)
 {
+    return ListEditItems(year, Party{AccountName(master, key.actId), GroupOf(master, key.actId)}, key);
+}
+
+Party AttachedParty(db::Connection& year, std::int32_t actId)
+{
+    db::Recordset rs = year.OpenRecordset(QStringLiteral("Select ActName, ActGrpId from Mst.ActMst where ActId = ?"),
+                                          {actId});
+    if (rs.EOF_())
+        return {};
+    // Read as the master's own reads take them (a Null name empty, the group by its number).
+    return {lib::ScalarValue(rs.Field(0)).toString(), std::int32_t(lib::ScalarValue(rs.Field(1)).toInt())};
+}
+
+AdjDoc ListEditItems(db::Connection& year, const Party& party, const DocKey& key)
+{
     AdjDoc doc;
     doc.key = key;
     doc.editing = true;
-    doc.account = AccountName(master, key.actId);
-    doc.grpId = GroupOf(master, key.actId);
+    doc.account = party.account;
+    doc.grpId = party.grpId;
     const std::int64_t own = OwnItem(year, key);
     doc.preAmt = own > 0 ? ItemAmount(year, own) : 0;
 

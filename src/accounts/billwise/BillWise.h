@@ -137,6 +137,18 @@ AdjDoc OnAccountItems(db::Connection& master, const DocKey& key);
 // others applied to its own item in adjBy. Allocates nothing. Throws db::DbError.
 AdjDoc ListEditItems(db::Connection& year, db::Connection& master, const DocKey& key);
 
+// The party's name and group as the listings take them.
+struct Party {
+    QString account;
+    std::int32_t grpId = 0;
+};
+// The party read through the year's connection, to which the master is attached (inside a
+// save or a rebuild on the year: the master's own connection would check its file again).
+// Throws db::DbError.
+Party AttachedParty(db::Connection& year, std::int32_t actId);
+// ListEditItems of a party read already.
+AdjDoc ListEditItems(db::Connection& year, const Party& party, const DocKey& key);
+
 // Status "3": removes the document's bill-wise rows. Its own adjustments are deleted (the
 // items they settled are open again); every adjustment other documents made against its own
 // items goes back to those documents' own items; its own items are deleted.

@@ -407,13 +407,16 @@ std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::
     }
     if (!*kept)
         return std::nullopt;
-    billwise::AdjDoc doc = billwise::ListEditItems(cn, master, key);
+    // The party's name and group through the year's connection, inside the document's
+    // transaction, as its save reads them.
+    const billwise::Party party = billwise::AttachedParty(cn, key.actId);
+    billwise::AdjDoc doc = billwise::ListEditItems(cn, party, key);
     if (doc.NeedsShrink()) {
         // Shrunk to its new amount, the document's own item is then spread over the party's
         // open items as any other rebuilt document's: a second run finds it settled.
         if (const lib::Result<> shrunk = billwise::SaveNegative(cn, doc); !shrunk)
             return shrunk.refusal();
-        doc = billwise::ListEditItems(cn, master, key);
+        doc = billwise::ListEditItems(cn, party, key);
         if (doc.NeedsShrink())
             return std::nullopt;
     }
