@@ -34,18 +34,27 @@ QString Dmy(const QDate& d)
 // savepoint's pages are let go when it ends, so it costs one document's pages at a time. The
 // setting also holds the connection's temporary tables, and changing it drops them: the year's
 // connection keeps none between runs (the run's own view is made and dropped inside it), and
-// the setting is put back when the run ends, however it ends.
+// the setting is put back when the run ends, however it ends. Where the engine refuses the
+// change (a transaction left open on the connection), the run goes on as before, its journal
+// in the temporary file.
 class SavepointsInMemory {
 public:
     explicit SavepointsInMemory(db::Connection& cn) : cn_(cn)
     {
-        auto rs = cn_.OpenRecordset(QStringLiteral("PRAGMA temp_store"));
-        before_ = rs.EOF_() ? 0 : int(rs[0].toInt());
-        rs.Close();
-        set(2);
+        try {
+            auto rs = cn_.OpenRecordset(QStringLiteral("PRAGMA temp_store"));
+            before_ = rs.EOF_() ? 0 : int(rs[0].toInt());
+            rs.Close();
+            set(2);
+            set_ = true;
+        } catch (const db::DbError&) {
+            // The run keeps the engine's setting.
+        }
     }
     ~SavepointsInMemory()
     {
+        if (!set_)
+            return;
         try {
             set(before_);
         } catch (const db::DbError&) {
@@ -59,6 +68,7 @@ private:
     void set(int value) { cn_.Execute(QStringLiteral("PRAGMA temp_store = %1").arg(value)); }
     db::Connection& cn_;
     int before_ = 0;
+    bool set_ = false;
 };
 
 } // namespace
