@@ -5,7 +5,8 @@
 // with the same masters under the same names.
 //
 // The raw side inserts the same rows document by document with prepared statements in one
-// transaction, a savepoint per document (SAVEPOINT and RELEASE prepared once too), translating
+// transaction, a savepoint per document (SAVEPOINT and RELEASE prepared once too, their journal
+// in memory as the program keeps it for a run), translating
 // every master by name through maps read once and finding each line's batch by an indexed
 // query, with the same presence test per document (the open year's identities of the kinds
 // read once into a set, a copied document added), and each receipt line's splits over
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <random>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -230,6 +232,8 @@ public:
         db_ = OpenRawYear(year_, master_);
         sqlite3* src = Open(source_, SQLITE_OPEN_READONLY);
         ProgramPageCache(src);
+        // Each document's savepoint journal in memory, as the program keeps it for a run.
+        Exec(db_, "PRAGMA temp_store = MEMORY");
         Exec(db_, "BEGIN IMMEDIATE");
         // The masters by name, read once.
         // (A rerun copies nothing and needs none of them, as the program reads none.)
@@ -673,6 +677,32 @@ private:
     QString year_, master_, source_, sourceMaster_;
 };
 
+// BENCH_MERGEDOCS_USAGE=1: each call of a side prints its user and system CPU apart, its page
+// faults, the blocks it wrote and its context switches (getrusage around the call), so that
+// time spent in the kernel (journal writes, faults) is told from the work itself.
+template <typename Call>
+double WithUsage(const char* side, Call&& call)
+{
+    static const bool wanted = qEnvironmentVariableIntValue("BENCH_MERGEDOCS_USAGE") != 0;
+    if (!wanted)
+        return call();
+    rusage before{}, after{};
+    std::fprintf(stderr, "%s begins\n", side);   // marks the side's calls in a trace of the run
+    getrusage(RUSAGE_SELF, &before);
+    const double result = call();
+    getrusage(RUSAGE_SELF, &after);
+    const auto ms = [](const timeval& a, const timeval& b) {
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_usec - a.tv_usec) / 1e3;
+    };
+    std::fprintf(stderr, "%-8s user %9.1f ms  system %8.1f ms  minor faults %7ld  major %4ld  blocks out %7ld  "
+                         "switches %5ld/%5ld\n",
+                 side, ms(before.ru_utime, after.ru_utime), ms(before.ru_stime, after.ru_stime),
+                 after.ru_minflt - before.ru_minflt, after.ru_majflt - before.ru_majflt,
+                 after.ru_oublock - before.ru_oublock, after.ru_nvcsw - before.ru_nvcsw,
+                 after.ru_nivcsw - before.ru_nivcsw);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -772,17 +802,19 @@ int main(int argc, char** argv)
         const QString size = QLocale(QLocale::English).toString(sizes[i]);
         const datatransfer::TransferSource source{src.folder, 1, 1, QStringLiteral("Source")};
         auto programRun = [&s, source, choice] {
+            return WithUsage("program", [&] {
             const auto r = datatransfer::RunTransfer(datatransfer::TransferVariant::Merge, source, choice);
             if (!r.ok())
                 Fail("the program's merge: " + r.refusal().text.toStdString(), nullptr);
             sqlite3* db = s.cnYear.handle();
             return RawMerge::Count(db);
+            });
         };
         raws.push_back(std::make_unique<RawMerge>(rawYear, rawMaster, src.year, src.folder + QStringLiteral("/M1.sdb")));
         RawMerge& raw = *raws.back();
         const QString mergeName = QStringLiteral("merge ") + size + QStringLiteral(" sales + receipts, empty year");
         if (wanted(mergeName)) {
-            table.Add(mergeName.toStdString(), programRun, [&raw] { return raw.Run(true); }, 0, [&, i] {
+            table.Add(mergeName.toStdString(), programRun, [&raw] { return WithUsage("twin", [&] { return raw.Run(true); }); }, 0, [&, i] {
                 openProgram(emptyYear);
                 putRaw(emptyYear);
                 (void)i;
@@ -792,7 +824,7 @@ int main(int argc, char** argv)
         const QString done = merged[i];
         const QString rerunName = QStringLiteral("rerun ") + size + QStringLiteral(" sales + receipts, all present");
         if (wanted(rerunName)) {
-            table.Add(rerunName.toStdString(), programRun, [&raw] { return raw.Run(false); }, 0, [&, done] {
+            table.Add(rerunName.toStdString(), programRun, [&raw] { return WithUsage("twin", [&] { return raw.Run(false); }); }, 0, [&, done] {
                 openProgram(done);
                 putRaw(done);
             });

@@ -77,8 +77,20 @@ const db::Value& SourceRows::operator[](const char* column) const
 
 QString SourceRows::Text(const char* column) const
 {
-    const db::Value& v = (*this)[column];
-    return v.isNull() ? QString() : v.toString();
+    const int i = indexOf(column);
+    return i < 0 ? QString() : rs_.FieldText(i);
+}
+
+double SourceRows::Num(const char* column) const
+{
+    const int i = indexOf(column);
+    return i < 0 ? 0.0 : rs_.FieldDouble(i);
+}
+
+std::int64_t SourceRows::Int(const char* column) const
+{
+    const int i = indexOf(column);
+    return i < 0 ? 0 : rs_.FieldInt(i);
 }
 
 PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds,
@@ -87,12 +99,13 @@ PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const c
 {
     // As "DocId = ? And DocNo = ? And UPPER(TRIM(prefix)) = UPPER(TRIM(?))" with an integer
     // number (and an integer type, or a text one for File1) finds them: a row whose values
-    // could never equal those is left out.
+    // could never equal those is left out. Read in the order the engine finds them (no sort):
+    // Add keeps the lowest key of an identity.
     db::Params params{w.s.intNewId, w.s.intOldId};
     params.insert(params.end(), docIds.begin(), docIds.end());
     const QString types = docIdMarks.isEmpty() ? QString() : QStringLiteral(" And DocId in (%1)").arg(docIdMarks);
     auto rs = w.cn.OpenRecordset(QStringLiteral("Select %1, DocId, DocNo, UPPER(TRIM(%2)) from %3 where NewId = ? And "
-                                                "OldId = ?%4 order by %1")
+                                                "OldId = ?%4")
                                      .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table), types),
                                  params);
     const auto wantedId = textIds ? db::Value::Type::Text : db::Value::Type::Integer;
@@ -123,8 +136,11 @@ std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const
 void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key)
 {
     Identity k = Key(docId, docNo, prefixKey);
-    if (!keys_.contains(k))
+    const auto it = keys_.find(k);
+    if (it == keys_.end())
         keys_.insert(std::move(k), key);
+    else if (key < it.value())
+        it.value() = key;
 }
 
 std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
@@ -134,7 +150,8 @@ std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& prese
                                             const std::function<bool(std::int64_t)>& skip)
 {
     std::unordered_set<std::int64_t> absent;
-    SourceRows k(w.src, DocKeysSql(table, key, prefix, where), params);
+    // Each is mapped or returned whatever the order: read as the engine finds them.
+    SourceRows k(w.src, DocKeysSql(table, key, prefix, where, QString(), false), params);
     while (k.Next()) {
         const std::int64_t srcKey = k.Int(key);
         if (skip && skip(srcKey)) {
@@ -157,12 +174,13 @@ QString PrefixKeySql(const char* prefix)
     return QStringLiteral("UPPER(TRIM(IFNULL(%1, '')))").arg(QLatin1String(prefix));
 }
 
-QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where, const QString& more)
+QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where, const QString& more,
+                   bool inKeyOrder)
 {
     return QStringLiteral("Select %1, DocId, DocNo, %2 as PrefKey%5 from %3 where NewId = ? And OldId = ? And %4")
                .arg(QLatin1String(key), PrefixKeySql(prefix), QLatin1String(table), where,
                     more.isEmpty() ? QString() : QStringLiteral(", ") + more) +
-           DocWork::InYear() + QStringLiteral(" order by %1").arg(QLatin1String(key));
+           DocWork::InYear() + (inKeyOrder ? QStringLiteral(" order by %1").arg(QLatin1String(key)) : QString());
 }
 
 QString SourceColumnList(const QString& table)

@@ -39,9 +39,10 @@ public:
     void Rerun(const db::Params& params);
     bool Next();   // to the first row, then on; false at the end
     const db::Value& operator[](const char* column) const;
+    // A cell as the Value of operator[] converts it, read from the engine's cell (no Value made).
     QString Text(const char* column) const;            // Null: ""
-    double Num(const char* column) const { return (*this)[column].toDouble(); }
-    std::int64_t Int(const char* column) const { return (*this)[column].toInt(); }
+    double Num(const char* column) const;
+    std::int64_t Int(const char* column) const;
     QDate Date(const char* column) const { return (*this)[column].toDate(); }
 
 private:
@@ -166,7 +167,7 @@ SourceRows& RowsOf(std::optional<SourceRows>& rows, db::Connection& cn, const QS
 // The documents of the open year by their identity (type, number, and prefix trimmed and
 // upper-cased as UPPER(TRIM()) makes it), read once a routine, so that a source document is
 // looked up in memory rather than by a query of its own; the routine adds what it writes. A
-// document of the same identity found twice counts by its first key.
+// document of the same identity found twice counts by its lowest key.
 class PresentDocs {
 public:
     // table: SP, SF1 or File1 of the open year, of the open company and year; textIds: its
@@ -219,9 +220,10 @@ QString PrefixKeySql(const char* prefix);
 
 // The source's documents of a table by their identity: key, DocId, DocNo and PrefKey (the
 // prefix as PrefixKeySql gives it), and the columns `more` when given, of the source company
-// and year where `where` holds (with the year's days), in key order.
+// and year where `where` holds (with the year's days), in key order (or, not inKeyOrder, as
+// the engine finds them).
 QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where,
-                   const QString& more = QString());
+                   const QString& more = QString(), bool inKeyOrder = true);
 
 // The columns of a source year table that the routines read (SourceYearColumns: the check of
 // the source made sure it has them), as a select list.

@@ -28,6 +28,49 @@ QString Dmy(const QDate& d)
     return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy"));
 }
 
+// For the run, what each row's or document's savepoint would roll back to (the first state of
+// every page it changes) is kept in memory: in the engine's temporary file, where it goes past
+// a small size, each such page was a write to the system, about a third of a merge's time. A
+// savepoint's pages are let go when it ends, so it costs one document's pages at a time. The
+// setting also holds the connection's temporary tables, and changing it drops them: the year's
+// connection keeps none between runs (the run's own view is made and dropped inside it), and
+// the setting is put back when the run ends, however it ends. Where the engine refuses the
+// change (a transaction left open on the connection), the run goes on as before, its journal
+// in the temporary file.
+class SavepointsInMemory {
+public:
+    explicit SavepointsInMemory(db::Connection& cn) : cn_(cn)
+    {
+        try {
+            auto rs = cn_.OpenRecordset(QStringLiteral("PRAGMA temp_store"));
+            before_ = rs.EOF_() ? 0 : int(rs[0].toInt());
+            rs.Close();
+            set(2);
+            set_ = true;
+        } catch (const db::DbError&) {
+            // The run keeps the engine's setting.
+        }
+    }
+    ~SavepointsInMemory()
+    {
+        if (!set_)
+            return;
+        try {
+            set(before_);
+        } catch (const db::DbError&) {
+            // The connection keeps the setting until it is opened again; nothing is lost by it.
+        }
+    }
+    SavepointsInMemory(const SavepointsInMemory&) = delete;
+    SavepointsInMemory& operator=(const SavepointsInMemory&) = delete;
+
+private:
+    void set(int value) { cn_.Execute(QStringLiteral("PRAGMA temp_store = %1").arg(value)); }
+    db::Connection& cn_;
+    int before_ = 0;
+    bool set_ = false;
+};
+
 } // namespace
 
 lib::Refusal FileFault(const QString& path, const QString& use, const QString& fault)
@@ -164,6 +207,7 @@ lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const Transfer
                        Dmy(s.dtYrToDt)
                 << QString();
 
+        const SavepointsInMemory inMemory(s.cnYear);
         auto tr = lib::BeginCompanySave();
         if (choice.masters) {
             run.RunMasters();

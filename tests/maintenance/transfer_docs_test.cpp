@@ -282,9 +282,12 @@ TEST_F(TransferDocs, ASaleThatFailsLeavesNothingAndTheOthersAreWhole)
                   i == 2 ? 0 : 100.0 * i);
     App::state().cnYear.Execute(QStringLiteral("create trigger FailSecond before insert on SPDet when new.Qty = 2 begin "
                                                "select raise(abort, 'the second sale fails'); end"));
+    // The run keeps the savepoints' journal in memory and gives the connection its own setting back.
+    App::state().cnYear.Execute(QStringLiteral("PRAGMA temp_store = FILE"));
     const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale}));
     ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
     EXPECT_EQ(run.value().refused, 1);
+    EXPECT_EQ(Rows(QStringLiteral("PRAGMA temp_store")), QStringLiteral("1"));
     EXPECT_EQ(Rows(QStringLiteral("select DocNo from SP order by DocNo")), QStringLiteral("21\n23"));
     EXPECT_EQ(Count(QStringLiteral("SPDet")), 4);
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 2);
