@@ -16,6 +16,9 @@
 // of the year; before the timing both save the same bills and every row they wrote is read
 // back and compared, column by column: a difference ends the benchmark. The empty and the
 // 10k year are put back before each run, so they stay as small as they are named.
+// BENCH_SALES_SIZE=10k (or empty, 1M, 5M) takes that year alone, e.g. for a run under callgrind.
+// BENCH_SALES_USAGE=1 adds each side's user and system CPU apart, with its page faults and
+// waits, per bill of each kind and year (getrusage of the thread around each bill).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "BillSaveTable.h"
@@ -36,6 +39,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +50,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -85,6 +90,67 @@ entries::SalesOptions Options(Kind kind)
         o.intGenRateUpd = 1;
     }
     return o;
+}
+
+// What each side's bills cost the thread, by side, kind and year file ("credit Y1MP.sdb").
+struct Usage {
+    double user = 0, system = 0;   // seconds
+    long minorFaults = 0, majorFaults = 0, waits = 0, calls = 0;
+};
+std::map<std::string, Usage>& Usages()
+{
+    static std::map<std::string, Usage> usages;
+    return usages;
+}
+
+// Adds the thread's usage over its lifetime to its side's sums, when BENCH_SALES_USAGE=1.
+class Measured {
+public:
+    Measured(Kind kind, const QString& yearFile)
+    {
+        if (!on())
+            return;
+        key_ = std::string(kind == Kind::Cash ? "cash " : "credit ") + QFileInfo(yearFile).fileName().toStdString();
+        getrusage(RUSAGE_THREAD, &start_);
+    }
+    ~Measured()
+    {
+        if (key_.empty())
+            return;
+        rusage end{};
+        getrusage(RUSAGE_THREAD, &end);
+        auto seconds = [](const timeval& a, const timeval& b) {
+            return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) / 1e6;
+        };
+        Usage& u = Usages()[key_];
+        u.user += seconds(start_.ru_utime, end.ru_utime);
+        u.system += seconds(start_.ru_stime, end.ru_stime);
+        u.minorFaults += end.ru_minflt - start_.ru_minflt;
+        u.majorFaults += end.ru_majflt - start_.ru_majflt;
+        u.waits += end.ru_nvcsw - start_.ru_nvcsw;
+        ++u.calls;
+    }
+    static bool on()
+    {
+        static const bool usage = qEnvironmentVariableIntValue("BENCH_SALES_USAGE") == 1;
+        return usage;
+    }
+
+private:
+    std::string key_;
+    rusage start_{};
+};
+
+void PrintUsages()
+{
+    if (!Measured::on())
+        return;
+    std::printf("\nper bill, each side apart (P program, R raw SQLite): user us, system us, minor/major faults, "
+                "waits\n");
+    for (const auto& [key, u] : Usages())
+        std::printf("  %-22s %8.1f %8.1f %8.2f %6.3f %6.2f  (%ld bills)\n", key.c_str(), u.user * 1e6 / double(u.calls),
+                    u.system * 1e6 / double(u.calls), double(u.minorFaults) / double(u.calls),
+                    double(u.majorFaults) / double(u.calls), double(u.waits) / double(u.calls), u.calls);
 }
 
 // The bill as the window hands it to the checks: one tablet per line at kBillRate.
@@ -134,6 +200,7 @@ double Moved(const BillInput& in)
 double ProgramSave(const YearFiles& files, const BillInput& in)
 {
     lib::AppState& s = App::state();
+    const Measured measured(in.kind, files.year);
     UseProgramYear(files);
     entries::SalesBill bill = MakeBill(in);
     entries::SalesBillKeys keys;
@@ -266,6 +333,7 @@ public:
 
     double Save(const BillInput& in)
     {
+        const Measured measured(in.kind, files_.year);
         const entries::SalesBill bill = MakeBill(in);
         const bool credit = in.kind == Kind::Credit;
         const QString date = kBillDate.toString(Qt::ISODate);
@@ -458,10 +526,23 @@ int main(int argc, char** argv)
     std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {10000, "10k"}, {1000000, "1M"}};
     if (qEnvironmentVariableIntValue("TARVELO_BENCH_5M") == 1)
         sizes.emplace_back(5000000, "5M");
+    if (const QString size = qEnvironmentVariable("BENCH_SALES_SIZE"); !size.isEmpty() && !bench::CheckRun()) {
+        const std::vector<std::pair<int, const char*>> all = {
+            {0, "empty"}, {10000, "10k"}, {1000000, "1M"}, {5000000, "5M"}};
+        sizes.clear();
+        for (const auto& known : all)
+            if (size == QLatin1String(known.second))
+                sizes.push_back(known);
+        if (sizes.empty()) {
+            std::fprintf(stderr, "BENCH_SALES_SIZE: empty, 10k, 1M or 5M\n");
+            return 1;
+        }
+    }
     auto years = SaveYears<Kind, Raw>(
         sizes, [&folder](int lines) { return BenchYear(folder, lines); }, folder + QStringLiteral("/Y"), kWritten, DrawBill,
         ProgramSave);
     TimeSaves<Kind>(argc, argv, years, "", DrawBill, ProgramSave);
+    PrintUsages();
     years.clear();
     s.CloseAll();
     return 0;

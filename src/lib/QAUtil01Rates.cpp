@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <array>
+#include <optional>
 
 namespace lib {
 
@@ -68,12 +69,16 @@ RateMove Decide(const std::optional<Candidate>& row, const QDate& billDate, doub
     return RateMove::Nothing;
 }
 
-// SavePrtyWRate: adds a row under the next key, or overwrites the candidate, in a transaction
-// (a savepoint inside the caller's) that a failure rolls back.
+// SavePrtyWRate: adds a row under the next key, or overwrites the candidate. Alone, in a
+// transaction that a failure rolls back. Inside the caller's transaction (a save's) it takes no
+// savepoint of its own: its one write is undone by the engine when it fails, and the failure
+// refuses the caller's save, which rolls back whole.
 void SavePrtyWRate(db::Connection& cn, const RateSql& sql, const std::optional<Candidate>& row, RateMove move,
                    std::int16_t newId, std::int32_t prdId, std::int32_t actId, double rate, const QDate& billDate)
 {
-    db::Transaction tr(cn);
+    std::optional<db::Transaction> tr;
+    if (!cn.InTransaction())
+        tr.emplace(cn);
     const QString rateType = actId < 1 ? QStringLiteral("1") : QStringLiteral("2");
     if (move == RateMove::Add) {
         const std::int64_t id = GetNextIdOrThrow(cn, sql.nextId);
@@ -81,7 +86,8 @@ void SavePrtyWRate(db::Connection& cn, const RateSql& sql, const std::optional<C
     } else {
         cn.Execute(sql.update, {prdId, rateType, billDate, actId, rate, row->id});
     }
-    tr.Commit();
+    if (tr)
+        tr->Commit();
 }
 
 } // namespace

@@ -464,3 +464,56 @@ TEST_F(SalesSave, ABillWhoseTotalIsNotItsLinesIsRefusedAndNothingStored)
         EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocId = '%1' and DocAmt = 37").arg(docId)), 1);
     }
 }
+
+// A rate the rate list refuses to take (here a trigger of the master file's) refuses the
+// whole bill: no row of the bill stays, nor the other rate written before or after it in the
+// same save, and rows a bill of the same day stored before keep their rate. Once the list
+// takes rates again the same bill saves.
+TEST_F(SalesSave, ARateTheRateListRefusesRefusesTheWholeBill)
+{
+    SalesOptions o = salesfx::Wholesale();
+    o.intPrtyRateUpd = 1;
+    o.intGenRateUpd = 1;
+    const struct {
+        const char* name;
+        const char* trigger;    // when the rate list refuses a write
+        bool earlierBill;       // a bill of the same day stored the rates first (they are overwritten)
+        const char* kept;       // the rate list after the refused save
+    } cases[] = {
+        {"the party's new rate", "before insert on PrtyWRate when new.RateType = '2'", false, ""},
+        {"the general new rate", "before insert on PrtyWRate when new.RateType = '1'", false, ""},
+        {"the general rate overwritten", "before update on PrtyWRate when new.RateType = '1'", true,
+         "1:0:6.5:2010-04-10 2:31:6.5:2010-04-10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        year().Execute(QStringLiteral("delete from SP"));
+        year().Execute(QStringLiteral("delete from SPDet"));
+        master().Execute(QStringLiteral("delete from PrtyWRate"));
+        std::int64_t bills = 0;
+        if (c.earlierBill) {
+            SalesBill earlier = Bill({Cotton(1, 6.5)});
+            earlier.header.docNo = 90;
+            ASSERT_TRUE(CheckAndSave(earlier, {}, true, o));
+            bills = 1;
+        }
+        master().Execute(QStringLiteral("create trigger RateRefused ") + QString::fromLatin1(c.trigger) +
+                         QStringLiteral(" begin select raise(abort, 'no rates today'); end"));
+        SalesBill bill = Bill({Cotton(1, 7.75)});
+        bill.header.docNo = 91;
+        auto refused = CheckAndSave(bill, {}, true, o);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.refused(SaveRefused::RateList)) << refused.refusal().text.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SP")), bills);
+        EXPECT_EQ(Count(QStringLiteral("SPDet")), bills);
+        auto rs = master().OpenRecordset(
+            QStringLiteral("select ifnull(group_concat(RateType || ':' || ActId || ':' || SalRate || ':' || RateDate, "
+                           "' '), '') from (select * from PrtyWRate order by RateType)"));
+        EXPECT_EQ(rs[0].toString(), QString::fromLatin1(c.kept));
+        rs.Close();
+
+        master().Execute(QStringLiteral("drop trigger RateRefused"));
+        ASSERT_TRUE(CheckAndSave(bill, {}, true, o));
+        EXPECT_EQ(Count(QStringLiteral("SP")), bills + 1);
+    }
+}
