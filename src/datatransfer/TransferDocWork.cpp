@@ -100,7 +100,7 @@ PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const c
     // As "DocId = ? And DocNo = ? And UPPER(TRIM(prefix)) = UPPER(TRIM(?))" with an integer
     // number (and an integer type, or a text one for File1) finds them: a row whose values
     // could never equal those is left out. Read in the order the engine finds them (no sort):
-    // Add keeps the lowest key of an identity.
+    // Keep keeps the lowest key of an identity.
     db::Params params{w.s.intNewId, w.s.intOldId};
     params.insert(params.end(), docIds.begin(), docIds.end());
     const QString types = docIdMarks.isEmpty() ? QString() : QStringLiteral(" And DocId in (%1)").arg(docIdMarks);
@@ -109,57 +109,143 @@ PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const c
                                      .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table), types),
                                  params);
     const auto wantedId = textIds ? db::Value::Type::Text : db::Value::Type::Integer;
+    Identity k;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        if (rs[1].type() != wantedId || rs[2].type() != db::Value::Type::Integer || rs[3].isNull())
+        if (rs.FieldType(1) != wantedId || rs.FieldType(2) != db::Value::Type::Integer || rs.FieldIsNull(3))
             continue;
-        Add(rs[1], rs[2].toInt(), rs[3].toString(), rs[0].toInt());
+        KeyOfRow(rs, 1, 2, 3, false, k);
+        Keep(k, rs.FieldInt(0));
     }
 }
 
-PresentDocs::Identity PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
+std::size_t PresentDocs::IdentityHash::operator()(const Identity& k) const noexcept
 {
-    Identity k;
-    if (textIds_)
-        k.textId = AsciiUpper(docId.toString());
-    else
+    std::size_t h = std::hash<std::int64_t>()(k.id);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::int64_t>()(k.docNo));
+    mix(std::hash<std::string>()(k.textId));
+    mix(std::hash<std::string>()(k.prefixKey));
+    return h;
+}
+
+namespace {
+
+// A text as UTF-8 in `out`, its room kept.
+void SetUtf8(std::string& out, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    out.assign(bytes.constData(), std::size_t(bytes.size()));
+}
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// As AsciiUpper(text) of a QString (and QString::trimmed first when `trim`), of a text of
+// ASCII letters only.
+void SetAsciiKey(std::string& out, std::string_view text, bool trim)
+{
+    if (trim) {
+        while (!text.empty() && IsAsciiSpace(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && IsAsciiSpace(text.back()))
+            text.remove_suffix(1);
+    }
+    out.assign(text.data(), text.size());
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+}
+
+} // namespace
+
+void PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, Identity& k) const
+{
+    if (textIds_) {
+        SetUtf8(k.textId, AsciiUpper(docId.toString()));
+        k.id = 0;
+    } else {
+        k.textId.clear();
         k.id = docId.toInt();
+    }
     k.docNo = docNo;
-    k.prefixKey = prefixKey;
-    return k;
+    SetUtf8(k.prefixKey, prefixKey);
+}
+
+void PresentDocs::KeyOfRow(const db::Recordset& rs, int docId, int docNo, int prefixKey, bool trim, Identity& k) const
+{
+    std::string_view text;
+    if (textIds_) {
+        if (rs.FieldUtf8(docId, text) && IsAscii(text))
+            SetAsciiKey(k.textId, text, trim);
+        else
+            SetUtf8(k.textId, AsciiUpper(trim ? rs.FieldText(docId).trimmed() : rs.FieldText(docId)));
+        k.id = 0;
+    } else {
+        k.textId.clear();
+        k.id = rs.FieldInt(docId);
+    }
+    k.docNo = rs.FieldInt(docNo);
+    if (rs.FieldUtf8(prefixKey, text))
+        k.prefixKey.assign(text.data(), text.size());
+    else
+        SetUtf8(k.prefixKey, rs.FieldText(prefixKey));
 }
 
 std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
 {
-    return keys_.value(Key(docId, docNo, prefixKey), 0);
+    Key(docId, docNo, prefixKey, probe_);
+    const auto it = keys_.find(probe_);
+    return it == keys_.end() ? 0 : it->second;
+}
+
+std::int64_t PresentDocs::FindRow(const db::Recordset& rs, int docId, int docNo, int prefixKey) const
+{
+    KeyOfRow(rs, docId, docNo, prefixKey, true, probe_);
+    const auto it = keys_.find(probe_);
+    return it == keys_.end() ? 0 : it->second;
 }
 
 void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key)
 {
-    Identity k = Key(docId, docNo, prefixKey);
-    const auto it = keys_.find(k);
-    if (it == keys_.end())
-        keys_.insert(std::move(k), key);
-    else if (key < it.value())
-        it.value() = key;
+    Identity k;
+    Key(docId, docNo, prefixKey, k);
+    Keep(k, key);
+}
+
+void PresentDocs::Keep(Identity& k, std::int64_t key)
+{
+    const auto [it, added] = keys_.try_emplace(k, key);
+    if (!added && key < it->second)
+        it->second = key;
 }
 
 std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
                                             std::map<std::int64_t, std::int64_t>& keys, const char* table,
                                             const char* key, const char* prefix, const QString& where,
-                                            const db::Params& params, bool textIds, const std::function<void()>& step,
+                                            const db::Params& params, const std::function<void()>& step,
                                             const std::function<bool(std::int64_t)>& skip)
 {
     std::unordered_set<std::int64_t> absent;
     // Each is mapped or returned whatever the order: read as the engine finds them.
     SourceRows k(w.src, DocKeysSql(table, key, prefix, where, QString(), false), params);
+    const int docId = k.Place("DocId"), docNo = k.Place("DocNo"), prefKey = k.Place("PrefKey");
     while (k.Next()) {
         const std::int64_t srcKey = k.Int(key);
         if (skip && skip(srcKey)) {
             step();
             continue;
         }
-        const db::Value identity = textIds ? db::Value(k.Text("DocId").trimmed()) : db::Value(k.Int("DocId"));
-        if (const std::int64_t found = present.Find(identity, k.Int("DocNo"), k.Text("PrefKey")); found > 0) {
+        if (const std::int64_t found = present.FindRow(k.Row(), docId, docNo, prefKey); found > 0) {
             keys[srcKey] = found;
             step();
         } else {

@@ -44,6 +44,9 @@ public:
     double Num(const char* column) const;
     std::int64_t Int(const char* column) const;
     QDate Date(const char* column) const { return (*this)[column].toDate(); }
+    // The current row, and where it has a column asked for (-1: nowhere).
+    const db::Recordset& Row() const { return rs_; }
+    int Place(const char* column) const { return indexOf(column); }
 
 private:
     // A column asked for, by the caller's text, and where the query has it (-1: nowhere).
@@ -179,39 +182,43 @@ public:
     // The key of the open year's document of that type, number and prefix key (the prefix as
     // UPPER(TRIM()) gives it); 0 when none.
     std::int64_t Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
+    // The same of a source row's cells: its type (trimmed when textIds), number and prefix key
+    // at those places, read as Value would read them.
+    std::int64_t FindRow(const db::Recordset& rs, int docId, int docNo, int prefixKey) const;
     // A document the routine wrote.
     void Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key);
 
 private:
-    // A document's identity as compared: its type as a number, or as text in capitals (textIds).
+    // A document's identity as compared: its type as a number, or as text in capitals (textIds);
+    // the texts in UTF-8.
     struct Identity {
         std::int64_t id = 0;
-        QString textId;
         std::int64_t docNo = 0;
-        QString prefixKey;
-        bool operator==(const Identity& o) const
-        {
-            return id == o.id && docNo == o.docNo && textId == o.textId && prefixKey == o.prefixKey;
-        }
-        friend size_t qHash(const Identity& k, size_t seed = 0) noexcept
-        {
-            return qHashMulti(seed, k.id, k.textId, k.docNo, k.prefixKey);
-        }
+        std::string textId;
+        std::string prefixKey;
+        bool operator==(const Identity& o) const = default;
     };
-    Identity Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
+    struct IdentityHash {
+        std::size_t operator()(const Identity& k) const noexcept;
+    };
+    // Sets `k` to the identity of those values (of those cells, the type trimmed when `trim`).
+    void Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, Identity& k) const;
+    void KeyOfRow(const db::Recordset& rs, int docId, int docNo, int prefixKey, bool trim, Identity& k) const;
+    void Keep(Identity& k, std::int64_t key);
     bool textIds_;
-    QHash<Identity, std::int64_t> keys_;
+    std::unordered_map<Identity, std::int64_t, IdentityHash> keys_;
+    mutable Identity probe_;   // the identity looked up, its texts' room kept between lookups
 };
 
 // The first pass over the source's documents of a table (DocKeysSql of `where` and `params`):
 // each the open year holds (`present`) mapped to its key there in `keys`; the keys of the
-// others returned, to be read whole. textIds: a text DocId (File1), trimmed. `skip` leaves a
-// source key out of both (a voucher of a trade document). `step` is called for each row not
-// returned.
+// others returned, to be read whole. A text DocId (`present`'s textIds, File1) is trimmed.
+// `skip` leaves a source key out of both (a voucher of a trade document). `step` is called for
+// each row not returned.
 std::unordered_set<std::int64_t> MapPresent(DocWork& w, const PresentDocs& present,
                                             std::map<std::int64_t, std::int64_t>& keys, const char* table,
                                             const char* key, const char* prefix, const QString& where,
-                                            const db::Params& params, bool textIds, const std::function<void()>& step,
+                                            const db::Params& params, const std::function<void()>& step,
                                             const std::function<bool(std::int64_t)>& skip = {});
 
 // The SQL of a source prefix's key as PresentDocs compares it ("UPPER(TRIM(...))" of its

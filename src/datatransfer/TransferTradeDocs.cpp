@@ -120,7 +120,7 @@ void MergeSP(TransferRun& run, bool posts)
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
     int done = 0;
     const std::unordered_set<std::int64_t> absent =
-        MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where, params, false, [&] { ++done; });
+        MapPresent(w, present, run.spKeys, "SP", "SPId", "DocPref", where, params, [&] { ++done; });
     const int total = done + int(absent.size());
     w.Progress(done, total);
     if (absent.empty()) {

@@ -52,7 +52,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     const QString where = QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')');
     int done = 0;
     const std::unordered_set<std::int64_t> absent =
-        MapPresent(w, present, run.file1Keys, "File1", "File1Id", "DocPref", where, params, true,
+        MapPresent(w, present, run.file1Keys, "File1", "File1Id", "DocPref", where, params,
                    [&] { w.Progress(++done, 0); }, [&](std::int64_t srcId) { return posted.contains(srcId); });
     if (absent.empty())
         return;

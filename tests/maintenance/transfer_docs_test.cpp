@@ -377,12 +377,14 @@ TEST_F(TransferDocs, ADocumentOfTheSameTypeNumberAndPrefixIsCopiedOnceWhereverIt
         int docNo;
         bool copied;
     };
+    // A prefix beyond ASCII: only its ASCII letters compare in any case ('pé' is 'Pé', not 'PÉ').
     const std::vector<Voucher> payments = {{"68", "py ", 2, false}, {"68", "PY", 3, true}, {"68", "Py", 3, false},
-                                           {"16", "PY", 2, true}};
+                                           {"16", "PY", 2, true},   {"68", "pé", 4, true},  {"68", " Pé", 4, false},
+                                           {"68", "PÉ", 4, true}};
     for (std::size_t i = 0; i < payments.size(); ++i) {
         srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
                                "DocAmt) values (?, ?, 5, 3, ?, ?, '2025-06-11', 42, '2', 10)"),
-                {int(i) + 10, QString::fromLatin1(payments[i].docId), QString::fromLatin1(payments[i].pref),
+                {int(i) + 10, QString::fromLatin1(payments[i].docId), QString::fromUtf8(payments[i].pref),
                  payments[i].docNo});
         srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (?, ?, 41, '1', 10)"),
                 {int(i) + 10, int(i) + 10});
@@ -393,9 +395,9 @@ TEST_F(TransferDocs, ADocumentOfTheSameTypeNumberAndPrefixIsCopiedOnceWhereverIt
     EXPECT_EQ(Rows(QStringLiteral("select DocPref || '/' || DocNo from SP order by SPId")), QStringLiteral("R/7\nR/8\nRX/7"));
     EXPECT_EQ(Rows(QStringLiteral("select DocId || ' ' || DocPref || '/' || DocNo from File1 where DocId <> '93' order by "
                                   "File1Id")),
-              QStringLiteral("68 PY/2\n68 PY/3\n16 PY/2"));
+              QStringLiteral("68 PY/2\n68 PY/3\n16 PY/2\n68 pé/4\n68 PÉ/4"));
     EXPECT_TRUE(Body().contains(QStringLiteral("Sales Invoice Merged : 2")));
-    EXPECT_TRUE(Body().contains(QStringLiteral("Payment Voucher Merged : 2")));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Payment Voucher Merged : 4")));
 }
 
 // The source's year file is not read whole before the run, yet one cut short is refused with

@@ -297,6 +297,16 @@ bool Recordset::FieldIsNull(int index) const
     return sqlite3_value_type(cell(index)) == SQLITE_NULL;
 }
 
+Value::Type Recordset::FieldType(int index) const
+{
+    switch (sqlite3_value_type(cell(index))) {
+    case SQLITE_INTEGER: return Value::Type::Integer;
+    case SQLITE_FLOAT: return Value::Type::Real;
+    case SQLITE_NULL: return Value::Type::Null;
+    default: return Value::Type::Text;
+    }
+}
+
 void Recordset::MoveNext()
 {
     if (eof_)

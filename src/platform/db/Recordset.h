@@ -79,6 +79,8 @@ public:
     double FieldDouble(int index) const;
     QString FieldText(int index) const;
     bool FieldIsNull(int index) const;
+    // The type of Value that Field(index) would give, no Value made.
+    Value::Type FieldType(int index) const;
     // FieldText, a text equal to `same` given as `same` itself (shared, not made again): for a
     // column whose rows mostly hold the text of a row read before.
     QString FieldText(int index, const QString& same) const;
