@@ -1105,8 +1105,9 @@ std::string MatchText(const std::string& text)
 // The batch carry done as the program does it, on the C API with std containers and none of
 // the program's layers: the godowns, the products with batches and the year's batches read in
 // their order; each batch and godown's closing balance read from the year's kept running
-// balances (BatchBal, less any movement after the year's end); the year's purchase lines read
-// once through SP's (NewId, OldId, DocId, DocNo) index, each product and godown's latest rate
+// balances (BatchBal, less any movement after the year's end); the year's purchase lines of the
+// products with batches (the engine passes over the others' lines without making their row)
+// read once through SP's (NewId, OldId, DocId, DocNo) index, each product and godown's latest rate
 // and each product's latest tax kept as they pass; each product's first opening rate; each
 // batch and godown's first inward movement kept as the year's inward movements are read once,
 // and each batch's latest (else first) inward movement in any godown, for the godowns where it
@@ -1218,7 +1219,8 @@ double RawBatchCarry(const QString& year, const QString& master, const QString& 
                                  "SPDet.Rate else SPDet.BasRate end, SP.DocDate, SP.SPId, SPDet.SPDetId, SP.LocId = 1, SP.DocId = 92, "
                                  "SPDet.PrdExt5, SPDet.ExRate from SP indexed by IX_SP_NewId_OldId_DocId_DocNo cross join "
                                  "SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in (") +
-                         lib::doc::kPurDocIds + ") and SP.DocDate < '2011-04-01'");
+                         lib::doc::kPurDocIds + ") and SP.DocDate < '2011-04-01' and +SPDet.PrdId in (select PrdId "
+                         "from Mst.PrdMst where NewId = 1 and ifnull(PrdType, '') <> '4' and PrdNoCtrl = '1')");
     while (sqlite3_step(st) == SQLITE_ROW) {
         const int p = productIndex(sqlite3_column_int64(st, 0));
         if (p < 0)
