@@ -328,7 +328,10 @@ void requireColumns(const ReportTemplate& tpl, const QStringList& columns)
 
 Report Report::Prepare(const Request& rq, const Connections& cns)
 {
-    std::optional<ReportTemplate> tpl = LoadTemplate(rq.report, rq.templateFolder);
+    std::optional<TemplateLook> looked;
+    if (rq.templateLook)
+        looked.swap(*rq.templateLook);   // taken once
+    std::optional<ReportTemplate> tpl = LoadTemplate(rq.report, rq.templateFolder, looked ? &*looked : nullptr);
     const bool fromFile = tpl.has_value();
     if (!tpl) {
         if (!rq.fallback) {
