@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 static void InitTradeTemplates()
@@ -114,6 +115,55 @@ TEST(ShippedTemplateFile, AMissingFileIsWrittenAndAFileJudgedOnceIsJudgedAgainWh
     WriteAll(path, EarlierRelease() + "\n");
     report::EnsureShippedTemplate(kTrade, kName, dir.path());
     EXPECT_EQ(testsupport::FileBytes(path), ThisRelease());
+}
+
+// The look that found the file as judged serves the reading that follows: the template read on
+// it is the file's text as it then stands (one file, its text changed from case to case); a
+// file edited after that look is read afresh by a reading that looks again.
+TEST(ShippedTemplateFile, TheReadingOnTheJudgingLookIsTheFilesTextAndAnEditIsReadAgain)
+{
+    InitTradeTemplates();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(kName + QStringLiteral(".rpt.json"));
+    const auto captions = [](const std::optional<report::ReportTemplate>& tpl) {
+        QStringList all;
+        if (tpl)
+            for (const report::Column& c : tpl->columns)
+                all << c.caption;
+        return all;
+    };
+    const QStringList shipped = captions(report::ShippedTemplate(kTrade, kName));
+    const struct {
+        const char* what;
+        std::function<QByteArray()> before;
+        bool edited;   // what is read has the shop's caption
+    } cases[] = {
+        {"an earlier release's file, renewed", EarlierRelease, false},
+        {"the shop's edit, judged before", [] { return Edited(ThisRelease()); }, true},
+        {"this release's file", ThisRelease, false},
+    };
+    for (const auto& c : cases) {
+        WriteAll(path, c.before());
+        report::EnsureShippedTemplate(kTrade, kName, dir.path());   // judged once
+        std::optional<report::TemplateLook> look;
+        report::EnsureShippedTemplate(kTrade, kName, dir.path(), &look);
+        const QStringList read = captions(report::LoadTemplate(kName, dir.path(), look ? &*look : nullptr));
+        EXPECT_EQ(read.contains(QStringLiteral("Customer")), c.edited) << c.what << ": " << read.join(u',').toStdString();
+        EXPECT_EQ(read.size(), shipped.size()) << c.what;
+    }
+
+    // Edited after the look (another size): a reading that looks again, or on a look at
+    // another file, reads the edit.
+    std::optional<report::TemplateLook> look;
+    report::EnsureShippedTemplate(kTrade, kName, dir.path(), &look);
+    ASSERT_TRUE(look);
+    WriteAll(path, Edited(ThisRelease()));
+    report::TemplateLook elsewhere = *look;
+    elsewhere.path = dir.filePath(QStringLiteral("Other.rpt.json"));
+    EXPECT_TRUE(captions(report::LoadTemplate(kName, dir.path(), &elsewhere)).contains(QStringLiteral("Customer")));
+    WriteAll(path, ThisRelease());
+    EXPECT_FALSE(captions(report::LoadTemplate(kName, dir.path())).contains(QStringLiteral("Customer")));
 }
 
 // A shipped template whose text changed must have its new version listed, or the next release

@@ -25,6 +25,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace report {
 
@@ -277,6 +278,25 @@ bool plainText(const QString& text)
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x9c; });
 }
 
+// The glyphs of a layout face on the device. The faces painted last are known by what makes
+// them (style, weight, size, the device's resolution), so that a page painted again does not
+// resolve its fonts and name them to find their glyphs; what keeps the glyphs is TextGlyphs::Of.
+std::shared_ptr<TextGlyphs> glyphsOf(const QFont& font, TextStyle style, bool bold, double fontSize,
+                                     QPaintDevice* device)
+{
+    using Made = std::tuple<int, bool, double, int, int>;
+    static std::map<Made, std::weak_ptr<TextGlyphs>> known;
+    const Made made{int(style), bold, fontSize, device->logicalDpiX(), device->logicalDpiY()};
+    if (const auto it = known.find(made); it != known.end())
+        if (std::shared_ptr<TextGlyphs> glyphs = it->second.lock())
+            return glyphs;
+    std::shared_ptr<TextGlyphs> glyphs = TextGlyphs::Of(QFont(font, device));
+    if (known.size() >= 64)
+        known.clear();
+    known[made] = glyphs;
+    return glyphs;
+}
+
 bool boldKind(ItemKind k)
 {
     return k == ItemKind::ColumnHeader || k == ItemKind::GroupHeader || k == ItemKind::GroupFooter ||
@@ -308,7 +328,10 @@ void requireColumns(const ReportTemplate& tpl, const QStringList& columns)
 
 Report Report::Prepare(const Request& rq, const Connections& cns)
 {
-    std::optional<ReportTemplate> tpl = LoadTemplate(rq.report, rq.templateFolder);
+    std::optional<TemplateLook> looked;
+    if (rq.templateLook)
+        looked.swap(*rq.templateLook);   // taken once
+    std::optional<ReportTemplate> tpl = LoadTemplate(rq.report, rq.templateFolder, looked ? &*looked : nullptr);
     const bool fromFile = tpl.has_value();
     if (!tpl) {
         if (!rq.fallback) {
@@ -487,6 +510,7 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setPen(Qt::black);
 
     QPen rule(Qt::black);
     rule.setWidthF(6);   // 0.6 point
@@ -507,6 +531,10 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     // run, before anything else is drawn over or under them: the page comes out as band by
     // band, in the same order.
     TextGlyphs* pending = nullptr;
+    // The painter's pen and font are set when they change, not for every band: setting a font
+    // resolves it for the device each time.
+    bool rulePen = false;
+    int faceSet = -1;
     auto flush = [&] {
         if (pending)
             pending->Draw(painter);
@@ -519,7 +547,10 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
             flush();
         if (it.kind == ItemKind::ColumnHeader)
             painter.fillRect(it.rect, captionShade);
-        painter.setPen(rule);
+        if ((it.ruleAbove || it.ruleBelow) && !rulePen) {
+            painter.setPen(rule);
+            rulePen = true;
+        }
         if (it.ruleAbove)
             painter.drawLine(QLineF(it.rect.topLeft(), it.rect.topRight()));
         if (it.ruleBelow)
@@ -530,7 +561,7 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         if (face == faces.end()) {
             Face f{LayoutFont(it.style, bold, L.fontSize), &measures->Widths(it.style, bold, L.fontSize), nullptr};
             if (onScreen)
-                f.glyphs = TextGlyphs::Of(QFont(f.font, painter.device()));
+                f.glyphs = glyphsOf(f.font, it.style, bold, L.fontSize, painter.device());
             face = faces.emplace(key, f).first;
         }
         const QFont& font = face->second.font;
@@ -541,8 +572,14 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         // The earlier bands' glyphs, still to draw: they go before a text of this band that
         // drawText draws, this band's own after it.
         qsizetype earlier = glyphs ? glyphs->Pending() : 0;
-        painter.setFont(font);
-        painter.setPen(Qt::black);
+        if (faceSet != key) {
+            painter.setFont(font);
+            faceSet = key;
+        }
+        if (rulePen) {
+            painter.setPen(Qt::black);
+            rulePen = false;
+        }
         for (const Cell& c : it.cells) {
             if (c.text.isEmpty() || c.rect.width() <= 0)
                 continue;

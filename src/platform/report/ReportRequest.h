@@ -18,6 +18,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -117,6 +118,9 @@ struct Request {
     // Used when the report has no template file: a template built in code, often
     // PlainTemplate(name, connection key, query). Without it a missing file is an error.
     std::optional<ReportTemplate> fallback;
+    // The look at the template file its maker took just before (ShippedRequest): the first
+    // Prepare of the request reads the file on it instead of looking again; any later one looks.
+    std::shared_ptr<std::optional<TemplateLook>> templateLook;
 
     // A run written as it is read (GrowingRun above).
     using GrowingRun = report::GrowingRun;

@@ -278,12 +278,16 @@ struct FileStamp {
     timespec ctime{};
     bool regular = false;   // only a regular file's text is kept
 
-    static std::optional<FileStamp> Of(const QString& path)
+    static std::optional<FileStamp> Of(const QString& path, const TemplateLook* looked)
     {
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return std::nullopt;
-        return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, S_ISREG(st.st_mode)};
+        std::optional<TemplateLook> now;
+        if (!looked || looked->path != path) {
+            now = LookAtTemplate(path);
+            if (!now)
+                return std::nullopt;
+            looked = &*now;
+        }
+        return FileStamp{looked->dev, looked->ino, looked->size, looked->mtime, looked->ctime, looked->regular};
     }
 
     bool operator==(const FileStamp& o) const
@@ -309,10 +313,10 @@ struct ReadTemplateFile {
 
 // The template file's text: read again only when its stamp changed or was not yet settled
 // when it was read. nullopt when there is no such file.
-std::optional<QByteArray> templateText(const QString& path)
+std::optional<QByteArray> templateText(const QString& path, const TemplateLook* looked)
 {
     static QHash<QString, ReadTemplateFile> known;
-    const std::optional<FileStamp> stamp = FileStamp::Of(path);
+    const std::optional<FileStamp> stamp = FileStamp::Of(path, looked);
     if (!stamp) {
         known.remove(path);
         return std::nullopt;
@@ -335,15 +339,28 @@ std::optional<QByteArray> templateText(const QString& path)
 
 } // namespace
 
+std::optional<TemplateLook> LookAtTemplate(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return TemplateLook{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, S_ISREG(st.st_mode)};
+}
+
 std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder)
+{
+    return LoadTemplate(reportName, folder, nullptr);
+}
+
+std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder, const TemplateLook* looked)
 {
     // The file of the name as spelt is looked for first, without listing the folder.
     const QString base = BaseReportName(reportName);
     QString path = QDir(folder.isEmpty() ? DefaultTemplateFolder() : folder).filePath(base + kSuffix);
-    std::optional<QByteArray> json = templateText(path);
+    std::optional<QByteArray> json = templateText(path, looked);
     if (!json) {
         path = TemplatePath(reportName, folder);
-        json = templateText(path);
+        json = templateText(path, looked);
         if (!json)
             return std::nullopt;
     }

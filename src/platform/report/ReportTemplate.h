@@ -20,7 +20,9 @@
 #include <QMarginsF>
 #include <QString>
 #include <QStringList>
+#include <ctime>
 #include <optional>
+#include <sys/types.h>
 #include <vector>
 
 namespace report {
@@ -125,6 +127,25 @@ QString TemplatePath(const QString& reportName, const QString& folder = QString(
 // Reads a template; nullopt when its file does not exist. Throws ReportError when the file
 // cannot be read or is not a valid template.
 std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder = QString());
+
+// How a template file looked at one look: its identity, size and times. The look a caller took
+// of the file just before it prepares the report serves the reading that follows, once, in
+// place of a second look (Request::templateLook).
+struct TemplateLook {
+    QString path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool regular = false;
+};
+// nullopt when there is no such file.
+std::optional<TemplateLook> LookAtTemplate(const QString& path);
+// As above; `looked`, when it is the look of a file the template is read from, stands for
+// looking at that file again.
+std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder,
+                                           const TemplateLook* looked);
 
 // Parses the JSON text of a template. `where` names the file in error texts.
 ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, const QString& where = QString());

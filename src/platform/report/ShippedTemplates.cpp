@@ -35,13 +35,9 @@ QHash<QString, Judged>& JudgedFiles()
     return judged;
 }
 
-// How the file looks now; nullopt when there is none.
-std::optional<Judged> Look(const QString& path)
+Judged JudgedOf(const TemplateLook& look)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return Judged{st.st_mtim, st.st_ctim, st.st_size};
+    return Judged{look.mtime, look.ctime, look.size};
 }
 
 // Whether the file at `path` is to be replaced by `shipped`: it reads as an earlier shipped
@@ -101,29 +97,33 @@ ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& nam
     return *ReadShipped().insert(key, ReadShippedTemplate(resourceFolder, base));
 }
 
-QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder)
+QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder,
+                              std::optional<TemplateLook>* look)
 {
     const QString dir = folder.isEmpty() ? DefaultTemplateFolder() : folder;
     const QString base = BaseReportName(name);
     // The file of the name as spelt, else one of the name in another case (TemplatePath); the
     // look that finds it tells its time and size as well.
     QString existing = QDir(dir).filePath(base + QStringLiteral(".rpt.json"));
-    std::optional<Judged> now = Look(existing);
+    std::optional<TemplateLook> now = LookAtTemplate(existing);
     if (!now) {
         existing = TemplatePath(base, dir);
-        now = Look(existing);
+        now = LookAtTemplate(existing);
         if (!now)
             return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
     }
 
     const auto seen = JudgedFiles().constFind(existing);
-    if (seen != JudgedFiles().cend() && *seen == *now)
+    if (seen != JudgedFiles().cend() && *seen == JudgedOf(*now)) {
+        if (look)
+            *look = std::move(now);
         return existing;
+    }
     const ReportTemplate shipped = ShippedTemplate(resourceFolder, base);
     if (EarlierShippedVersion(existing, base, shipped))
         WriteTemplateFile(shipped, existing);
-    if (const std::optional<Judged> after = Look(existing))
-        JudgedFiles().insert(existing, *after);
+    if (const std::optional<TemplateLook> after = LookAtTemplate(existing))
+        JudgedFiles().insert(existing, JudgedOf(*after));
     return existing;
 }
 
@@ -133,7 +133,9 @@ Request ShippedRequest(const QString& resourceFolder, const QString& name)
     Request rq(base + QStringLiteral(".rpt"));
     rq.fallback = ShippedTemplate(resourceFolder, base);
     try {
-        EnsureShippedTemplate(resourceFolder, base);
+        // The look that judged the file serves the reading of the first Prepare of the request.
+        rq.templateLook = std::make_shared<std::optional<TemplateLook>>();
+        EnsureShippedTemplate(resourceFolder, base, QString(), rq.templateLook.get());
     } catch (const ReportError&) {
         // A report folder that cannot be written to: the shipped template is used as it is.
     }

@@ -24,8 +24,10 @@ ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& nam
 
 // Writes the shipped template into the folder (empty: the program's report folder) unless a
 // file of that name is there, or replaces the file there when it is an earlier shipped version
-// left as it was; returns its path. Throws ReportError.
-QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder = QString());
+// left as it was; returns its path. `look`, when given, takes the look at the file that found it
+// unchanged since it was last judged. Throws ReportError.
+QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder = QString(),
+                              std::optional<TemplateLook>* look = nullptr);
 
 // A request for the shipped report: the file written when missing (a failure to write is
 // left alone) and the shipped template as the fallback. Throws ReportError for a name the
