@@ -109,7 +109,7 @@ struct Report::Data {
     // page of them read, the cursor made again unless they fit as it was.
     void readFirstPage()
     {
-        const std::size_t firstPage = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+        const std::size_t firstPage = firstPageAndNext();
         if (!firstPageRead && !screenLearnt)
             firstPageRowsKnown()[tpl.name] = firstPage;
         firstPageRead = true;
@@ -121,6 +121,9 @@ struct Report::Data {
         provisional = source != nullptr;
     }
 
+    // The rows the cursor's first page holds and the one that starts the next.
+    std::size_t firstPageAndNext() const { return std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1; }
+
     // The cursor on the rows read so far, for a view that shows the top of the first page: the
     // rows past what the view shows are read behind it (toDepth).
     void beginAtTop()
@@ -129,7 +132,7 @@ struct Report::Data {
             readOn(firstRows() - rows.rows.size());
         cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
         if (queriedRows)
-            pageRows = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+            pageRows = firstPageAndNext();
         provisional = source != nullptr;
     }
 
